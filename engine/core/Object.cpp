@@ -1,0 +1,62 @@
+#include "engine/core/Object.h"
+
+#include <cassert>
+#include <vector>
+
+namespace tf {
+
+namespace {
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+    uint32_t nextFree = 0;
+};
+struct Table {
+    std::vector<Slot> slots{Slot{}};  // slot 0 is the null handle
+    uint32_t freeHead = 0;
+    size_t live = 0;
+    int32_t nextId = 1;
+};
+Table& GetTable() {
+    static Table t;
+    return t;
+}
+}  // namespace
+
+Object::Object() {
+    auto& t = GetTable();
+    uint32_t slot;
+    if (t.freeHead) {
+        slot = t.freeHead;
+        t.freeHead = t.slots[slot].nextFree;
+    } else {
+        slot = uint32_t(t.slots.size());
+        t.slots.emplace_back();
+    }
+    t.slots[slot].object = this;
+    handle_ = {slot, t.slots[slot].generation};
+    instanceId_ = t.nextId++;
+    ++t.live;
+}
+
+Object::~Object() {
+    auto& t = GetTable();
+    Slot& s = t.slots[handle_.slot];
+    assert(s.object == this);
+    s.object = nullptr;
+    if (++s.generation == 0) s.generation = 1;
+    s.nextFree = t.freeHead;
+    t.freeHead = handle_.slot;
+    --t.live;
+}
+
+Object* Object::Resolve(Handle h) {
+    auto& t = GetTable();
+    if (h.slot == 0 || h.slot >= t.slots.size()) return nullptr;
+    const Slot& s = t.slots[h.slot];
+    return s.generation == h.generation ? s.object : nullptr;
+}
+
+size_t Object::LiveCount() { return GetTable().live; }
+
+}  // namespace tf

@@ -1,0 +1,45 @@
+#pragma once
+// Object: the base of everything a Ref<T> can point at (game objects and components).
+//
+// Every live object owns one slot in a process-wide table; a Handle is (slot, generation). When the
+// object dies its slot's generation moves on, so every handle to it resolves to nothing from then on
+// and a recycled slot is never mistaken for the old object.
+#include <cstdint>
+#include <string>
+
+namespace tf {
+
+struct TypeInfo;
+
+// A generational handle: slot 0 is the null handle.
+struct Handle {
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+    bool operator==(const Handle&) const = default;
+    explicit operator bool() const { return slot != 0; }
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    Handle GetHandle() const { return handle_; }
+    // 32-bit id unique in a run; asset roots carry a stable hash of their asset path instead.
+    int32_t GetInstanceID() const { return instanceId_; }
+    void SetInstanceID(int32_t id) { instanceId_ = id; }
+
+    virtual const TypeInfo& Type() const = 0;  // the reflected type (set by TF_OBJECT)
+
+    // Resolves a handle to a live object or nullptr.
+    static Object* Resolve(Handle h);
+    static size_t LiveCount();  // objects alive in the process (leak checks in tests)
+
+private:
+    Handle handle_;
+    int32_t instanceId_;
+};
+
+}  // namespace tf

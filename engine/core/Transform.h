@@ -1,0 +1,87 @@
+#pragma once
+// Transform: an object's pose and its place in the hierarchy.
+//
+// Local pose (position, rotation, scale) is relative to the parent; world pose is derived on read.
+// Euler angles are degrees, applied z then x then y, and read back in [0, 360).
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Types.h"
+
+namespace tf {
+
+enum class Space { Self, World };
+
+class Transform : public Component {
+    TF_OBJECT(Transform, Component)
+public:
+    // ---- Local pose ----
+    const Vector3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& p);
+    const Quaternion& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& q);
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& s);
+    Vector3 localEulerAngles() const;
+    void SetLocalEulerAngles(const Vector3& degrees);
+
+    // ---- World pose ----
+    Vector3 position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 eulerAngles() const;
+    void SetEulerAngles(const Vector3& degrees);
+    Vector3 lossyScale() const;
+    Vector3 forward() const;  // +z of the object in the world
+    Vector3 up() const;       // +y
+    Vector3 right() const;    // +x
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const;
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+
+    // ---- Motion ----
+    void Translate(const Vector3& delta, Space space = Space::Self);
+    void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
+    void Rotate(const Vector3& axis, float degrees, Space space = Space::Self);
+    void LookAt(const Vector3& target, const Vector3& worldUp = {0, 1, 0});
+    void LookAt(const Transform& target, const Vector3& worldUp = {0, 1, 0}) { LookAt(target.position(), worldUp); }
+
+    // ---- Hierarchy ----
+    Transform* parent() const { return parent_; }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return int(children_.size()); }
+    Transform* GetChild(int index) const;  // throws IndexOutOfRange
+    const std::vector<Transform*>& children() const { return children_; }
+    Transform* Find(std::string_view path) const;  // "Child/Grandchild", nullptr if absent
+    Transform* root();
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& other) const;  // self counts
+
+    // Bumped on every change of this transform's local pose (physics reads it to push bodies).
+    uint32_t version() const { return version_; }
+
+    // Euler helpers shared by tweens and layouts: degrees, z-x-y order, [0, 360).
+    static Quaternion FromEuler(const Vector3& degrees);
+    static Vector3 ToEuler(const Quaternion& q);
+
+    static void Reflect(TypeBuilder<Transform>& t);
+
+private:
+    friend class GameObject;
+    friend class World;
+    Vector3 localPosition_{0, 0, 0};
+    Quaternion localRotation_{1, 0, 0, 0};
+    Vector3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    uint32_t version_ = 0;
+};
+
+}  // namespace tf

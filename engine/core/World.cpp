@@ -1,0 +1,587 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_map>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+
+namespace tf {
+
+namespace {
+World* gCurrent = nullptr;
+double gTime = 0, gUnscaled = 0, gFixedTime = 0;  // kept in double so long runs stay exact
+
+// Calls fn(handle&) for every reference held in a value of the given type.
+template <class F>
+void VisitHandles(const ValueType* type, void* value, F& fn) {
+    switch (type->kind) {
+        case ValueKind::Ref:
+            fn(*static_cast<Handle*>(value));
+            break;
+        case ValueKind::Argument:
+            if (auto* h = std::get_if<Handle>(&static_cast<Argument*>(value)->value)) fn(*h);
+            break;
+        case ValueKind::List: {
+            size_t n = type->listSize(value);
+            for (size_t i = 0; i < n; ++i) VisitHandles(type->element, type->listAt(value, i), fn);
+            break;
+        }
+        case ValueKind::Record:
+            for (auto& f : type->fields) VisitHandles(f.type, f.access(value), fn);
+            break;
+        default:
+            break;
+    }
+}
+bool HoldsHandles(const ValueType* type) {
+    switch (type->kind) {
+        case ValueKind::Ref:
+        case ValueKind::Argument: return true;
+        case ValueKind::List: return HoldsHandles(type->element);
+        case ValueKind::Record:
+            for (auto& f : type->fields)
+                if (HoldsHandles(f.type)) return true;
+            return false;
+        default: return false;
+    }
+}
+}  // namespace
+
+void Time::Reset() {
+    deltaTime = unscaledDeltaTime = 0;
+    fixedDeltaTime = 0.02f;
+    maximumDeltaTime = 1.f / 3.f;
+    timeScale = 1;
+    time = unscaledTime = realtimeSinceStartup = fixedTime = 0;
+    frameCount = 0;
+    inFixedStep = false;
+    gTime = gUnscaled = gFixedTime = 0;
+}
+
+World::World() {
+    previous_ = gCurrent;
+    gCurrent = this;
+}
+
+World::~World() {
+    DestroyAll();
+    systems_.clear();
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+World& World::Current() {
+    assert(gCurrent && "no World is running");
+    return *gCurrent;
+}
+World* World::CurrentOrNull() { return gCurrent; }
+
+std::string World::PathOf(const GameObject& o) {
+    std::string path = o.name;
+    for (Transform* p = o.transform().parent(); p; p = p->parent()) path = p->gameObject().name + "/" + path;
+    return path;
+}
+
+void World::ReportFailure(const Component& c, const char* step, const char* what) {
+    Log::Error(PathOf(c.gameObject()) + "/" + c.Type().name + "." + step + " failed: " + what);
+}
+
+// ---- Objects ----
+
+GameObject* World::CreatePending(std::string name, Transform* parent, bool rect) {
+    auto obj = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), rect));
+    GameObject* raw = obj.get();
+    raw->listIndex_ = objects_.size();
+    objects_.push_back(std::move(obj));
+    raw->pending_ = true;
+    if (parent) {
+        raw->transform_->parent_ = parent;
+        parent->children_.push_back(raw->transform_);
+        raw->template_ = parent->gameObject().template_;
+    }
+    return raw;
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent, bool rect) {
+    GameObject* o = CreatePending(std::move(name), parent, rect);
+    if (parent && (parent->gameObject().pending_ || parent->gameObject().template_)) return o;
+    Commit(o);
+    return o;
+}
+
+void World::Commit(GameObject* root) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->pending_ = false;
+        o->template_ = false;
+        for (Transform* c : o->transform_->children_) stack.push_back(&c->gameObject());
+    }
+    Transform* p = root->transform_->parent_;
+    bool parentActive = !p || p->gameObject().activeInHierarchy_;
+    RefreshActive(*root, parentActive);
+    if (root->activeInHierarchy_) Activate(*root);
+}
+
+void World::MakeTemplate(GameObject* root, std::string assetPath) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->template_ = true;
+        o->pending_ = true;
+        o->activeInHierarchy_ = false;
+        for (Transform* c : o->transform_->children_) stack.push_back(&c->gameObject());
+    }
+    root->assetPath_ = std::move(assetPath);
+}
+
+void World::Discard(GameObject* root) {
+    if (Transform* p = root->transform_->parent_) std::erase(p->children_, root->transform_);
+    root->transform_->parent_ = nullptr;
+    FreeObject(root);
+}
+
+void World::RefreshActive(GameObject& o, bool parentActive) {
+    o.activeInHierarchy_ = parentActive && o.activeSelf_ && !o.template_;
+    for (Transform* c : o.transform_->children_) RefreshActive(c->gameObject(), o.activeInHierarchy_);
+}
+
+void World::Activate(GameObject& o) {
+    if (!o.activeInHierarchy_ || o.pending_) return;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (!c->Type().IsA(TypeOf<Behaviour>())) continue;
+        auto* b = static_cast<Behaviour*>(c);
+        if (!o.activeInHierarchy_) return;  // an Awake turned the object off
+        if (!b->awoken_) {
+            b->awoken_ = true;
+            Guard(*b, "Awake", [b] { b->Awake(); });
+        }
+        if (b->enabled_ && !b->on_ && o.activeInHierarchy_) EnableBehaviour(*b);
+    }
+    std::vector<Transform*> children = o.transform_->children_;  // callbacks may reparent
+    for (Transform* c : children)
+        if (c->parent_ == o.transform_) Activate(c->gameObject());
+}
+
+void World::Deactivate(GameObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (!c->Type().IsA(TypeOf<Behaviour>())) continue;
+        auto* b = static_cast<Behaviour*>(c);
+        if (b->on_) DisableBehaviour(*b);
+        routines_.StopAll(b);
+    }
+    std::vector<Transform*> children = o.transform_->children_;
+    for (Transform* c : children)
+        if (c->gameObject().activeSelf_) Deactivate(c->gameObject());
+}
+
+void World::EnableBehaviour(Behaviour& b) {
+    b.on_ = true;
+    if (!b.started_ && !b.startQueued_) {
+        b.startQueued_ = true;
+        startQueue_.push_back(b.GetHandle());
+    } else if (!b.started_) {
+        startQueue_.push_back(b.GetHandle());
+    }
+    Guard(b, "OnEnable", [&b] { b.OnEnable(); });
+}
+
+void World::DisableBehaviour(Behaviour& b) {
+    b.on_ = false;
+    Guard(b, "OnDisable", [&b] { b.OnDisable(); });
+}
+
+void World::OnSetActive(GameObject& o, bool) {
+    if (o.pending_ || o.template_) return;
+    Transform* p = o.transform_->parent_;
+    bool parentActive = !p || p->gameObject().activeInHierarchy_;
+    bool now = parentActive && o.activeSelf_;
+    if (now == o.activeInHierarchy_) return;
+    if (now) {
+        RefreshActive(o, parentActive);
+        Activate(o);
+    } else {
+        Deactivate(o);
+        RefreshActive(o, parentActive);
+    }
+}
+
+void World::OnSetEnabled(Behaviour& b, bool on) {
+    GameObject& o = b.gameObject();
+    if (o.pending_ || o.template_ || !o.activeInHierarchy_) return;
+    if (on && !b.on_) {
+        if (!b.awoken_) {
+            b.awoken_ = true;
+            Guard(b, "Awake", [&b] { b.Awake(); });
+        }
+        EnableBehaviour(b);
+    } else if (!on && b.on_) {
+        DisableBehaviour(b);
+    }
+}
+
+void World::OnComponentAdded(Component& c) {
+    GameObject& o = c.gameObject();
+    if (!c.Type().IsA(TypeOf<Behaviour>())) return;
+    auto& b = static_cast<Behaviour&>(c);
+    b.listIndex_ = behaviours_.size();
+    behaviours_.push_back(&b);
+    if (o.pending_ || o.template_ || !o.activeInHierarchy_) return;
+    b.awoken_ = true;
+    Guard(b, "Awake", [&b] { b.Awake(); });
+    if (b.enabled_ && o.activeInHierarchy_) EnableBehaviour(b);
+}
+
+void World::OnParentChanged(GameObject& o) {
+    if (o.pending_ || o.template_) return;
+    Transform* p = o.transform_->parent_;
+    bool parentActive = !p || p->gameObject().activeInHierarchy_;
+    bool now = parentActive && o.activeSelf_;
+    if (now == o.activeInHierarchy_) return;
+    if (now) {
+        RefreshActive(o, parentActive);
+        Activate(o);
+    } else {
+        Deactivate(o);
+        RefreshActive(o, parentActive);
+    }
+}
+
+// ---- Copies ----
+
+GameObject* World::CopyTree(const GameObject& src, Transform* parent, std::vector<std::pair<Handle, Handle>>& map) {
+    bool rect = src.transform_->Type().IsA(TypeOf<RectTransform>());
+    GameObject* dst = CreatePending(src.name, parent, rect);
+    dst->template_ = false;
+    dst->tag = src.tag;
+    dst->activeSelf_ = src.activeSelf_;
+    map.push_back({src.GetHandle(), dst->GetHandle()});
+    Transform& st = *src.transform_;
+    Transform& dt = *dst->transform_;
+    dt.localPosition_ = st.localPosition_;
+    dt.localRotation_ = st.localRotation_;
+    dt.localScale_ = st.localScale_;
+    map.push_back({st.GetHandle(), dt.GetHandle()});
+    if (rect) {
+        auto& sr = static_cast<RectTransform&>(st);
+        auto& dr = static_cast<RectTransform&>(dt);
+        sr.Type().ForEachField(&sr, [&](const FieldInfo& f, void* from) {
+            f.type->copy(dr.Type().FindField(f.name)->access(dr.Type().cast(&dr)), from);
+        });
+        dr.SetLaidOutRect(sr.rect());
+    }
+    for (size_t i = 1; i < src.components_.size(); ++i) {
+        const Component& sc = *src.components_[i];
+        const TypeInfo& type = sc.Type();
+        std::unique_ptr<Component> c = type.create();
+        c->gameObject_ = dst;
+        // Copy every reflected field, base classes included.
+        for (const TypeInfo* t = &type; t; t = t->base)
+            for (auto& f : t->fields)
+                f.type->copy(f.access(t->cast(c.get())), f.access(t->cast(const_cast<Component*>(&sc))));
+        map.push_back({sc.GetHandle(), c->GetHandle()});
+        Component* raw = c.get();
+        dst->components_.push_back(std::move(c));
+        OnComponentAdded(*raw);  // pending: only joins the lists
+    }
+    for (Transform* child : st.children_) CopyTree(child->gameObject(), &dt, map);
+    return dst;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+    return InstantiateImpl(original, parent, nullptr, nullptr);
+}
+
+GameObject* World::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+    return InstantiateImpl(original, parent, &position, &rotation);
+}
+
+GameObject* World::InstantiateImpl(const GameObject& original, Transform* parent, const Vector3* position,
+                                   const Quaternion* rotation) {
+    std::vector<std::pair<Handle, Handle>> map;
+    GameObject* root = CopyTree(original, nullptr, map);
+    root->name = original.name + "(Clone)";
+    // References into the copied tree now point at the copies.
+    std::unordered_map<uint64_t, Handle> remap;
+    remap.reserve(map.size());
+    for (auto& [from, to] : map) remap[(uint64_t(from.slot) << 32) | from.generation] = to;
+    auto fix = [&remap](Handle& h) {
+        auto it = remap.find((uint64_t(h.slot) << 32) | h.generation);
+        if (it != remap.end()) h = it->second;
+    };
+    for (auto& [from, to] : map) {
+        Object* o = Object::Resolve(to);
+        if (!o || detail::AsGameObject(o)) continue;
+        auto* c = static_cast<Component*>(o);
+        for (const TypeInfo* t = &c->Type(); t; t = t->base)
+            for (auto& f : t->fields)
+                if (HoldsHandles(f.type)) VisitHandles(f.type, f.access(t->cast(c)), fix);
+    }
+    if (parent) {
+        root->transform_->parent_ = parent;
+        parent->children_.push_back(root->transform_);
+    }
+    // Placed before the lifecycle runs, so Awake sees the final pose.
+    if (position) root->transform_->SetPosition(*position);
+    if (rotation) root->transform_->SetRotation(*rotation);
+    if (parent && (parent->gameObject().pending_ || parent->gameObject().template_)) return root;
+    Commit(root);
+    return root;
+}
+
+// ---- Destruction ----
+
+void World::Destroy(GameObject* o) {
+    if (!o || o->destroyQueued_) return;
+    std::vector<GameObject*> stack{o};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->destroyQueued_ = true;
+        for (Transform* c : g->transform_->children_) stack.push_back(&c->gameObject());
+    }
+    destroyQueue_.push_back(o);
+}
+
+void World::Destroy(Component* c) {
+    if (!c) return;
+    if (c == &c->gameObject().transform()) {
+        Destroy(&c->gameObject());
+        return;
+    }
+    componentDestroyQueue_.push_back(c);
+}
+
+void World::FreeObject(GameObject* o) {
+    std::vector<Transform*> children = o->transform_->children_;
+    for (Transform* c : children) FreeObject(&c->gameObject());
+    o->transform_->children_.clear();
+    for (auto& s : systems_) s.system->OnDestroyed(*o);
+    for (auto& c : o->components_) {
+        if (c->Type().IsA(TypeOf<Behaviour>())) {
+            auto* b = static_cast<Behaviour*>(c.get());
+            routines_.StopAll(b);
+            if (b->listIndex_ < behaviours_.size() && behaviours_[b->listIndex_] == b) {
+                behaviours_[b->listIndex_] = nullptr;
+                hasNullBehaviours_ = true;
+            }
+        }
+    }
+    size_t idx = o->listIndex_;
+    assert(objects_[idx].get() == o);
+    objects_[idx].reset();  // frees the components and the object; handles die with them
+    hasNullObjects_ = true;
+}
+
+void World::RemoveDestroyed() {
+    while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : comps) {
+            // The component may already be gone with its object.
+            bool alive = false;
+            for (auto& obj : objects_)
+                if (obj && obj.get() == &c->gameObject()) alive = true;
+            if (!alive) continue;
+            GameObject& o = c->gameObject();
+            auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                                   [c](auto& p) { return p.get() == c; });
+            if (it == o.components_.end()) continue;
+            if (c->Type().IsA(TypeOf<Behaviour>())) {
+                auto* b = static_cast<Behaviour*>(c);
+                if (b->on_) DisableBehaviour(*b);
+                if (b->awoken_) Guard(*b, "OnDestroy", [b] { b->OnDestroy(); });
+                routines_.StopAll(b);
+                if (behaviours_[b->listIndex_] == b) {
+                    behaviours_[b->listIndex_] = nullptr;
+                    hasNullBehaviours_ = true;
+                }
+            }
+            o.components_.erase(it);
+        }
+        auto roots = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (GameObject* o : roots) {
+            if (!Object::Resolve(o->GetHandle())) continue;
+            // OnDisable for what was on, then OnDestroy for what had awoken, parents first.
+            if (o->activeInHierarchy_ && !o->pending_) Deactivate(*o);
+            std::vector<GameObject*> order{o};
+            for (size_t i = 0; i < order.size(); ++i)
+                for (Transform* c : order[i]->transform_->children_) order.push_back(&c->gameObject());
+            for (GameObject* g : order)
+                for (size_t i = 0; i < g->components_.size(); ++i) {
+                    Component* c = g->components_[i].get();
+                    if (!c->Type().IsA(TypeOf<Behaviour>())) continue;
+                    auto* b = static_cast<Behaviour*>(c);
+                    if (b->awoken_) Guard(*b, "OnDestroy", [b] { b->OnDestroy(); });
+                }
+            if (!Object::Resolve(o->GetHandle())) continue;
+            if (Transform* p = o->transform_->parent_) std::erase(p->children_, o->transform_);
+            o->transform_->parent_ = nullptr;
+            FreeObject(o);
+        }
+    }
+}
+
+void World::DestroyAll() {
+    routines_.Clear();
+    for (auto& o : objects_)
+        if (o && !o->transform_->parent_ && !o->template_ && !o->pending_) Destroy(o.get());
+    RemoveDestroyed();
+    // Templates and anything left pending go without callbacks.
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i] && !objects_[i]->transform_->parent_) Discard(objects_[i].get());
+    objects_.clear();
+    behaviours_.clear();
+    startQueue_.clear();
+}
+
+void World::Shutdown() {
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (Behaviour* b = behaviours_[i]; b && b->awoken_)
+            Guard(*b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
+    DestroyAll();
+}
+
+// ---- Searches ----
+
+Component* World::FindObjectOfType(const TypeInfo& type) const {
+    for (auto& o : objects_) {
+        if (!o || !o->activeInHierarchy_ || o->template_ || o->pending_ || o->destroyQueued_) continue;
+        if (Component* c = o->GetComponent(type)) return c;
+    }
+    return nullptr;
+}
+
+std::vector<Component*> World::FindObjectsOfType(const TypeInfo& type) const {
+    std::vector<Component*> out;
+    for (auto& o : objects_) {
+        if (!o || !o->activeInHierarchy_ || o->template_ || o->pending_ || o->destroyQueued_) continue;
+        for (auto& c : o->components_)
+            if (c->Type().IsA(type)) out.push_back(c.get());
+    }
+    return out;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o && o->activeInHierarchy_ && !o->template_ && !o->pending_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o && o->activeInHierarchy_ && !o->template_ && !o->pending_ && o->tag == tag) out.push_back(o.get());
+    return out;
+}
+
+size_t World::ObjectCount() const {
+    size_t n = 0;
+    for (auto& o : objects_) n += o != nullptr;
+    return n;
+}
+
+// ---- The frame ----
+
+void World::RunPhase(Phase phase, float dt) {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Run(phase, dt);
+}
+
+void World::Tick(float dt) {
+    World* outer = gCurrent;
+    gCurrent = this;
+    if (dt < 0) dt = 0;
+    float scaled = std::min(dt, Time::maximumDeltaTime) * Time::timeScale;
+    gUnscaled += dt;
+    gTime += scaled;
+    Time::unscaledDeltaTime = dt;
+    Time::unscaledTime = Time::realtimeSinceStartup = float(gUnscaled);
+    Time::deltaTime = scaled;
+    Time::time = float(gTime);
+    ++Time::frameCount;
+
+    // 1. Input
+    Input::BeginFrame();
+    RunPhase(Phase::Input, dt);
+
+    // 2. Fixed steps
+    fixedAccumulator_ += scaled;
+    const float fixed = Time::fixedDeltaTime;
+    while (fixed > 0 && fixedAccumulator_ >= fixed - 1e-6f) {
+        fixedAccumulator_ -= fixed;
+        gFixedTime += fixed;
+        Time::fixedTime = float(gFixedTime);
+        Time::inFixedStep = true;
+        Time::deltaTime = fixed;
+        for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
+            if (Behaviour* b = behaviours_[i]; b && b->on_ && b->started_)
+                Guard(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
+        RunPhase(Phase::FixedStep, fixed);
+        Time::inFixedStep = false;
+        Time::deltaTime = scaled;
+    }
+
+    // 3. Start, then Update
+    if (!startQueue_.empty()) {
+        std::vector<Handle> queue;
+        queue.swap(startQueue_);
+        for (Handle h : queue) {
+            auto* b = static_cast<Behaviour*>(Object::Resolve(h));
+            if (!b || b->started_ || !b->on_) continue;  // a disabled one starts when enabled again
+            b->started_ = true;
+            b->startQueued_ = false;
+            Guard(*b, "Start", [b] { b->Start(); });
+        }
+        if (startQueue_.capacity() < queue.capacity()) startQueue_.swap(queue), startQueue_.clear();
+    }
+    for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
+        if (Behaviour* b = behaviours_[i]; b && b->on_ && b->started_) Guard(*b, "Update", [b] { b->Update(); });
+
+    // 4. Routines
+    routines_.ResumeDue();
+
+    // 5. Tweens
+    RunPhase(Phase::Tweens, scaled);
+
+    // 6. Animation, LateUpdate, cameras
+    RunPhase(Phase::Animate, scaled);
+    for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
+        if (Behaviour* b = behaviours_[i]; b && b->on_ && b->started_)
+            Guard(*b, "LateUpdate", [b] { b->LateUpdate(); });
+    RunPhase(Phase::Cameras, scaled);
+
+    // 7. Removal
+    RemoveDestroyed();
+    RunPhase(Phase::EndOfFrame, scaled);
+    if (hasNullBehaviours_) {
+        size_t w = 0;
+        for (size_t r = 0; r < behaviours_.size(); ++r)
+            if (behaviours_[r]) {
+                behaviours_[r]->listIndex_ = w;
+                behaviours_[w++] = behaviours_[r];
+            }
+        behaviours_.resize(w);
+        hasNullBehaviours_ = false;
+    }
+    if (hasNullObjects_) {
+        size_t ow = 0;
+        for (size_t r = 0; r < objects_.size(); ++r)
+            if (objects_[r]) {
+                objects_[r]->listIndex_ = ow;
+                objects_[ow++] = std::move(objects_[r]);
+            }
+        objects_.resize(ow);
+        hasNullObjects_ = false;
+    }
+    gCurrent = outer ? outer : this;
+}
+
+}  // namespace tf

@@ -1,0 +1,49 @@
+#include "engine/storage/MemoryPreferences.h"
+
+namespace tf {
+
+template <class T>
+const T* MemoryPreferences::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+void MemoryPreferences::Put(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        values_.emplace(std::string(key), std::move(value));
+    else
+        it->second = std::move(value);
+}
+
+int MemoryPreferences::GetInt(std::string_view key, int defaultValue) {
+    const int* v = Find<int>(key);
+    return v ? *v : defaultValue;
+}
+
+float MemoryPreferences::GetFloat(std::string_view key, float defaultValue) {
+    const float* v = Find<float>(key);
+    return v ? *v : defaultValue;
+}
+
+std::string MemoryPreferences::GetString(std::string_view key, std::string_view defaultValue) {
+    const std::string* v = Find<std::string>(key);
+    return v ? *v : std::string(defaultValue);
+}
+
+void MemoryPreferences::SetInt(std::string_view key, int value) { Put(key, value); }
+void MemoryPreferences::SetFloat(std::string_view key, float value) { Put(key, value); }
+void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
+    Put(key, std::string(value));
+}
+
+bool MemoryPreferences::HasKey(std::string_view key) { return values_.find(key) != values_.end(); }
+
+void MemoryPreferences::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+}
+
+void MemoryPreferences::DeleteAll() { values_.clear(); }
+
+}  // namespace tf

@@ -1,0 +1,37 @@
+#pragma once
+// MemoryPreferences: a preferences store held in memory, lost with the object. Used by tests and
+// as the fallback when no store was installed.
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+
+#include "engine/storage/PreferencesStore.h"
+
+namespace tf {
+
+class MemoryPreferences : public PreferencesStore {
+public:
+    int GetInt(std::string_view key, int defaultValue = 0) override;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") override;
+
+    void SetInt(std::string_view key, int value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+
+    bool HasKey(std::string_view key) override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    template <class T>
+    const T* Find(std::string_view key) const;
+    void Put(std::string_view key, Value value);
+
+    std::map<std::string, Value, std::less<>> values_;  // transparent: look up by string_view
+};
+
+}  // namespace tf

@@ -1,0 +1,35 @@
+#include "engine/storage/Preferences.h"
+
+namespace tf {
+
+namespace {
+std::unique_ptr<PreferencesStore>& Installed() {
+    static std::unique_ptr<PreferencesStore> store;
+    return store;
+}
+}  // namespace
+
+void Preferences::Install(std::unique_ptr<PreferencesStore> store) { Installed() = std::move(store); }
+
+PreferencesStore& Preferences::Store() {
+    auto& store = Installed();
+    if (!store) store = std::make_unique<MemoryPreferences>();
+    return *store;
+}
+
+int Preferences::GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+void Preferences::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) { return Store().GetFloat(key, defaultValue); }
+void Preferences::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
+    return Store().GetString(key, defaultValue);
+}
+void Preferences::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+
+bool Preferences::HasKey(std::string_view key) { return Store().HasKey(key); }
+void Preferences::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+void Preferences::DeleteAll() { Store().DeleteAll(); }
+
+}  // namespace tf

@@ -1,0 +1,59 @@
+#pragma once
+// Preferences: the player's saved values (progress, coins, unlocked items, claim times), kept by
+// string key across launches.
+//
+//   Preferences::SetInt("ScoreMoneyKey", 120);
+//   int coins = Preferences::GetInt("ScoreMoneyKey");      // 120; 0 if never saved
+//   if (!Preferences::HasKey("GameConfigVariant")) ...
+//
+// Values. A key holds one value of one type: int, float or string. Setting a key replaces what it
+// held, type included. Reading a key that is absent, or that holds another type, gives the default
+// passed in (0, 0.0f or "" unless given): GetFloat of a key saved with SetInt is the default, not
+// a conversion. Keys and strings are any bytes; the empty key is a key like any other.
+//
+// Stores. Preferences is a static front for one installed PreferencesStore:
+//   SqlitePreferences  one SQLite file; every set and delete is on disk when it returns (the app
+//                      opens <data dir>/prefs.sqlite with SqlitePreferences::Open)
+//   MemoryPreferences  in memory, gone with the store (tests)
+// If nothing was installed, the first call installs a MemoryPreferences, silently.
+//
+// Failures never reach the game: a damaged file is set aside and replaced by a fresh store when
+// opened, and a failed read or write is logged with the "Preferences: " prefix (see
+// SqlitePreferences.h). Main thread only.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/MemoryPreferences.h"
+#include "engine/storage/PreferencesStore.h"
+#include "engine/storage/SqlitePreferences.h"
+
+namespace tf {
+
+class Preferences {
+public:
+    // --- Integers -------------------------------------------------------------------------------
+    static int GetInt(std::string_view key, int defaultValue = 0);  // value, or default
+    static void SetInt(std::string_view key, int value);            // save value under key
+
+    // --- Floats ---------------------------------------------------------------------------------
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);  // value, or default
+    static void SetFloat(std::string_view key, float value);                 // save value under key
+
+    // --- Strings --------------------------------------------------------------------------------
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");  // value, or default
+    static void SetString(std::string_view key, std::string_view value);                    // save value under key
+
+    // --- Keys -----------------------------------------------------------------------------------
+    static bool HasKey(std::string_view key);     // key holds a value of any type
+    static void DeleteKey(std::string_view key);  // forget key; no-op if absent
+    static void DeleteAll();                      // forget every key
+
+    // --- The store behind it --------------------------------------------------------------------
+    static void Install(std::unique_ptr<PreferencesStore> store);  // replaces (and destroys) the
+                                                                   // current store; nullptr drops
+                                                                   // it (next use: a fresh memory store)
+    static PreferencesStore& Store();                              // the installed store
+};
+
+}  // namespace tf

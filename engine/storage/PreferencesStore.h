@@ -1,0 +1,29 @@
+#pragma once
+// PreferencesStore: the interface every preferences backend implements. See Preferences.h for the
+// module's manual; game code talks to the static Preferences facade, not to a store directly.
+#include <string>
+#include <string_view>
+
+namespace tf {
+
+class PreferencesStore {
+public:
+    virtual ~PreferencesStore() = default;
+
+    // --- Reading: a key that is absent or holds another type gives the default -----------------
+    virtual int GetInt(std::string_view key, int defaultValue = 0) = 0;
+    virtual float GetFloat(std::string_view key, float defaultValue = 0.0f) = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue = "") = 0;
+
+    // --- Writing: the key then holds this one value and type, whatever it held before ----------
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+
+    // --- Keys -----------------------------------------------------------------------------------
+    virtual bool HasKey(std::string_view key) = 0;      // present, of any type
+    virtual void DeleteKey(std::string_view key) = 0;   // absent afterwards; no-op if already absent
+    virtual void DeleteAll() = 0;                       // every key absent afterwards
+};
+
+}  // namespace tf

@@ -1,0 +1,357 @@
+#include "engine/storage/SqlitePreferences.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace tf {
+
+namespace {
+
+// One row per key. The type is spelled out so the file reads plainly in the sqlite3 shell;
+// value has no declared type, so SQLite keeps each value exactly as bound.
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    "  key   TEXT PRIMARY KEY NOT NULL,"
+    "  type  TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    "  value"
+    ");"
+    // Also the open-time write check: it touches the file, so a folder or file we cannot write
+    // fails here instead of at the first save.
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+
+constexpr const char* kSelect = "SELECT type, value FROM prefs WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM prefs";
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// SQLite's message, plus the OS reason when a system call failed underneath.
+std::string Reason(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    int sysErr = db ? sqlite3_system_errno(db) : 0;
+    if (sysErr != 0) text += std::string(" (") + std::strerror(sysErr) + ")";
+    return text;
+}
+
+// When SQLite cannot open or write, its own errno is often a side effect (it retries read-only),
+// so ask the OS directly what stands in the way. "" when nothing obvious does.
+std::string WriteProblem(const fs::path& file) {
+    fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return "cannot write in folder " + Quoted(folder.string()) + " (" + std::strerror(errno) + ")";
+    if (access(file.c_str(), F_OK) == 0 && access(file.c_str(), W_OK) != 0)
+        return "cannot write the file (" + std::string(std::strerror(errno)) + ")";
+    return "";
+}
+
+// The file's content is bad, as opposed to the file being out of reach.
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+void BindText(sqlite3_stmt* s, int index, std::string_view text) {
+    // An empty view may have a null data pointer, which SQLite would store as NULL.
+    sqlite3_bind_text64(s, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                        SQLITE_UTF8);
+}
+
+std::string_view ColumnText(sqlite3_stmt* s, int column) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return text ? std::string_view(text, size_t(sqlite3_column_bytes(s, column))) : std::string_view();
+}
+
+struct ResetOnExit {
+    sqlite3_stmt* statement;
+    ~ResetOnExit() { sqlite3_reset(statement); }
+};
+
+// ---- Opening ------------------------------------------------------------------------------------
+
+enum class Outcome { Ok, Damaged, Failed };
+
+struct Attempt {
+    Outcome outcome = Outcome::Failed;
+    std::string reason;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statements[4] = {};
+};
+
+void Discard(Attempt& a) {
+    for (auto*& s : a.statements) {
+        sqlite3_finalize(s);
+        s = nullptr;
+    }
+    sqlite3_close(a.db);
+    a.db = nullptr;
+}
+
+Attempt& Fail(Attempt& a, int rc, std::string reason) {
+    a.outcome = IsDamage(rc) ? Outcome::Damaged : Outcome::Failed;
+    a.reason = std::move(reason);
+    Discard(a);
+    return a;
+}
+
+struct Check {
+    int rc = SQLITE_OK;  // SQLITE_OK when fine; a damage code when the file is not ours
+    std::string reason;
+};
+
+// The prefs table must have exactly our columns, key being the primary key. A database with no
+// tables at all is fine (it gets the table); one holding only other tables is not ours.
+Check CheckLayout(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &s, nullptr);
+    std::string columns;
+    bool keyIsPrimary = false;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        std::string_view name = ColumnText(s, 1);
+        if (!columns.empty()) columns += ", ";
+        columns += name;
+        if (name == "key") keyIsPrimary = sqlite3_column_int(s, 5) == 1;
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) return {rc, Reason(db, rc)};
+    if (!columns.empty()) {
+        if (columns == "key, type, value" && keyIsPrimary) return {};
+        return {SQLITE_CORRUPT, "table prefs has columns (" + columns + "), expected (key, type, value) keyed by key"};
+    }
+
+    rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr);
+    int objects = 0;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) objects = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW) return {rc, Reason(db, rc)};
+    if (objects != 0) return {SQLITE_CORRUPT, "it holds other tables and no prefs table"};
+    return {};
+}
+
+Attempt TryOpen(const std::string& path) {
+    Attempt a;
+    int rc = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return Fail(a, rc, Reason(a.db, rc));
+    sqlite3_extended_result_codes(a.db, 1);
+    sqlite3_busy_timeout(a.db, 2000);
+    // SQLite quietly falls back to read-only when the file is write-protected.
+    if (sqlite3_db_readonly(a.db, "main") == 1) return Fail(a, SQLITE_READONLY, "the file is read-only");
+
+    // journal_mode is the first statement to read the file, so garbage shows up here. A rollback
+    // journal keeps the store one file at rest; FULL syncs make each commit durable on return.
+    char* message = nullptr;
+    rc = sqlite3_exec(a.db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;", nullptr, nullptr,
+                      &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK) return Fail(a, rc, Reason(a.db, rc));
+
+    // quick_check answers "ok" or lists what is broken; it is cheap on a file this small.
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v2(a.db, "PRAGMA quick_check(1)", -1, &s, nullptr);
+    std::string check;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) check = ColumnText(s, 0);
+    std::string checkError = rc == SQLITE_ROW ? "" : Reason(a.db, rc);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW) return Fail(a, rc, checkError);
+    if (check != "ok") return Fail(a, SQLITE_CORRUPT, "integrity check: " + check);
+
+    Check layout = CheckLayout(a.db);
+    if (layout.rc != SQLITE_OK) return Fail(a, layout.rc, layout.reason);
+
+    rc = sqlite3_exec(a.db, kCreateSchema, nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK) {
+        std::string why = Reason(a.db, rc);
+        sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return Fail(a, rc, why);
+    }
+
+    const char* sql[] = {kSelect, kUpsert, kDelete, kDeleteAll};
+    for (int i = 0; i < 4; ++i) {
+        rc = sqlite3_prepare_v3(a.db, sql[i], -1, SQLITE_PREPARE_PERSISTENT, &a.statements[i], nullptr);
+        if (rc != SQLITE_OK) return Fail(a, SQLITE_CORRUPT, Reason(a.db, rc));
+    }
+    a.outcome = Outcome::Ok;
+    return a;
+}
+
+// Renames a damaged file to "<name>.corrupt-YYYYMMDD-HHMMSS[-N]". Returns the new path, or "" with
+// *error set. Journal and log files beside it need no care: SQLite deletes those of a file it
+// could not read when the connection closes, before the move.
+std::string MoveAside(const fs::path& file, std::string* error) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+
+    std::string base = file.string() + ".corrupt-" + stamp;
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 1; fs::symlink_status(target, ec).type() != fs::file_type::not_found; ++n)
+        target = base + "-" + std::to_string(n);
+
+    fs::rename(file, target, ec);
+    if (ec) {
+        *error = "cannot move it aside to " + Quoted(target) + ": " + ec.message();
+        return "";
+    }
+    return target;
+}
+
+}  // namespace
+
+// ---- SqlitePreferences ----------------------------------------------------------------------------
+
+std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& path, std::string* error) {
+    auto failWith = [&](const std::string& text) {
+        if (error) *error = "Preferences: " + text;
+        return nullptr;
+    };
+    if (path.empty()) return failWith("no file path given for the preferences store");
+
+    fs::path file(path);
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        fs::create_directories(file.parent_path(), ec);
+        if (ec) return failWith("cannot create folder " + Quoted(file.parent_path().string()) + ": " + ec.message());
+    }
+    if (fs::is_directory(file, ec)) return failWith("cannot use " + Quoted(path) + ": it is a folder, not a file");
+
+    Attempt a = TryOpen(path);
+    if (a.outcome == Outcome::Damaged) {
+        std::string damage = a.reason;
+        std::string moveError;
+        std::string movedTo = MoveAside(file, &moveError);
+        if (movedTo.empty())
+            return failWith(Quoted(path) + " is not a readable database (" + damage + ") and " + moveError);
+        a = TryOpen(path);
+        if (a.outcome != Outcome::Ok) {
+            Discard(a);
+            return failWith(Quoted(path) + " was not a readable database (" + damage + "), moved it to " +
+                            Quoted(movedTo) + ", but cannot start a fresh store: " + a.reason);
+        }
+        Log::Error("Preferences: " + Quoted(path) + " is not a readable database (" + damage + "); moved it to " +
+                   Quoted(movedTo) + " and started a fresh store");
+    }
+    if (a.outcome != Outcome::Ok) {
+        std::string problem = WriteProblem(file);
+        return failWith("cannot open " + Quoted(path) + ": " + (problem.empty() ? a.reason : problem));
+    }
+
+    return std::unique_ptr<SqlitePreferences>(new SqlitePreferences(
+        path, a.db, a.statements[0], a.statements[1], a.statements[2], a.statements[3]));
+}
+
+SqlitePreferences::SqlitePreferences(std::string path, sqlite3* db, sqlite3_stmt* select, sqlite3_stmt* upsert,
+                                     sqlite3_stmt* remove, sqlite3_stmt* removeAll)
+    : path_(std::move(path)), db_(db), select_(select), upsert_(upsert), remove_(remove), removeAll_(removeAll) {}
+
+SqlitePreferences::~SqlitePreferences() {
+    for (sqlite3_stmt* s : {select_, upsert_, remove_, removeAll_}) sqlite3_finalize(s);
+    sqlite3_close(db_);
+}
+
+sqlite3_stmt* SqlitePreferences::Find(std::string_view key, std::string_view type) {
+    BindText(select_, 1, key);
+    int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) return ColumnText(select_, 0) == type ? select_ : nullptr;
+    if (rc != SQLITE_DONE)
+        Log::Error("Preferences: cannot read " + Quoted(key) + " from " + Quoted(path_) + ": " + Reason(db_, rc));
+    return nullptr;
+}
+
+void SqlitePreferences::Run(sqlite3_stmt* statement, std::string_view key, const char* action) {
+    ResetOnExit reset{statement};
+    int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE)
+        Log::Error(std::string("Preferences: cannot ") + action + " " + Quoted(key) + " in " + Quoted(path_) + ": " +
+                   Reason(db_, rc));
+}
+
+int SqlitePreferences::GetInt(std::string_view key, int defaultValue) {
+    ResetOnExit reset{select_};
+    sqlite3_stmt* row = Find(key, "int");
+    if (!row || sqlite3_column_type(row, 1) != SQLITE_INTEGER) return defaultValue;
+    sqlite3_int64 value = sqlite3_column_int64(row, 1);
+    return value >= INT_MIN && value <= INT_MAX ? int(value) : defaultValue;
+}
+
+float SqlitePreferences::GetFloat(std::string_view key, float defaultValue) {
+    ResetOnExit reset{select_};
+    sqlite3_stmt* row = Find(key, "float");
+    if (!row) return defaultValue;
+    switch (sqlite3_column_type(row, 1)) {
+        case SQLITE_FLOAT: return float(sqlite3_column_double(row, 1));
+        case SQLITE_NULL: return std::nanf("");  // SQLite stores NaN as NULL
+        default: return defaultValue;
+    }
+}
+
+std::string SqlitePreferences::GetString(std::string_view key, std::string_view defaultValue) {
+    ResetOnExit reset{select_};
+    sqlite3_stmt* row = Find(key, "string");
+    if (!row || sqlite3_column_type(row, 1) != SQLITE_TEXT) return std::string(defaultValue);
+    return std::string(ColumnText(row, 1));
+}
+
+void SqlitePreferences::SetInt(std::string_view key, int value) {
+    BindText(upsert_, 1, key);
+    BindText(upsert_, 2, "int");
+    sqlite3_bind_int64(upsert_, 3, value);
+    Run(upsert_, key, "save");
+}
+
+void SqlitePreferences::SetFloat(std::string_view key, float value) {
+    BindText(upsert_, 1, key);
+    BindText(upsert_, 2, "float");
+    sqlite3_bind_double(upsert_, 3, double(value));  // exact: every float is a double
+    Run(upsert_, key, "save");
+}
+
+void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
+    BindText(upsert_, 1, key);
+    BindText(upsert_, 2, "string");
+    BindText(upsert_, 3, value);
+    Run(upsert_, key, "save");
+}
+
+bool SqlitePreferences::HasKey(std::string_view key) {
+    ResetOnExit reset{select_};
+    BindText(select_, 1, key);
+    int rc = sqlite3_step(select_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        Log::Error("Preferences: cannot read " + Quoted(key) + " from " + Quoted(path_) + ": " + Reason(db_, rc));
+    return rc == SQLITE_ROW;
+}
+
+void SqlitePreferences::DeleteKey(std::string_view key) {
+    BindText(remove_, 1, key);
+    Run(remove_, key, "delete");
+}
+
+void SqlitePreferences::DeleteAll() {
+    ResetOnExit reset{removeAll_};
+    int rc = sqlite3_step(removeAll_);
+    if (rc != SQLITE_DONE)
+        Log::Error("Preferences: cannot delete every key in " + Quoted(path_) + ": " + Reason(db_, rc));
+}
+
+}  // namespace tf

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "engine/core/World.h"
+
+namespace tf {
+namespace {
+
+std::vector<std::string> gCalls;
+
+class Recorder : public Behaviour {
+    TF_OBJECT(Recorder, Behaviour)
+public:
+    std::string label = "r";
+    Ref<GameObject> other;
+    void Awake() override { gCalls.push_back(label + ".Awake"); }
+    void OnEnable() override { gCalls.push_back(label + ".OnEnable"); }
+    void Start() override { gCalls.push_back(label + ".Start"); }
+    void Update() override { gCalls.push_back(label + ".Update"); }
+    void OnDisable() override { gCalls.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { gCalls.push_back(label + ".OnDestroy"); }
+    static void Reflect(TypeBuilder<Recorder>& t) {
+        t.Field("label", &Recorder::label).Field("other", &Recorder::other);
+    }
+};
+
+class Thrower : public Behaviour {
+    TF_OBJECT(Thrower, Behaviour)
+public:
+    Ref<GameObject> missing;
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        missing->SetActive(false);
+    }
+};
+
+class WorldTest : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        gCalls.clear();
+    }
+};
+
+TEST_F(WorldTest, LifecycleOrderOnCreateDisableAndDestroy) {
+    GameObject* go = world().CreateObject("A");
+    auto* r = go->AddComponent<Recorder>();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    Tick();
+    Tick();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update"}));
+    gCalls.clear();
+    go->SetActive(false);
+    Tick();
+    go->SetActive(true);
+    Tick();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.Update"}));
+    gCalls.clear();
+    Ref<Recorder> ref(r);
+    Destroy(go);
+    EXPECT_TRUE(ref) << "destruction waits for the end of the frame";
+    Tick();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"r.Update", "r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(WorldTest, InactiveObjectAwakesWhenFirstActivated) {
+    GameObject* parent = world().CreateObject("P");
+    parent->SetActive(false);
+    GameObject* child = world().CreateObject("C", &parent->transform());
+    child->AddComponent<Recorder>();
+    EXPECT_TRUE(gCalls.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(WorldTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
+    GameObject* root = world().CreateObject("Enemy");
+    GameObject* plate = world().CreateObject("Plate", &root->transform());
+    GameObject* outside = world().CreateObject("Outside");
+    auto* r = root->AddComponent<Recorder>();
+    r->label = "copy";
+    r->other = plate;
+    auto* r2 = plate->AddComponent<Recorder>();
+    r2->other = outside;
+    root->transform().SetLocalPosition({1, 2, 3});
+    gCalls.clear();
+
+    GameObject* copy = Instantiate(*root);
+    EXPECT_EQ(copy->name, "Enemy(Clone)");
+    EXPECT_EQ(copy->transform().localPosition(), Vector3(1, 2, 3));
+    auto* cr = copy->GetComponent<Recorder>();
+    ASSERT_NE(cr, r);
+    EXPECT_EQ(cr->label, "copy");
+    EXPECT_EQ(cr->other.Get(), &copy->transform().GetChild(0)->gameObject()) << "inner reference remapped";
+    EXPECT_EQ(copy->transform().GetChild(0)->gameObject().GetComponent<Recorder>()->other.Get(), outside)
+        << "outer reference kept";
+    // Awake and OnEnable of the copy run after every field is set, in document order.
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"copy.Awake", "copy.OnEnable", "r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(WorldTest, FailingStepIsLoggedAndTheFrameGoesOn) {
+    GameObject* go = world().CreateObject("Broken");
+    auto* t = go->AddComponent<Thrower>();
+    go->AddComponent<Recorder>();
+    Tick();
+    Tick();
+    EXPECT_EQ(t->updates, 2);
+    EXPECT_EQ(log().Count(LogLevel::Error, "Broken/Thrower.Update failed: reference not set"), 2);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "r.Update"), 2);
+}
+
+TEST_F(WorldTest, IndexOutsideAListFailsTheStep) {
+    std::vector<int> v{1, 2};
+    EXPECT_THROW(At(v, 2), IndexOutOfRange);
+    EXPECT_THROW(At(v, -1), IndexOutOfRange);
+    EXPECT_EQ(At(v, 1), 2);
+}
+
+TEST_F(WorldTest, FindObjectOfTypeSkipsInactiveAndFindsDerived) {
+    GameObject* a = world().CreateObject("A");
+    a->AddComponent<Recorder>();
+    a->SetActive(false);
+    GameObject* b = world().CreateObject("B");
+    auto* rb = b->AddComponent<Recorder>();
+    EXPECT_EQ(FindObjectOfType<Recorder>(), rb);
+    EXPECT_EQ(FindObjectOfType<Behaviour>(), rb);
+}
+
+// ---- Routines ----
+
+class Waiter : public Behaviour {
+    TF_OBJECT(Waiter, Behaviour)
+public:
+    std::vector<std::string> log;
+    Routine Steps() {
+        log.push_back("first@" + std::to_string(Time::frameCount));
+        co_await Wait(0.5f);
+        log.push_back("after wait@" + std::to_string(Time::frameCount));
+        co_await NextFrame();
+        log.push_back("next frame@" + std::to_string(Time::frameCount));
+    }
+    Routine Forever() {
+        for (;;) {
+            co_await Wait(0.1f);
+            log.push_back("tick");
+        }
+    }
+    Routine Real() {
+        co_await WaitRealtime(0.2f);
+        log.push_back("real");
+    }
+};
+
+TEST_F(WorldTest, RoutineRunsFirstStepAtOnceAndResumesAfterItsWait) {
+    auto* w = world().CreateObject("W")->AddComponent<Waiter>();
+    Tick();  // frame 1
+    RoutineHandle h = w->StartCoroutine(w->Steps());
+    EXPECT_EQ(w->log, (std::vector<std::string>{"first@1"}));
+    RunFrames(30, 1.f / 60);  // 0.5 s later: frame 31
+    EXPECT_EQ(w->log.back(), "after wait@31");
+    Tick();
+    EXPECT_EQ(w->log.back(), "next frame@32");
+    EXPECT_EQ(world().routines().State(h), RoutineState::Succeeded);
+}
+
+TEST_F(WorldTest, RoutineDiesWithItsObjectDeactivation) {
+    GameObject* go = world().CreateObject("W");
+    auto* w = go->AddComponent<Waiter>();
+    RoutineHandle h = w->StartCoroutine(w->Forever());
+    RunFor(0.35f);
+    size_t ticks = w->log.size();
+    EXPECT_EQ(ticks, 3u);
+    go->SetActive(false);
+    EXPECT_EQ(world().routines().State(h), RoutineState::Aborted);
+    go->SetActive(true);
+    RunFor(0.5f);
+    EXPECT_EQ(w->log.size(), ticks) << "a stopped routine never resumes";
+}
+
+TEST_F(WorldTest, TimeScaleZeroStopsGameTimeRoutinesButNotRealtime) {
+    auto* w = world().CreateObject("W")->AddComponent<Waiter>();
+    w->StartCoroutine(w->Forever());
+    w->StartCoroutine(w->Real());
+    Time::timeScale = 0;
+    RunFor(1.0f);
+    EXPECT_EQ(w->log, (std::vector<std::string>{"real"}));
+}
+
+}  // namespace
+}  // namespace tf

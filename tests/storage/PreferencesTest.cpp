@@ -1,0 +1,66 @@
+// The static front: lazy default store and delegation to what is installed.
+#include "TempFolder.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Preferences.h"
+
+namespace tf {
+namespace {
+
+class PreferencesFacade : public ::testing::Test {
+protected:
+    void SetUp() override { Preferences::Install(nullptr); }
+    void TearDown() override { Preferences::Install(nullptr); }
+};
+
+TEST_F(PreferencesFacade, WithoutAStoreUsesMemoryQuietly) {
+    LogCapture log;
+    EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 0);
+    Preferences::SetInt("ScoreMoneyKey", 10);
+    EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 10);
+    PreferencesStore* first = &Preferences::Store();
+    EXPECT_NE(dynamic_cast<MemoryPreferences*>(first), nullptr);
+    EXPECT_EQ(&Preferences::Store(), first);  // made once, not per call
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(PreferencesFacade, CallsGoToTheInstalledStore) {
+    auto owned = std::make_unique<MemoryPreferences>();
+    MemoryPreferences* store = owned.get();
+    store->SetInt("before", 1);
+    Preferences::Install(std::move(owned));
+    EXPECT_EQ(&Preferences::Store(), store);
+
+    EXPECT_EQ(Preferences::GetInt("before"), 1);
+    Preferences::SetFloat("f", 1.5f);
+    Preferences::SetString("s", "text");
+    EXPECT_EQ(store->GetFloat("f"), 1.5f);
+    EXPECT_EQ(Preferences::GetString("s", "d"), "text");
+    EXPECT_EQ(Preferences::GetInt("s", -2), -2);
+    EXPECT_TRUE(Preferences::HasKey("f"));
+    Preferences::DeleteKey("f");
+    EXPECT_FALSE(store->HasKey("f"));
+    Preferences::DeleteAll();
+    EXPECT_FALSE(store->HasKey("before"));
+}
+
+TEST_F(PreferencesFacade, InstallReplacesTheStore) {
+    Preferences::SetInt("k", 1);
+    Preferences::Install(std::make_unique<MemoryPreferences>());
+    EXPECT_FALSE(Preferences::HasKey("k"));
+    Preferences::SetInt("k", 2);
+    Preferences::Install(nullptr);  // dropped: the next call starts a fresh memory store
+    EXPECT_FALSE(Preferences::HasKey("k"));
+}
+
+TEST_F(PreferencesFacade, SqliteStoreBehindTheFrontPersists) {
+    testing::TempFolder folder;
+    std::string path = folder / "prefs.sqlite";
+    Preferences::Install(SqlitePreferences::Open(path, nullptr));
+    Preferences::SetInt("HighScoreLevelIndex", 5);
+    Preferences::Install(nullptr);  // closes the file
+    Preferences::Install(SqlitePreferences::Open(path, nullptr));
+    EXPECT_EQ(Preferences::GetInt("HighScoreLevelIndex"), 5);
+}
+
+}  // namespace
+}  // namespace tf

@@ -1,0 +1,325 @@
+// The SQLite store's file handling: persistence, damaged files, folders it cannot use.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <functional>
+#include <regex>
+
+#include "TempFolder.h"
+#include "engine/core/Log.h"
+#include "engine/storage/SqlitePreferences.h"
+
+namespace tf {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+std::unique_ptr<SqlitePreferences> OpenOk(const std::string& path) {
+    std::string error;
+    auto store = SqlitePreferences::Open(path, &error);
+    EXPECT_TRUE(store) << error;
+    EXPECT_EQ(error, "");
+    return store;
+}
+
+// Runs sql on the file directly, bypassing the store, to make files the store did not write.
+void Exec(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+// Files in folder whose names start with prefix, sorted.
+std::vector<std::string> FilesStartingWith(const fs::path& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// ---- Persistence ----------------------------------------------------------------------------------
+
+TEST(SqlitePreferencesFile, ValuesSurviveReopen) {
+    TempFolder folder;
+    std::string path = folder / "prefs.sqlite";
+    {
+        auto store = OpenOk(path);
+        store->SetInt("ScoreMoneyKey", 120);
+        store->SetFloat("volume", 0.75f);
+        store->SetString("name", "runner");
+        store->SetInt("gone", 1);
+        store->DeleteKey("gone");
+        store->SetInt("ScoreMoneyKey", 130);  // the last write wins
+    }
+    LogCapture log;
+    auto store = OpenOk(path);
+    EXPECT_EQ(store->GetInt("ScoreMoneyKey"), 130);
+    EXPECT_EQ(store->GetFloat("volume"), 0.75f);
+    EXPECT_EQ(store->GetString("name"), "runner");
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_EQ(store->GetInt("never"), 0);
+    EXPECT_TRUE(log.Lines().empty());  // a healthy file is opened quietly, nothing set aside
+    EXPECT_TRUE(FilesStartingWith(folder.Path(), "prefs.sqlite.corrupt").empty());
+}
+
+TEST(SqlitePreferencesFile, EachWriteIsCommittedWhenItReturns) {
+    TempFolder folder;
+    std::string path = folder / "prefs.sqlite";
+    auto writer = OpenOk(path);
+    auto reader = OpenOk(path);  // a second connection sees only committed data
+    writer->SetInt("HighScoreLevelIndex", 4);
+    EXPECT_EQ(reader->GetInt("HighScoreLevelIndex"), 4);
+    writer->DeleteKey("HighScoreLevelIndex");
+    EXPECT_FALSE(reader->HasKey("HighScoreLevelIndex"));
+    writer->SetInt("a", 1);
+    writer->DeleteAll();
+    EXPECT_FALSE(reader->HasKey("a"));
+}
+
+TEST(SqlitePreferencesFile, CreatesMissingParentFolders) {
+    TempFolder folder;
+    std::string path = folder / "data/deeper/prefs.sqlite";
+    auto store = OpenOk(path);
+    ASSERT_TRUE(store);
+    store->SetInt("k", 1);
+    EXPECT_TRUE(fs::is_regular_file(path));
+    EXPECT_EQ(store->Path(), path);
+}
+
+TEST(SqlitePreferencesFile, EmptyFilesAreFreshStoresNotDamage) {
+    TempFolder folder;
+    std::string zeroBytes = folder / "zero.sqlite";
+    std::string noTables = folder / "empty.sqlite";
+    WriteFile(zeroBytes, "");
+    Exec(noTables, "PRAGMA user_version = 3");
+    LogCapture log;
+    for (const std::string& path : {zeroBytes, noTables}) {
+        auto store = OpenOk(path);
+        ASSERT_TRUE(store);
+        store->SetInt("k", 2);
+        EXPECT_EQ(store->GetInt("k"), 2);
+    }
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(FilesStartingWith(folder.Path(), "zero.sqlite.corrupt").empty());
+    EXPECT_TRUE(FilesStartingWith(folder.Path(), "empty.sqlite.corrupt").empty());
+}
+
+TEST(SqlitePreferencesFile, TamperedValuesReadAsDefault) {
+    TempFolder folder;
+    std::string path = folder / "prefs.sqlite";
+    OpenOk(path);  // lays out the table
+    Exec(path,
+         "INSERT INTO prefs VALUES ('huge', 'int', 4294967296);"
+         "INSERT INTO prefs VALUES ('textInt', 'int', 'seven');"
+         "INSERT INTO prefs VALUES ('blobString', 'string', x'00ff');"
+         "INSERT INTO prefs VALUES ('nullInt', 'int', NULL);");
+    auto store = OpenOk(path);
+    EXPECT_EQ(store->GetInt("huge", -1), -1);
+    EXPECT_EQ(store->GetInt("textInt", -1), -1);
+    EXPECT_EQ(store->GetString("blobString", "d"), "d");
+    EXPECT_EQ(store->GetInt("nullInt", -1), -1);
+    EXPECT_TRUE(store->HasKey("huge"));
+    store->SetInt("huge", 5);  // and a set repairs the key
+    EXPECT_EQ(store->GetInt("huge"), 5);
+}
+
+// ---- Damaged files --------------------------------------------------------------------------------
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+// A store file of many pages, filled in one transaction.
+void MakeFullStore(const std::string& path) {
+    OpenOk(path);
+    Exec(path,
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499) "
+         "INSERT INTO prefs SELECT 'key' || i, 'string', printf('%.200c', 'a') FROM n");
+}
+
+const DamageCase kDamage[] = {
+    {"Garbage", [](const std::string& path) { WriteFile(path, std::string(3000, '\x5a') + "not a database"); }},
+    {"TextFile", [](const std::string& path) { WriteFile(path, "ScoreMoneyKey=120\n"); }},
+    {"TruncatedToHalf",
+     [](const std::string& path) {
+         MakeFullStore(path);
+         fs::resize_file(path, fs::file_size(path) / 2);
+     }},
+    {"TruncatedInsideHeader",
+     [](const std::string& path) {
+         MakeFullStore(path);
+         fs::resize_file(path, 50);
+     }},
+    {"DamagedPageInside",  // the header and the table list are fine; only a full check sees it
+     [](const std::string& path) {
+         MakeFullStore(path);
+         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(4096 * 5);
+         file << std::string(4096, '\xff');
+     }},
+    {"OtherAppsTables", [](const std::string& path) { Exec(path, "CREATE TABLE scores (player TEXT, points INT)"); }},
+    {"PrefsTableWithOtherColumns",
+     [](const std::string& path) { Exec(path, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value)"); }},
+    {"PrefsTableWithoutPrimaryKey",
+     [](const std::string& path) { Exec(path, "CREATE TABLE prefs (key TEXT, type TEXT, value)"); }},
+};
+
+class SqlitePreferencesDamage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(SqlitePreferencesDamage, IsMovedAsideAndAFreshStoreWorks) {
+    TempFolder folder;
+    std::string path = folder / "prefs.sqlite";
+    GetParam().make(path);
+    std::string original = ReadFile(path);
+
+    LogCapture log;
+    {
+        auto store = OpenOk(path);
+        ASSERT_TRUE(store);
+        EXPECT_FALSE(store->HasKey("key0"));
+        store->SetInt("ScoreMoneyKey", 7);
+        EXPECT_EQ(store->GetInt("ScoreMoneyKey"), 7);
+    }
+
+    auto moved = FilesStartingWith(folder.Path(), "prefs.sqlite.corrupt-");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(std::regex_match(moved[0], std::regex(R"(prefs\.sqlite\.corrupt-\d{8}-\d{6})"))) << moved[0];
+    EXPECT_EQ(ReadFile((folder.Path() / moved[0]).string()), original);  // kept as it was
+
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const LogLine& line = log.Lines()[0];
+    EXPECT_EQ(line.level, LogLevel::Error);
+    EXPECT_TRUE(line.text.starts_with("Preferences: ")) << line.text;
+    EXPECT_NE(line.text.find(path), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find(moved[0]), std::string::npos) << line.text;
+
+    // The fresh store is a healthy file: it keeps its value and reopens quietly.
+    log.Clear();
+    auto reopened = OpenOk(path);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->GetInt("ScoreMoneyKey"), 7);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqlitePreferencesDamage, ::testing::ValuesIn(kDamage),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqlitePreferencesFile, MovingAsideNeverOverwritesAnEarlierCopy) {
+    TempFolder folder;
+    std::string path = folder / "prefs.sqlite";
+    // Take the names for this second and the next few, so the move must add a counter.
+    std::vector<std::string> taken;
+    std::time_t now = std::time(nullptr);
+    for (int s = 0; s < 4; ++s) {
+        std::time_t t = now + s;
+        std::tm local{};
+        localtime_r(&t, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        taken.push_back(path + ".corrupt-" + stamp);
+        WriteFile(taken.back(), "earlier copy " + std::to_string(s));
+    }
+    WriteFile(path, "garbage garbage garbage garbage garbage garbage garbage garbage garbage garbage");
+
+    auto store = OpenOk(path);
+    ASSERT_TRUE(store);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(ReadFile(taken[s]), "earlier copy " + std::to_string(s));
+    auto moved = FilesStartingWith(folder.Path(), "prefs.sqlite.corrupt-");
+    ASSERT_EQ(moved.size(), 5u);
+    int withCounter = 0;
+    for (auto& name : moved) withCounter += std::regex_match(name, std::regex(R"(.*-\d{6}-1)"));
+    EXPECT_EQ(withCounter, 1);
+}
+
+TEST(SqlitePreferencesFile, StaleSidecarsDoNotLeakIntoTheFreshStore) {
+    for (const char* suffix : {"-journal", "-wal"}) {
+        TempFolder folder;
+        std::string path = folder / "prefs.sqlite";
+        WriteFile(path, std::string(2048, '\x01'));
+        WriteFile(path + suffix, std::string(2048, '\x02'));
+
+        auto store = OpenOk(path);
+        ASSERT_TRUE(store) << suffix;
+        store->SetInt("k", 3);
+        store.reset();
+        EXPECT_FALSE(fs::exists(path + suffix)) << suffix;
+        LogCapture log;
+        EXPECT_EQ(OpenOk(path)->GetInt("k"), 3) << suffix;
+        EXPECT_TRUE(log.Lines().empty()) << suffix;
+    }
+}
+
+// ---- Places it cannot use -----------------------------------------------------------------------
+
+struct UnusableCase {
+    const char* name;
+    std::string relativePath;  // under the temp folder, which holds a regular file "file" and a folder "dir"
+    std::string reason;        // expected in the message
+};
+
+class SqlitePreferencesUnusable : public ::testing::TestWithParam<UnusableCase> {};
+
+TEST_P(SqlitePreferencesUnusable, OpenReportsAnErrorNamingThePath) {
+    TempFolder folder;
+    WriteFile(folder / "file", "a regular file");
+    fs::create_directories(folder.Path() / "dir");
+    std::string path = GetParam().relativePath.empty() ? "" : folder / GetParam().relativePath;
+
+    LogCapture log;
+    std::string error;
+    auto store = SqlitePreferences::Open(path, &error);
+    EXPECT_FALSE(store);
+    EXPECT_TRUE(error.starts_with("Preferences: ")) << error;
+    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+    if (!path.empty()) {
+        EXPECT_NE(error.find(folder.Path().string()), std::string::npos) << error;
+    }
+    EXPECT_TRUE(log.Lines().empty());                       // reporting is the caller's call
+    EXPECT_EQ(ReadFile(folder / "file"), "a regular file");  // nothing in the way was touched
+    EXPECT_FALSE(SqlitePreferences::Open(path, nullptr));    // no error text wanted: still no crash
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqlitePreferencesUnusable,
+                         ::testing::Values(UnusableCase{"UnderARegularFile", "file/prefs.sqlite", "Not a directory"},
+                                           UnusableCase{"DeepUnderARegularFile", "file/a/b/prefs.sqlite",
+                                                        "Not a directory"},
+                                           UnusableCase{"PathIsAFolder", "dir", "is a folder"},
+                                           UnusableCase{"EmptyPath", "", "no file path"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqlitePreferencesFile, NoWritePermissionIsAnErrorNotDamage) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    TempFolder folder;
+    std::string inLockedFolder = folder / "locked/prefs.sqlite";
+    std::string readOnlyFile = folder / "readonly.sqlite";
+    OpenOk(inLockedFolder)->SetInt("k", 1);
+    OpenOk(readOnlyFile)->SetInt("k", 1);
+    fs::permissions(folder.Path() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(readOnlyFile, fs::perms::owner_read);
+
+    for (const std::string& path : {inLockedFolder, folder / "locked/new.sqlite", readOnlyFile}) {
+        std::string error;
+        EXPECT_FALSE(SqlitePreferences::Open(path, &error)) << path;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+    }
+    fs::permissions(folder.Path() / "locked", fs::perms::owner_all);
+    fs::permissions(readOnlyFile, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(OpenOk(inLockedFolder)->GetInt("k"), 1);  // nothing was set aside
+    EXPECT_EQ(OpenOk(readOnlyFile)->GetInt("k"), 1);
+}
+
+}  // namespace
+}  // namespace tf
