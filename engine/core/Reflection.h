@@ -103,6 +103,7 @@ struct TypeInfo {
     std::function<void*(Object*)> cast;                  // Object* -> this class's pointer
     std::vector<FieldInfo> fields;                       // declared by this class (not its bases)
     std::vector<MethodInfo> methods;
+    std::function<std::string(Object*)> validate;       // "" when the loaded values make sense
     bool IsA(const TypeInfo& other) const;
     const FieldInfo* FindField(std::string_view field) const;  // this class, then bases
     const MethodInfo* FindMethod(std::string_view method) const;
@@ -271,6 +272,8 @@ const TypeInfo& TypeOf() {
         if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
                       std::is_default_constructible_v<T>)
             ti->create = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (requires(const T& t) { { t.Validate() } -> std::convertible_to<std::string>; })
+            ti->validate = [](Object* o) -> std::string { return static_cast<T*>(o)->Validate(); };
         if constexpr (detail::HasComponentReflect<T>) {
             TypeBuilder<T> b(*ti);
             T::Reflect(b);
