@@ -41,8 +41,9 @@ public:
     static void SetFloat(std::string_view key, float value);                 // save value under key
 
     // --- Strings --------------------------------------------------------------------------------
-    static std::string GetString(std::string_view key, std::string_view defaultValue = "");  // value, or default
-    static void SetString(std::string_view key, std::string_view value);                    // save value under key
+    static std::string GetString(std::string_view key,
+                                 std::string_view defaultValue = "");     // value, or default
+    static void SetString(std::string_view key, std::string_view value);  // save value under key
 
     // --- Keys -----------------------------------------------------------------------------------
     static bool HasKey(std::string_view key);     // key holds a value of any type
@@ -50,10 +51,10 @@ public:
     static void DeleteAll();                      // forget every key
 
     // --- The store behind it --------------------------------------------------------------------
-    static void Install(std::unique_ptr<PreferencesStore> store);  // replaces (and destroys) the
-                                                                   // current store; nullptr drops
-                                                                   // it (next use: a fresh memory store)
-    static PreferencesStore& Store();                              // the installed store
+    // Replaces (and destroys) the current store. nullptr drops it: the next call starts a fresh
+    // memory store.
+    static void Install(std::unique_ptr<PreferencesStore> store);
+    static PreferencesStore& Store();  // the installed store (a memory store if none was)
 };
 
 }  // namespace tf

@@ -21,9 +21,9 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
 
     // --- Keys -----------------------------------------------------------------------------------
-    virtual bool HasKey(std::string_view key) = 0;      // present, of any type
-    virtual void DeleteKey(std::string_view key) = 0;   // absent afterwards; no-op if already absent
-    virtual void DeleteAll() = 0;                       // every key absent afterwards
+    virtual bool HasKey(std::string_view key) = 0;     // present, of any type
+    virtual void DeleteKey(std::string_view key) = 0;  // absent afterwards; no-op if already absent
+    virtual void DeleteAll() = 0;                      // every key absent afterwards
 };
 
 }  // namespace tf

@@ -69,8 +69,7 @@ bool IsDamage(int rc) {
 
 void BindText(sqlite3_stmt* s, int index, std::string_view text) {
     // An empty view may have a null data pointer, which SQLite would store as NULL.
-    sqlite3_bind_text64(s, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
-                        SQLITE_UTF8);
+    sqlite3_bind_text64(s, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 std::string_view ColumnText(sqlite3_stmt* s, int column) {
@@ -133,7 +132,8 @@ Check CheckLayout(sqlite3* db) {
     if (rc != SQLITE_DONE) return {rc, Reason(db, rc)};
     if (!columns.empty()) {
         if (columns == "key, type, value" && keyIsPrimary) return {};
-        return {SQLITE_CORRUPT, "table prefs has columns (" + columns + "), expected (key, type, value) keyed by key"};
+        return {SQLITE_CORRUPT,
+                "table prefs has columns (" + columns + "), expected (key, type, value) keyed by key"};
     }
 
     rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr);
@@ -154,14 +154,7 @@ Attempt TryOpen(const std::string& path) {
     // SQLite quietly falls back to read-only when the file is write-protected.
     if (sqlite3_db_readonly(a.db, "main") == 1) return Fail(a, SQLITE_READONLY, "the file is read-only");
 
-    // journal_mode is the first statement to read the file, so garbage shows up here. A rollback
-    // journal keeps the store one file at rest; FULL syncs make each commit durable on return.
-    char* message = nullptr;
-    rc = sqlite3_exec(a.db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL;", nullptr, nullptr,
-                      &message);
-    sqlite3_free(message);
-    if (rc != SQLITE_OK) return Fail(a, rc, Reason(a.db, rc));
-
+    // Only reads until the file is known to be ours, so a file set aside is kept as it was.
     // quick_check answers "ok" or lists what is broken; it is cheap on a file this small.
     sqlite3_stmt* s = nullptr;
     rc = sqlite3_prepare_v2(a.db, "PRAGMA quick_check(1)", -1, &s, nullptr);
@@ -170,10 +163,22 @@ Attempt TryOpen(const std::string& path) {
     std::string checkError = rc == SQLITE_ROW ? "" : Reason(a.db, rc);
     sqlite3_finalize(s);
     if (rc != SQLITE_ROW) return Fail(a, rc, checkError);
-    if (check != "ok") return Fail(a, SQLITE_CORRUPT, "integrity check: " + check);
+    if (check != "ok") {
+        for (char& c : check)
+            if (c == '\n') c = ' ';  // it reports in lines; the log line stays one
+        return Fail(a, SQLITE_CORRUPT, "integrity check: " + check);
+    }
 
     Check layout = CheckLayout(a.db);
     if (layout.rc != SQLITE_OK) return Fail(a, layout.rc, layout.reason);
+
+    // A write-ahead log makes each commit one synced append (FULL: durable on return) and is
+    // folded back into the file when the store closes, so at rest the store is still one file.
+    char* message = nullptr;
+    rc = sqlite3_exec(a.db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr,
+                      &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK) return Fail(a, rc, Reason(a.db, rc));
 
     rc = sqlite3_exec(a.db, kCreateSchema, nullptr, nullptr, &message);
     sqlite3_free(message);
@@ -231,9 +236,12 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
     std::error_code ec;
     if (file.has_parent_path()) {
         fs::create_directories(file.parent_path(), ec);
-        if (ec) return failWith("cannot create folder " + Quoted(file.parent_path().string()) + ": " + ec.message());
+        if (ec)
+            return failWith("cannot create folder " + Quoted(file.parent_path().string()) + ": " +
+                            ec.message());
     }
-    if (fs::is_directory(file, ec)) return failWith("cannot use " + Quoted(path) + ": it is a folder, not a file");
+    if (fs::is_directory(file, ec))
+        return failWith("cannot use " + Quoted(path) + ": it is a folder, not a file");
 
     Attempt a = TryOpen(path);
     if (a.outcome == Outcome::Damaged) {
@@ -243,13 +251,11 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
         if (movedTo.empty())
             return failWith(Quoted(path) + " is not a readable database (" + damage + ") and " + moveError);
         a = TryOpen(path);
-        if (a.outcome != Outcome::Ok) {
-            Discard(a);
+        if (a.outcome != Outcome::Ok)
             return failWith(Quoted(path) + " was not a readable database (" + damage + "), moved it to " +
                             Quoted(movedTo) + ", but cannot start a fresh store: " + a.reason);
-        }
-        Log::Error("Preferences: " + Quoted(path) + " is not a readable database (" + damage + "); moved it to " +
-                   Quoted(movedTo) + " and started a fresh store");
+        Log::Error("Preferences: " + Quoted(path) + " is not a readable database (" + damage +
+                   "); moved it to " + Quoted(movedTo) + " and started a fresh store");
     }
     if (a.outcome != Outcome::Ok) {
         std::string problem = WriteProblem(file);
@@ -260,9 +266,14 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
         path, a.db, a.statements[0], a.statements[1], a.statements[2], a.statements[3]));
 }
 
-SqlitePreferences::SqlitePreferences(std::string path, sqlite3* db, sqlite3_stmt* select, sqlite3_stmt* upsert,
-                                     sqlite3_stmt* remove, sqlite3_stmt* removeAll)
-    : path_(std::move(path)), db_(db), select_(select), upsert_(upsert), remove_(remove), removeAll_(removeAll) {}
+SqlitePreferences::SqlitePreferences(std::string path, sqlite3* db, sqlite3_stmt* select,
+                                     sqlite3_stmt* upsert, sqlite3_stmt* remove, sqlite3_stmt* removeAll)
+    : path_(std::move(path)),
+      db_(db),
+      select_(select),
+      upsert_(upsert),
+      remove_(remove),
+      removeAll_(removeAll) {}
 
 SqlitePreferences::~SqlitePreferences() {
     for (sqlite3_stmt* s : {select_, upsert_, remove_, removeAll_}) sqlite3_finalize(s);
@@ -274,7 +285,8 @@ sqlite3_stmt* SqlitePreferences::Find(std::string_view key, std::string_view typ
     int rc = sqlite3_step(select_);
     if (rc == SQLITE_ROW) return ColumnText(select_, 0) == type ? select_ : nullptr;
     if (rc != SQLITE_DONE)
-        Log::Error("Preferences: cannot read " + Quoted(key) + " from " + Quoted(path_) + ": " + Reason(db_, rc));
+        Log::Error("Preferences: cannot read " + Quoted(key) + " from " + Quoted(path_) + ": " +
+                   Reason(db_, rc));
     return nullptr;
 }
 
@@ -282,8 +294,8 @@ void SqlitePreferences::Run(sqlite3_stmt* statement, std::string_view key, const
     ResetOnExit reset{statement};
     int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE)
-        Log::Error(std::string("Preferences: cannot ") + action + " " + Quoted(key) + " in " + Quoted(path_) + ": " +
-                   Reason(db_, rc));
+        Log::Error(std::string("Preferences: cannot ") + action + " " + Quoted(key) + " in " + Quoted(path_) +
+                   ": " + Reason(db_, rc));
 }
 
 int SqlitePreferences::GetInt(std::string_view key, int defaultValue) {
@@ -299,9 +311,12 @@ float SqlitePreferences::GetFloat(std::string_view key, float defaultValue) {
     sqlite3_stmt* row = Find(key, "float");
     if (!row) return defaultValue;
     switch (sqlite3_column_type(row, 1)) {
-        case SQLITE_FLOAT: return float(sqlite3_column_double(row, 1));
-        case SQLITE_NULL: return std::nanf("");  // SQLite stores NaN as NULL
-        default: return defaultValue;
+        case SQLITE_FLOAT:
+            return float(sqlite3_column_double(row, 1));
+        case SQLITE_NULL:
+            return std::nanf("");  // SQLite stores NaN as NULL
+        default:
+            return defaultValue;
     }
 }
 
@@ -338,7 +353,8 @@ bool SqlitePreferences::HasKey(std::string_view key) {
     BindText(select_, 1, key);
     int rc = sqlite3_step(select_);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        Log::Error("Preferences: cannot read " + Quoted(key) + " from " + Quoted(path_) + ": " + Reason(db_, rc));
+        Log::Error("Preferences: cannot read " + Quoted(key) + " from " + Quoted(path_) + ": " +
+                   Reason(db_, rc));
     return rc == SQLITE_ROW;
 }
 

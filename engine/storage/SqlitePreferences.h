@@ -1,7 +1,8 @@
 #pragma once
 // SqlitePreferences: the preferences store kept in one SQLite file (the app uses
 // <data dir>/prefs.sqlite). Every set and delete is its own transaction and is on disk when the
-// call returns, so a crash or a killed app never loses or half-writes a saved value.
+// call returns, so a crash or a killed app never loses or half-writes a saved value. While open,
+// SQLite keeps "-wal" and "-shm" files beside it; they are folded back in when the store closes.
 #include <memory>
 #include <string>
 

@@ -72,8 +72,8 @@ TYPED_TEST(PreferencesStoreTest, FloatsRoundTripBitForBit) {
 
 TYPED_TEST(PreferencesStoreTest, StringsRoundTripAsBytes) {
     auto& s = *this->store;
-    const std::string values[] = {"", "hello", std::string("nul\0inside", 10), "Gr\xC3\xBC\xC3\x9F\x65 \xF0\x9F\x98\x80",
-                                  std::string(100000, 'x')};
+    const std::string values[] = {"", "hello", std::string("nul\0inside", 10),
+                                  "Gr\xC3\xBC\xC3\x9F\x65 \xF0\x9F\x98\x80", std::string(100000, 'x')};
     for (const std::string& value : values) {
         s.SetString("s", value);
         EXPECT_EQ(s.GetString("s", "default"), value);

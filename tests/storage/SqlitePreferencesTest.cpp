@@ -1,5 +1,6 @@
 // The SQLite store's file handling: persistence, damaged files, folders it cannot use.
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -87,6 +88,30 @@ TEST(SqlitePreferencesFile, EachWriteIsCommittedWhenItReturns) {
     EXPECT_FALSE(reader->HasKey("a"));
 }
 
+TEST(SqlitePreferencesFile, WritesSurviveAKilledProcess) {
+    TempFolder folder;
+    std::string path = folder / "prefs.sqlite";
+    OpenOk(path)->SetInt("PiggyBankKey", 1);
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::string error;
+        auto store = SqlitePreferences::Open(path, &error);
+        if (!store) _exit(2);
+        store->SetInt("PiggyBankKey", 40);
+        store->SetString("note", "saved");
+        _exit(0);  // no destructors, no close: as if the app were killed here
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    LogCapture log;
+    auto store = OpenOk(path);
+    EXPECT_EQ(store->GetInt("PiggyBankKey"), 40);
+    EXPECT_EQ(store->GetString("note"), "saved");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST(SqlitePreferencesFile, CreatesMissingParentFolders) {
     TempFolder folder;
     std::string path = folder / "data/deeper/prefs.sqlite";
@@ -129,6 +154,7 @@ TEST(SqlitePreferencesFile, TamperedValuesReadAsDefault) {
     EXPECT_EQ(store->GetInt("textInt", -1), -1);
     EXPECT_EQ(store->GetString("blobString", "d"), "d");
     EXPECT_EQ(store->GetInt("nullInt", -1), -1);
+    EXPECT_EQ(store->GetFloat("nullInt", -1.0f), -1.0f);  // NULL means NaN only under a float key
     EXPECT_TRUE(store->HasKey("huge"));
     store->SetInt("huge", 5);  // and a set repairs the key
     EXPECT_EQ(store->GetInt("huge"), 5);
@@ -150,7 +176,8 @@ void MakeFullStore(const std::string& path) {
 }
 
 const DamageCase kDamage[] = {
-    {"Garbage", [](const std::string& path) { WriteFile(path, std::string(3000, '\x5a') + "not a database"); }},
+    {"Garbage",
+     [](const std::string& path) { WriteFile(path, std::string(3000, '\x5a') + "not a database"); }},
     {"TextFile", [](const std::string& path) { WriteFile(path, "ScoreMoneyKey=120\n"); }},
     {"TruncatedToHalf",
      [](const std::string& path) {
@@ -169,12 +196,15 @@ const DamageCase kDamage[] = {
          file.seekp(4096 * 5);
          file << std::string(4096, '\xff');
      }},
-    {"OtherAppsTables", [](const std::string& path) { Exec(path, "CREATE TABLE scores (player TEXT, points INT)"); }},
+    {"OtherAppsTables",
+     [](const std::string& path) { Exec(path, "CREATE TABLE scores (player TEXT, points INT)"); }},
     {"PrefsTableWithOtherColumns",
      [](const std::string& path) { Exec(path, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value)"); }},
     {"PrefsTableWithoutPrimaryKey",
      [](const std::string& path) { Exec(path, "CREATE TABLE prefs (key TEXT, type TEXT, value)"); }},
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 class SqlitePreferencesDamage : public ::testing::TestWithParam<DamageCase> {};
 
@@ -202,6 +232,7 @@ TEST_P(SqlitePreferencesDamage, IsMovedAsideAndAFreshStoreWorks) {
     const LogLine& line = log.Lines()[0];
     EXPECT_EQ(line.level, LogLevel::Error);
     EXPECT_TRUE(line.text.starts_with("Preferences: ")) << line.text;
+    EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
     EXPECT_NE(line.text.find(path), std::string::npos) << line.text;
     EXPECT_NE(line.text.find(moved[0]), std::string::npos) << line.text;
 
@@ -286,18 +317,18 @@ TEST_P(SqlitePreferencesUnusable, OpenReportsAnErrorNamingThePath) {
     if (!path.empty()) {
         EXPECT_NE(error.find(folder.Path().string()), std::string::npos) << error;
     }
-    EXPECT_TRUE(log.Lines().empty());                       // reporting is the caller's call
+    EXPECT_TRUE(log.Lines().empty());                        // reporting is the caller's call
     EXPECT_EQ(ReadFile(folder / "file"), "a regular file");  // nothing in the way was touched
     EXPECT_FALSE(SqlitePreferences::Open(path, nullptr));    // no error text wanted: still no crash
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SqlitePreferencesUnusable,
-                         ::testing::Values(UnusableCase{"UnderARegularFile", "file/prefs.sqlite", "Not a directory"},
-                                           UnusableCase{"DeepUnderARegularFile", "file/a/b/prefs.sqlite",
-                                                        "Not a directory"},
-                                           UnusableCase{"PathIsAFolder", "dir", "is a folder"},
-                                           UnusableCase{"EmptyPath", "", "no file path"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SqlitePreferencesUnusable,
+    ::testing::Values(UnusableCase{"UnderARegularFile", "file/prefs.sqlite", "Not a directory"},
+                      UnusableCase{"DeepUnderARegularFile", "file/a/b/prefs.sqlite", "Not a directory"},
+                      UnusableCase{"PathIsAFolder", "dir", "is a folder"},
+                      UnusableCase{"EmptyPath", "", "no file path"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqlitePreferencesFile, NoWritePermissionIsAnErrorNotDamage) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";

@@ -1,13 +1,12 @@
 #pragma once
 // A fresh folder under the system temp folder, removed with everything in it when the test ends.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
-
-#include <gtest/gtest.h>
 
 namespace tf::testing {
 
