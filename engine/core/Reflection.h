@@ -72,6 +72,7 @@ struct ValueType {
     std::function<void*(void*, size_t)> listAt;
     // Record
     std::vector<FieldInfo> fields;
+    std::function<std::shared_ptr<void>()> make;  // a default-constructed record
 };
 
 // A bound call's one argument: none, a scalar, a text or a reference.
@@ -261,10 +262,15 @@ auto TypeBuilder<T>::ResolveArgTarget(Object* o) {
     }
 }
 
+// Built on first use; the pointer is published before Reflect runs, so a class may hold Ref<Self>.
+// Registration happens on the main thread.
 template <class T>
 const TypeInfo& TypeOf() {
-    static const TypeInfo* info = [] {
+    static TypeInfo* info = nullptr;
+    if (info) return *info;
+    {
         auto* ti = new TypeInfo();  // lives for the process, like the class itself
+        info = ti;
         ti->name = T::kTypeName;
         if constexpr (!std::is_same_v<typename T::ReflectBase, void>)
             ti->base = &TypeOf<typename T::ReflectBase>();
@@ -279,8 +285,7 @@ const TypeInfo& TypeOf() {
             T::Reflect(b);
         }
         detail::CheckedRegister(ti);
-        return ti;
-    }();
+    }
     return *info;
 }
 
@@ -331,6 +336,7 @@ const ValueType* ValueTypeOf() {
             else vt->name = "record";
             RecordBuilder<T> b(*vt);
             T::Reflect(b);
+            vt->make = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
         } else {
             static_assert(sizeof(T) == 0, "this field type cannot be reflected");
         }

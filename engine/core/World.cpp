@@ -303,8 +303,14 @@ GameObject* World::Instantiate(const GameObject& original, const Vector3& positi
     return InstantiateImpl(original, parent, &position, &rotation);
 }
 
+GameObject* World::InstantiatePending(const GameObject& original, Transform* parent) {
+    GameObject* copy = InstantiateImpl(original, parent, nullptr, nullptr, false);
+    copy->name = original.name;  // a placed prefab keeps its name
+    return copy;
+}
+
 GameObject* World::InstantiateImpl(const GameObject& original, Transform* parent, const Vector3* position,
-                                   const Quaternion* rotation) {
+                                   const Quaternion* rotation, bool commit) {
     std::vector<std::pair<Handle, Handle>> map;
     GameObject* root = CopyTree(original, nullptr, map);
     root->name = original.name + "(Clone)";
@@ -331,7 +337,10 @@ GameObject* World::InstantiateImpl(const GameObject& original, Transform* parent
     // Placed before the lifecycle runs, so Awake sees the final pose.
     if (position) root->transform_->SetPosition(*position);
     if (rotation) root->transform_->SetRotation(*rotation);
-    if (parent && (parent->gameObject().pending_ || parent->gameObject().template_)) return root;
+    if (!commit || (parent && (parent->gameObject().pending_ || parent->gameObject().template_))) {
+        if (parent) root->template_ = parent->gameObject().template_;
+        return root;
+    }
     Commit(root);
     return root;
 }

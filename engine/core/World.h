@@ -68,6 +68,7 @@ public:
     void Commit(GameObject* root);                  // becomes part of the scene
     void MakeTemplate(GameObject* root, std::string assetPath);  // a prefab asset, never in the scene
     void Discard(GameObject* root);                 // frees at once, no callbacks
+    GameObject* InstantiatePending(const GameObject& original, Transform* parent);  // a copy, not committed
 
     // ---- The frame ----
     void Tick(float dt);
@@ -122,7 +123,7 @@ private:
     void RemoveDestroyed();
     void FreeObject(GameObject* object);
     GameObject* InstantiateImpl(const GameObject& original, Transform* parent, const Vector3* position,
-                                const Quaternion* rotation);
+                                const Quaternion* rotation, bool commit = true);
     GameObject* CopyTree(const GameObject& src, Transform* parent, std::vector<std::pair<Handle, Handle>>& map);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order

@@ -1,0 +1,697 @@
+#include "engine/core/Assets.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/World.h"
+
+namespace tf {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+AssetError::AssetError(std::vector<std::string> problems)
+    : std::runtime_error(problems.empty() ? "asset error" : problems.front()), problems_(std::move(problems)) {}
+
+namespace {
+
+struct AssetState {
+    fs::path root = "assets";
+    std::map<std::string, Ref<GameObject>, std::less<>> prefabs;
+    World* prefabWorld = nullptr;
+    std::map<std::string, Assets::Checker, std::less<>> checkers;
+    std::map<std::string, const ValueType*, std::less<>> records;
+    std::vector<Assets::Validator> validators;
+    std::vector<std::string> loading;  // prefab paths being loaded (cycle detection)
+    std::map<std::string, std::shared_ptr<void>, std::less<>> resources;
+};
+AssetState& St() {
+    static AssetState s;
+    return s;
+}
+
+std::string Describe(const json& j) {
+    std::string s = j.dump();
+    if (s.size() > 40) s = s.substr(0, 37) + "...";
+    return s;
+}
+
+json ParseFile(const std::string& path) {
+    std::string text = Assets::ReadText(path);
+    try {
+        return json::parse(text, nullptr, true, true);
+    } catch (const json::parse_error& e) {
+        // nlohmann reports a byte offset; give the line and column a designer can find.
+        size_t byte = e.byte > 0 ? e.byte - 1 : 0;
+        int line = 1, col = 1;
+        for (size_t i = 0; i < byte && i < text.size(); ++i) {
+            if (text[i] == '\n') ++line, col = 1;
+            else ++col;
+        }
+        std::string what = e.what();
+        auto pos = what.find("syntax error");
+        throw AssetError({path + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
+                          ": invalid JSON (" + (pos == std::string::npos ? what : what.substr(pos)) + ")"});
+    }
+}
+
+// One load of one file: collects problems instead of stopping at the first.
+class Loader {
+public:
+    explicit Loader(std::string file) : file_(std::move(file)) {}
+
+    struct PendingRef {
+        Handle* slot;
+        std::string path;
+        const TypeInfo* target;
+        std::string where;
+        GameObject* docRoot;  // nullptr: scene (first segment names a root)
+    };
+
+    void Problem(const std::string& where, const std::string& what) {
+        problems_.push_back(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
+    }
+    bool Failed() const { return !problems_.empty(); }
+    std::vector<std::string>& problems() { return problems_; }
+
+    // ---- Values ----
+    void ReadValue(const ValueType& type, const json& j, void* out, const std::string& where, GameObject* docRoot) {
+        auto expect = [&](const char* what) { Problem(where, std::string("expected ") + what + ", got " + Describe(j)); };
+        switch (type.kind) {
+            case ValueKind::Bool:
+                if (!j.is_boolean()) return expect("true or false");
+                *static_cast<bool*>(out) = j.get<bool>();
+                return;
+            case ValueKind::Int:
+                if (j.is_number_integer()) {
+                    *static_cast<int*>(out) = j.get<int>();
+                } else if (j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))) {
+                    *static_cast<int*>(out) = int(j.get<double>());
+                } else {
+                    expect("an integer");
+                }
+                return;
+            case ValueKind::Float:
+                if (!j.is_number()) return expect("a number");
+                *static_cast<float*>(out) = j.get<float>();
+                return;
+            case ValueKind::String:
+                if (!j.is_string()) return expect("a string");
+                *static_cast<std::string*>(out) = j.get<std::string>();
+                return;
+            case ValueKind::Vec2: ReadFloats(j, static_cast<float*>(out), 2, where); return;
+            case ValueKind::Vec3: ReadFloats(j, static_cast<float*>(out), 3, where); return;
+            case ValueKind::Vec4: ReadFloats(j, static_cast<float*>(out), 4, where); return;
+            case ValueKind::Quat: {
+                Vector3 e{};
+                if (ReadFloats(j, &e.x, 3, where)) *static_cast<Quaternion*>(out) = Transform::FromEuler(e);
+                return;
+            }
+            case ValueKind::Color: ReadColor(j, *static_cast<Color*>(out), where); return;
+            case ValueKind::Sprite:
+                if (j.is_null()) {
+                    *static_cast<Sprite*>(out) = {};
+                } else if (!j.is_string()) {
+                    expect("a sprite name");
+                } else {
+                    static_cast<Sprite*>(out)->name = j.get<std::string>();
+                }
+                return;
+            case ValueKind::Enum: {
+                if (j.is_string()) {
+                    for (auto& [name, v] : type.enumValues)
+                        if (name == j.get<std::string>()) return type.enumSet(out, v);
+                } else if (j.is_number_integer()) {
+                    for (auto& [name, v] : type.enumValues)
+                        if (v == j.get<int>()) return type.enumSet(out, v);
+                }
+                std::string names;
+                for (auto& [name, v] : type.enumValues) names += (names.empty() ? "" : ", ") + name;
+                return Problem(where, "expected one of " + names + ", got " + Describe(j));
+            }
+            case ValueKind::Ref: ReadRef(type, j, static_cast<Handle*>(out), where, docRoot); return;
+            case ValueKind::List: {
+                if (!j.is_array()) return expect("a list");
+                type.listResize(out, j.size());
+                for (size_t i = 0; i < j.size(); ++i)
+                    ReadValue(*type.element, j[i], type.listAt(out, i), where + "[" + std::to_string(i) + "]", docRoot);
+                return;
+            }
+            case ValueKind::Record: ReadFields(type.fields, j, out, where, docRoot, nullptr); return;
+            case ValueKind::Argument: {
+                auto& a = *static_cast<Argument*>(out);
+                if (j.is_null()) a.value = std::monostate{};
+                else if (j.is_boolean()) a.value = j.get<bool>();
+                else if (j.is_number_integer()) a.value = j.get<int>();
+                else if (j.is_number()) a.value = j.get<float>();
+                else if (j.is_string()) a.value = j.get<std::string>();
+                else if (j.is_object() && (j.contains("ref") || j.contains("asset"))) {
+                    a.value = Handle{};
+                    ReadRef(*ValueTypeOf<Ref<GameObject>>(), j, &std::get<Handle>(a.value), where, docRoot);
+                } else {
+                    expect("a value or a reference");
+                }
+                return;
+            }
+        }
+    }
+
+    // Fields of a record or component: every key must name a field.
+    void ReadFields(const std::vector<FieldInfo>& fields, const json& j, void* owner, const std::string& where,
+                    GameObject* docRoot, const TypeInfo* type, Object* obj = nullptr) {
+        if (!j.is_object()) {
+            Problem(where, "expected an object, got " + Describe(j));
+            return;
+        }
+        for (auto& [key, value] : j.items()) {
+            if (key == "type" || key.starts_with("//")) continue;  // "//": a designer's comment
+            std::string at = where.empty() ? key : where + "." + key;
+            if (type) {
+                // A component: the field may belong to a base class.
+                const TypeInfo* owning = nullptr;
+                const FieldInfo* f = nullptr;
+                for (const TypeInfo* t = type; t && !f; t = t->base)
+                    for (auto& fi : t->fields)
+                        if (fi.name == key) {
+                            f = &fi;
+                            owning = t;
+                            break;
+                        }
+                if (!f) {
+                    Problem(at, "unknown field of " + type->name);
+                    continue;
+                }
+                ReadValue(*f->type, value, f->access(owning->cast(obj)), at, docRoot);
+            } else {
+                auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == key; });
+                if (it == fields.end()) {
+                    Problem(at, "unknown field");
+                    continue;
+                }
+                ReadValue(*it->type, value, it->access(owner), at, docRoot);
+            }
+        }
+    }
+
+    bool ReadFloats(const json& j, float* out, int n, const std::string& where) {
+        if (!j.is_array() || int(j.size()) != n) {
+            Problem(where, "expected a list of " + std::to_string(n) + " numbers, got " + Describe(j));
+            return false;
+        }
+        for (int i = 0; i < n; ++i) {
+            if (!j[i].is_number()) {
+                Problem(where, "expected a list of " + std::to_string(n) + " numbers, got " + Describe(j));
+                return false;
+            }
+            out[i] = j[i].get<float>();
+        }
+        return true;
+    }
+
+    void ReadColor(const json& j, Color& c, const std::string& where) {
+        if (j.is_string()) {
+            std::string s = j.get<std::string>();
+            if (s.size() == 7 || s.size() == 9) {
+                if (s[0] == '#' && std::all_of(s.begin() + 1, s.end(), ::isxdigit)) {
+                    auto hex = [&](int i) { return float(std::stoi(s.substr(size_t(i), 2), nullptr, 16)) / 255.f; };
+                    c = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.f};
+                    return;
+                }
+            }
+        } else if (j.is_array() && (j.size() == 3 || j.size() == 4) &&
+                   std::all_of(j.begin(), j.end(), [](const json& v) { return v.is_number(); })) {
+            c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.f};
+            return;
+        }
+        Problem(where, "expected a colour ([r, g, b], [r, g, b, a] or \"#RRGGBB\"), got " + Describe(j));
+    }
+
+    void ReadRef(const ValueType& type, const json& j, Handle* out, const std::string& where, GameObject* docRoot) {
+        *out = {};
+        if (j.is_null()) return;
+        if (j.is_object() && j.size() == 1 && j.contains("ref") && j["ref"].is_string()) {
+            if (!docRoot && !inScene_) {
+                Problem(where, "a {\"ref\"} needs a layout; use {\"asset\": \"...\"} here");
+                return;
+            }
+            refs_.push_back({out, j["ref"].get<std::string>(), type.refTarget, where, docRoot});
+            return;
+        }
+        if (j.is_object() && j.size() == 1 && j.contains("asset") && j["asset"].is_string()) {
+            std::string path = j["asset"].get<std::string>();
+            GameObject* tmpl = nullptr;
+            try {
+                tmpl = Assets::LoadPrefab(path);
+            } catch (const AssetError& e) {
+                Problem(where, "cannot load asset \"" + path + "\"");
+                for (auto& p : e.problems()) problems_.push_back("  " + p);
+                return;
+            }
+            Object* o = Select(tmpl, *type.refTarget);
+            if (!o) Problem(where, "asset \"" + path + "\" has no " + type.refTarget->name + " on its root");
+            else *out = o->GetHandle();
+            return;
+        }
+        Problem(where, "expected {\"ref\": \"path\"}, {\"asset\": \"file.json\"} or null, got " + Describe(j));
+    }
+
+    static Object* Select(GameObject* go, const TypeInfo& target) {
+        if (target.IsA(TypeOf<GameObject>())) return go;
+        if (&target == &TypeOf<Transform>() || target.IsA(TypeOf<Transform>())) {
+            Transform& t = go->transform();
+            return t.Type().IsA(target) ? &t : nullptr;
+        }
+        return go->GetComponent(target);
+    }
+
+    void ResolveRefs(const std::vector<GameObject*>& sceneRoots) {
+        for (auto& r : refs_) {
+            GameObject* found = nullptr;
+            if (r.docRoot) {
+                if (r.path.empty() || r.path == ".") found = r.docRoot;
+                else if (Transform* t = r.docRoot->transform().Find(r.path)) found = &t->gameObject();
+            } else {
+                std::string_view p = r.path;
+                size_t slash = p.find('/');
+                std::string_view first = p.substr(0, slash);
+                for (GameObject* root : sceneRoots)
+                    if (root->name == first) {
+                        if (slash == std::string_view::npos) found = root;
+                        else if (Transform* t = root->transform().Find(p.substr(slash + 1))) found = &t->gameObject();
+                        break;
+                    }
+            }
+            if (!found) {
+                Problem(r.where, "no object at \"" + r.path + "\"");
+                continue;
+            }
+            Object* o = Select(found, *r.target);
+            if (!o) {
+                Problem(r.where, "\"" + r.path + "\" has no " + r.target->name);
+                continue;
+            }
+            *r.slot = o->GetHandle();
+        }
+        refs_.clear();
+    }
+
+    // ---- Layout nodes ----
+    GameObject* BuildNode(const json& j, Transform* parent, const std::string& where, GameObject* docRoot) {
+        if (!j.is_object()) {
+            Problem(where, "expected an object node, got " + Describe(j));
+            return nullptr;
+        }
+        World& world = World::Current();
+        GameObject* go = nullptr;
+        if (j.contains("prefab")) {
+            if (!j["prefab"].is_string()) {
+                Problem(where + ".prefab", "expected a file path");
+                return nullptr;
+            }
+            std::string path = j["prefab"].get<std::string>();
+            GameObject* tmpl = nullptr;
+            try {
+                tmpl = Assets::LoadPrefab(path);
+            } catch (const AssetError& e) {
+                Problem(where + ".prefab", "cannot load \"" + path + "\"");
+                for (auto& p : e.problems()) problems_.push_back("  " + p);
+                return nullptr;
+            }
+            go = world.InstantiatePending(*tmpl, parent);
+        } else {
+            std::string name = j.value("name", std::string("GameObject"));
+            go = world.CreatePending(name, parent, j.contains("rect"));
+        }
+        if (!docRoot && !inScene_) docRoot = go;  // in a scene, paths start at a root object
+        ReadNodeHeader(j, *go, where);
+
+        if (auto it = j.find("components"); it != j.end()) {
+            if (!it->is_array()) Problem(where + ".components", "expected a list");
+            else
+                for (size_t i = 0; i < it->size(); ++i)
+                    AddComponentFrom((*it)[i], *go, where + ".components[" + std::to_string(i) + "]", docRoot);
+        }
+        if (auto it = j.find("set"); it != j.end()) ApplyOverrides(*it, *go, where + ".set", docRoot);
+        if (auto it = j.find("children"); it != j.end()) {
+            if (!it->is_array()) Problem(where + ".children", "expected a list");
+            else
+                for (size_t i = 0; i < it->size(); ++i)
+                    BuildNode((*it)[i], &go->transform(), where + ".children[" + std::to_string(i) + "]", docRoot);
+        }
+        static const char* kKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "rect",
+                                      "components", "children", "prefab", "set"};
+        for (auto& [key, v] : j.items())
+            if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
+                    std::end(kKeys) &&
+                !key.starts_with("//"))
+                Problem(where + "." + key, "unknown key of an object node");
+        return go;
+    }
+
+    void ReadNodeHeader(const json& j, GameObject& go, const std::string& where) {
+        if (auto it = j.find("name"); it != j.end()) {
+            if (it->is_string()) go.name = it->get<std::string>();
+            else Problem(where + ".name", "expected a string");
+        }
+        if (auto it = j.find("tag"); it != j.end()) {
+            if (it->is_string()) go.tag = it->get<std::string>();
+            else Problem(where + ".tag", "expected a string");
+        }
+        if (auto it = j.find("active"); it != j.end()) {
+            if (it->is_boolean()) go.SetActive(it->get<bool>());
+            else Problem(where + ".active", "expected true or false");
+        }
+        Transform& t = go.transform();
+        Vector3 v;
+        if (auto it = j.find("position"); it != j.end())
+            if (ReadFloats(*it, &v.x, 3, where + ".position")) t.SetLocalPosition(v);
+        if (auto it = j.find("rotation"); it != j.end())
+            if (ReadFloats(*it, &v.x, 3, where + ".rotation")) t.SetLocalEulerAngles(v);
+        if (auto it = j.find("scale"); it != j.end()) {
+            if (it->is_number()) t.SetLocalScale(Vector3(it->get<float>()));
+            else if (ReadFloats(*it, &v.x, 3, where + ".scale")) t.SetLocalScale(v);
+        }
+        if (auto it = j.find("rect"); it != j.end()) {
+            if (!t.Type().IsA(TypeOf<RectTransform>())) {
+                Problem(where + ".rect", "this object has no RectTransform (its prefab root is not a UI element)");
+            } else {
+                ReadFields({}, *it, nullptr, where + ".rect", nullptr, &t.Type(), &t);
+            }
+        }
+    }
+
+    void AddComponentFrom(const json& j, GameObject& go, const std::string& where, GameObject* docRoot) {
+        if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+            Problem(where, "expected a component {\"type\": \"Name\", fields...}");
+            return;
+        }
+        std::string typeName = j["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        if (!type || !type->create) {
+            Problem(where + ".type", "unknown component type \"" + typeName + "\"");
+            return;
+        }
+        Component* c = nullptr;
+        if (type->IsA(TypeOf<Transform>())) {
+            Problem(where + ".type", "the transform is set by the node's position/rotation/scale/rect");
+            return;
+        }
+        c = go.AddComponent(*type);  // pending: no callbacks yet
+        ReadFields({}, j, nullptr, where, docRoot, type, c);
+        built_.push_back({c, where});
+    }
+
+    void ApplyOverrides(const json& j, GameObject& go, const std::string& where, GameObject* docRoot) {
+        if (!j.is_object()) {
+            Problem(where, "expected an object of \"Type\" or \"Child/Path:Type\" keys");
+            return;
+        }
+        for (auto& [key, fields] : j.items()) {
+            std::string at = where + "." + key;
+            std::string path, typeName = key;
+            if (auto colon = key.rfind(':'); colon != std::string::npos) {
+                path = key.substr(0, colon);
+                typeName = key.substr(colon + 1);
+            }
+            GameObject* target = &go;
+            if (!path.empty()) {
+                Transform* t = go.transform().Find(path);
+                if (!t) {
+                    Problem(at, "no child \"" + path + "\" in the prefab");
+                    continue;
+                }
+                target = &t->gameObject();
+            }
+            const TypeInfo* type = TypeRegistry::Find(typeName);
+            if (!type) {
+                Problem(at, "unknown component type \"" + typeName + "\"");
+                continue;
+            }
+            Object* o = Select(target, *type);
+            if (!o) {
+                Problem(at, "no " + typeName + " on \"" + (path.empty() ? target->name : path) + "\"");
+                continue;
+            }
+            ReadFields({}, fields, nullptr, at, docRoot, type, o);
+            if (auto* c = dynamic_cast<Component*>(o)) built_.push_back({c, at});
+        }
+    }
+
+    void ValidateBuilt() {
+        for (auto& [c, where] : built_) {
+            for (const TypeInfo* t = &c->Type(); t; t = t->base)
+                if (t->validate) {
+                    std::string msg = t->validate(c);
+                    if (!msg.empty()) Problem(where, msg);
+                    break;  // the most derived check covers its bases
+                }
+        }
+        built_.clear();
+    }
+
+    bool inScene_ = false;
+
+private:
+    std::string file_;
+    std::vector<std::string> problems_;
+    std::vector<PendingRef> refs_;
+    std::vector<std::pair<Component*, std::string>> built_;
+};
+
+void CheckType(const json& doc, const std::string& path, const char* expected) {
+    if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
+        throw AssetError({path + ": expected an object with \"type\": \"" + expected + "\""});
+    if (doc["type"].get<std::string>() != expected)
+        throw AssetError({path + ": type: expected \"" + expected + "\", got \"" + doc["type"].get<std::string>() + "\""});
+}
+
+}  // namespace
+
+// ---- Files ----
+
+void Assets::SetRoot(const fs::path& root) {
+    St().root = root;
+    ClearCache();
+}
+const fs::path& Assets::Root() { return St().root; }
+
+std::string Assets::ReadText(std::string_view path) {
+    std::string p(path);
+    if (p.empty() || p.find("..") != std::string::npos || fs::path(p).is_absolute())
+        throw AssetError({p + ": expected a path inside the assets folder"});
+    std::ifstream in(St().root / p, std::ios::binary);
+    if (!in) throw AssetError({p + ": file not found under " + St().root.string()});
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int32_t Assets::StableId(std::string_view path) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (char c : path) {
+        h ^= uint8_t(c == '\\' ? '/' : c);
+        h *= 16777619u;
+    }
+    return int32_t(h & 0x7fffffff) | 1;  // positive and never 0
+}
+
+void Assets::ClearCache() {
+    St().prefabs.clear();
+    St().prefabWorld = nullptr;
+}
+
+// ---- Prefabs and scenes ----
+
+GameObject* Assets::LoadPrefab(std::string_view pathView) {
+    auto& s = St();
+    World& world = World::Current();
+    if (s.prefabWorld != &world) {
+        s.prefabs.clear();
+        s.prefabWorld = &world;
+    }
+    std::string path(pathView);
+    if (auto it = s.prefabs.find(path); it != s.prefabs.end() && it->second) return it->second.Get();
+    if (std::find(s.loading.begin(), s.loading.end(), path) != s.loading.end()) {
+        std::string chain;
+        for (auto& p : s.loading) chain += p + " -> ";
+        throw AssetError({path + ": the prefab contains itself (" + chain + path + ")"});
+    }
+    json doc = ParseFile(path);
+    CheckType(doc, path, "Prefab");
+    if (!doc.contains("root")) throw AssetError({path + ": expected a \"root\" object"});
+
+    s.loading.push_back(path);
+    Loader loader(path);
+    GameObject* root = nullptr;
+    try {
+        root = loader.BuildNode(doc["root"], nullptr, "root", nullptr);
+        if (root) loader.ResolveRefs({});
+        loader.ValidateBuilt();
+    } catch (...) {
+        s.loading.pop_back();
+        if (root) world.Discard(root);
+        throw;
+    }
+    s.loading.pop_back();
+    if (loader.Failed()) {
+        if (root) world.Discard(root);
+        throw AssetError(std::move(loader.problems()));
+    }
+    world.MakeTemplate(root, path);
+    root->SetInstanceID(StableId(path));
+    s.prefabs[path] = root;
+    return root;
+}
+
+std::vector<GameObject*> Assets::LoadScene(std::string_view pathView) {
+    std::string path(pathView);
+    json doc = ParseFile(path);
+    CheckType(doc, path, "Scene");
+    World& world = World::Current();
+    Loader loader(path);
+    loader.inScene_ = true;
+    std::vector<GameObject*> roots;
+    auto discard = [&] {
+        for (GameObject* r : roots) world.Discard(r);
+    };
+    try {
+        auto it = doc.find("objects");
+        if (it == doc.end() || !it->is_array()) {
+            loader.Problem("objects", "expected a list of object nodes");
+        } else {
+            for (size_t i = 0; i < it->size(); ++i)
+                if (GameObject* g = loader.BuildNode((*it)[i], nullptr, "objects[" + std::to_string(i) + "]", nullptr))
+                    roots.push_back(g);
+        }
+        loader.ResolveRefs(roots);
+        loader.ValidateBuilt();
+    } catch (...) {
+        discard();
+        throw;
+    }
+    if (loader.Failed()) {
+        discard();
+        throw AssetError(std::move(loader.problems()));
+    }
+    for (GameObject* r : roots) world.Commit(r);
+    return roots;
+}
+
+void Assets::LoadRecord(std::string_view pathView, const ValueType& type, void* value) {
+    std::string path(pathView);
+    json doc = ParseFile(path);
+    CheckType(doc, path, type.name.c_str());
+    Loader loader(path);
+    loader.ReadFields(type.fields, doc, value, "", nullptr, nullptr);
+    if (loader.Failed()) throw AssetError(std::move(loader.problems()));
+}
+
+// ---- Checking ----
+
+void Assets::RegisterChecker(const std::string& type, Checker checker) { St().checkers[type] = std::move(checker); }
+void Assets::RegisterRecordType(const ValueType* type) { St().records[type->name] = type; }
+void Assets::RegisterValidator(Validator v) { St().validators.push_back(std::move(v)); }
+
+std::vector<std::string> Assets::CheckAll() {
+    std::vector<std::string> problems;
+    auto& s = St();
+    std::vector<std::string> files;
+    std::error_code ec;
+    if (!fs::is_directory(s.root, ec)) return {s.root.string() + ": the assets folder does not exist"};
+    for (auto& e : fs::recursive_directory_iterator(s.root, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json")
+            files.push_back(fs::relative(e.path(), s.root).generic_string());
+    std::sort(files.begin(), files.end());
+
+    World scratch;  // everything checked is built here and thrown away
+    Log::SetStderr(false);
+    auto add = [&](const std::vector<std::string>& p) { problems.insert(problems.end(), p.begin(), p.end()); };
+    for (auto& f : files) {
+        try {
+            json doc = ParseFile(f);
+            if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
+                problems.push_back(f + ": expected an object with a \"type\"");
+                continue;
+            }
+            std::string type = doc["type"].get<std::string>();
+            if (type == "Prefab") {
+                LoadPrefab(f);
+            } else if (type == "Scene") {
+                auto roots = LoadScene(f);
+                scratch.DestroyAll();
+                ClearCache();
+            } else if (auto it = s.records.find(type); it != s.records.end()) {
+                auto value = it->second->make();  // a throwaway value of the record's type
+                LoadRecord(f, *it->second, value.get());
+            } else if (auto ct = s.checkers.find(type); ct != s.checkers.end()) {
+                add(ct->second(f));
+            } else {
+                problems.push_back(f + ": type: unknown asset type \"" + type + "\"");
+            }
+        } catch (const AssetError& e) {
+            add(e.problems());
+        }
+    }
+    for (auto& v : s.validators) {
+        try {
+            add(v());
+        } catch (const AssetError& e) {
+            add(e.problems());
+        }
+    }
+    Log::SetStderr(true);
+    scratch.DestroyAll();
+    ClearCache();
+    Resources::Clear();
+    return problems;
+}
+
+// ---- Resources ----
+
+std::vector<std::shared_ptr<void>> Resources::LoadAllOfType(std::string_view folder, const ValueType& type,
+                                                             const std::function<std::shared_ptr<void>()>& make) {
+    auto& s = St();
+    std::vector<std::string> files;
+    std::error_code ec;
+    fs::path dir = s.root / "resources" / std::string(folder);
+    if (fs::is_directory(dir, ec))
+        for (auto& e : fs::recursive_directory_iterator(dir, ec))
+            if (e.is_regular_file() && e.path().extension() == ".json")
+                files.push_back(fs::relative(e.path(), s.root).generic_string());
+    std::sort(files.begin(), files.end());
+    std::vector<std::shared_ptr<void>> out;
+    for (auto& f : files) {
+        if (auto it = s.resources.find(f); it != s.resources.end()) {
+            out.push_back(it->second);
+            continue;
+        }
+        json doc;
+        try {
+            doc = ParseFile(f);
+        } catch (const AssetError& e) {
+            for (auto& p : e.problems()) Log::Error(p);
+            continue;
+        }
+        if (!doc.is_object() || doc.value("type", std::string()) != type.name) continue;
+        auto value = make();
+        try {
+            Assets::LoadRecord(f, type, value.get());
+        } catch (const AssetError& e) {
+            for (auto& p : e.problems()) Log::Error(p);
+            continue;  // a broken record is not handed out half-read
+        }
+        s.resources[f] = value;
+        out.push_back(value);
+    }
+    return out;
+}
+
+void Resources::Clear() { St().resources.clear(); }
+
+}  // namespace tf

@@ -1,0 +1,95 @@
+#pragma once
+// Assets: the game's data under assets/: layouts (scenes and prefabs), configuration records and
+// whatever other file types modules register a checker for.
+//
+//   Assets::SetRoot("assets");
+//   GameObject* enemy = Assets::LoadPrefab("prefabs/enemy.json");   // a template, never in the scene
+//   Assets::LoadScene("scenes/main.json");                          // built, then Awake/OnEnable run
+//   for (auto& line : Assets::CheckAll()) puts(line.c_str());       // twofold --check
+//
+// Every file is JSON and names its "type". A bad file stops loading with AssetError, whose message
+// names the file, the JSON path and what was expected ("prefabs/enemy.json: root.components[0].
+// enemyValue: expected an integer, got \"eight\""); nothing is half-built.
+//
+// Layout nodes:
+//   { "name": "Enemy", "tag": "Enemy", "active": true, "position": [0, 0, 30], "rotation": [0, 90, 0],
+//     "scale": [1, 1, 1] or 2, "rect": { "anchorMin": [0, 0], ... } (makes a RectTransform),
+//     "components": [ { "type": "EnemyControl", "enemyValue": 8, "back": { "ref": "Plate/Text" } } ],
+//     "children": [ ... ] }
+// A prefab instance: { "prefab": "prefabs/enemy.json", "name"?, "position"?, ..., "set":
+//     { "EnemyControl": { "enemyValue": 16 }, "Plate/Text:Text": { "text": "16" } }, "children": [...] }
+// References: { "ref": "path/from/the/document/root" } ("" is the root; in a scene the first name is
+// a root object), { "asset": "prefabs/attacker.json" } (a prefab template), null (empty).
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+
+namespace tf {
+
+// Bad data: every problem found, one line each.
+class AssetError : public std::runtime_error {
+public:
+    explicit AssetError(std::vector<std::string> problems);
+    const std::vector<std::string>& problems() const { return problems_; }
+
+private:
+    std::vector<std::string> problems_;
+};
+
+class Assets {
+public:
+    static void SetRoot(const std::filesystem::path& root);  // the assets/ folder
+    static const std::filesystem::path& Root();
+
+    // A prefab's template tree, loaded once per path and world. Throws AssetError.
+    static GameObject* LoadPrefab(std::string_view path);
+    // Builds a scene's objects into the current world and runs their lifecycle. Throws AssetError.
+    static std::vector<GameObject*> LoadScene(std::string_view path);
+    // Reads a configuration record file ({"type": "<record name>", fields...}) into value.
+    static void LoadRecord(std::string_view path, const ValueType& type, void* value);
+
+    // A stable identifier for an asset path (the same at every launch).
+    static int32_t StableId(std::string_view path);
+
+    // Every problem under Root(), one line each ("<file>: <place>: <what>"); empty when all is well.
+    static std::vector<std::string> CheckAll();
+
+    // ---- Extension points ----
+    // A checker for a file "type" of another module (e.g. "AnimatorController"): returns problems.
+    using Checker = std::function<std::vector<std::string>(const std::string& path)>;
+    static void RegisterChecker(const std::string& type, Checker checker);
+    // A record type that may stand in assets/ (configuration, variants).
+    static void RegisterRecordType(const ValueType* type);
+    // A check across assets run after every file loaded (the game's rules about its configuration).
+    using Validator = std::function<std::vector<std::string>()>;
+    static void RegisterValidator(Validator validator);
+
+    static void ClearCache();  // forget loaded prefabs (their templates die with the world)
+    static std::string ReadText(std::string_view path);  // a file under Root(); throws AssetError
+};
+
+// Resources: configuration assets by type from assets/resources/.
+class Resources {
+public:
+    // Every record of type T under assets/resources/<folder> ("" = all), in path order, loaded once.
+    template <class T>
+    static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder = "") {
+        std::vector<std::shared_ptr<T>> out;
+        for (auto& p : LoadAllOfType(folder, *ValueTypeOf<T>(), [] { return std::shared_ptr<void>(std::make_shared<T>()); }))
+            out.push_back(std::static_pointer_cast<T>(p));
+        return out;
+    }
+    static std::vector<std::shared_ptr<void>> LoadAllOfType(std::string_view folder, const ValueType& type,
+                                                            const std::function<std::shared_ptr<void>()>& make);
+    static void Clear();  // drop every loaded record (tests, a new world)
+};
+
+}  // namespace tf

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestWorld.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Singleton.h"
+
+namespace tf {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Mode { Calm, Angry };
+}  // namespace
+template <>
+struct EnumInfo<Mode> {
+    static std::vector<std::pair<std::string, int>> Entries() { return {{"Calm", 0}, {"Angry", 1}}; }
+};
+namespace {
+
+struct Row {
+    static constexpr const char* kTypeName = "Row";
+    int value = 0;
+    Color color;
+    static void Reflect(RecordBuilder<Row>& r) { r.Field("value", &Row::value).Field("color", &Row::color); }
+};
+
+struct TestConfig {
+    static constexpr const char* kTypeName = "TestConfig";
+    std::vector<Row> rows;
+    float speed = 0;
+    Ref<GameObject> level;
+    static void Reflect(RecordBuilder<TestConfig>& r) {
+        r.Field("rows", &TestConfig::rows).Field("speed", &TestConfig::speed).Field("level", &TestConfig::level);
+    }
+};
+
+class Foe : public Behaviour {
+    TF_OBJECT(Foe, Behaviour)
+public:
+    int value = 2;
+    Mode mode = Mode::Calm;
+    Ref<Transform> plate;
+    Ref<Foe> buddy;
+    std::vector<float> weights;
+    Vector3 offset{0, 0, 0};
+    bool awakeSawPlate = false;
+    void Awake() override { awakeSawPlate = bool(plate); }
+    std::string Validate() const { return value < 0 ? "value must not be negative" : ""; }
+    static void Reflect(TypeBuilder<Foe>& t) {
+        t.Field("value", &Foe::value)
+            .Field("mode", &Foe::mode)
+            .Field("plate", &Foe::plate)
+            .Field("buddy", &Foe::buddy)
+            .Field("weights", &Foe::weights)
+            .Field("offset", &Foe::offset);
+    }
+};
+
+class AssetsTest : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        TypeOf<Foe>();
+        root_ = fs::temp_directory_path() / ("twofold_assets_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "prefabs");
+        fs::create_directories(root_ / "resources");
+        Assets::SetRoot(root_);
+        Resources::Clear();
+    }
+    void TearDown() override {
+        Resources::Clear();
+        TestWorld::TearDown();
+        fs::remove_all(root_);
+    }
+    void Write(const std::string& path, const std::string& text) { std::ofstream(root_ / path) << text; }
+    std::vector<std::string> ErrorsOf(const std::function<void()>& fn) {
+        try {
+            fn();
+        } catch (const AssetError& e) {
+            return e.problems();
+        }
+        return {};
+    }
+    fs::path root_;
+};
+
+const char* kFoe = R"({"type": "Prefab", "root": {
+    "name": "Foe", "tag": "Enemy", "position": [0, 0, 30],
+    "components": [{"type": "Foe", "value": 8, "mode": "Angry", "plate": {"ref": "Plate"}, "weights": [1, 2.5]}],
+    "children": [{"name": "Plate", "position": [0, 2, 0]}]}})";
+
+TEST_F(AssetsTest, PrefabLoadsAsTemplateAndInstancesCopyIt) {
+    Write("prefabs/foe.json", kFoe);
+    GameObject* tmpl = Assets::LoadPrefab("prefabs/foe.json");
+    EXPECT_TRUE(tmpl->IsTemplate());
+    EXPECT_EQ(tmpl->GetInstanceID(), Assets::StableId("prefabs/foe.json"));
+    EXPECT_EQ(FindObjectOfType<Foe>(), nullptr) << "templates are not in the scene";
+    EXPECT_EQ(Assets::LoadPrefab("prefabs/foe.json"), tmpl) << "loaded once";
+
+    GameObject* copy = Instantiate(*tmpl);
+    auto* foe = copy->GetComponent<Foe>();
+    EXPECT_EQ(foe->value, 8);
+    EXPECT_EQ(foe->mode, Mode::Angry);
+    EXPECT_EQ(foe->weights, (std::vector<float>{1, 2.5f}));
+    EXPECT_EQ(foe->plate.Get(), copy->transform().Find("Plate"));
+    EXPECT_TRUE(foe->awakeSawPlate);
+    EXPECT_EQ(copy->tag, "Enemy");
+}
+
+TEST_F(AssetsTest, SceneWithPrefabInstancesOverridesAndCrossReferences) {
+    Write("prefabs/foe.json", kFoe);
+    Write("scene.json", R"({"type": "Scene", "objects": [
+        {"prefab": "prefabs/foe.json", "name": "A", "position": [1, 0, 40], "set": {"Foe": {"value": 16, "buddy": {"ref": "B"}}}},
+        {"prefab": "prefabs/foe.json", "name": "B", "set": {"Plate:Transform": {}}}]})");
+    auto roots = Assets::LoadScene("scene.json");
+    ASSERT_EQ(roots.size(), 2u);
+    auto* a = roots[0]->GetComponent<Foe>();
+    EXPECT_EQ(a->value, 16);
+    EXPECT_EQ(roots[0]->transform().position(), Vector3(1, 0, 40));
+    EXPECT_EQ(a->buddy.Get(), roots[1]->GetComponent<Foe>());
+    EXPECT_EQ(a->plate.Get(), roots[0]->transform().Find("Plate")) << "the instance's inner refs point into it";
+    EXPECT_EQ(FindObjectOfType<Foe>(), a);
+}
+
+TEST_F(AssetsTest, BadFilesNameFilePlaceAndExpectationAndBuildNothing) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"type": "Scene", "objects": [{"components": [{"type": "Foe", "value": "eight"}]}]})",
+         "bad.json: objects[0].components[0].value: expected an integer, got \"eight\""},
+        {R"({"type": "Scene", "objects": [{"components": [{"type": "Nope"}]}]})",
+         "bad.json: objects[0].components[0].type: unknown component type \"Nope\""},
+        {R"({"type": "Scene", "objects": [{"components": [{"type": "Foe", "speed": 1}]}]})",
+         "bad.json: objects[0].components[0].speed: unknown field of Foe"},
+        {R"({"type": "Scene", "objects": [{"components": [{"type": "Foe", "plate": {"ref": "Nowhere/X"}}]}]})",
+         "bad.json: objects[0].components[0].plate: no object at \"Nowhere/X\""},
+        {R"({"type": "Scene", "objects": [{"components": [{"type": "Foe", "mode": "Sad"}]}]})",
+         "bad.json: objects[0].components[0].mode: expected one of Calm, Angry, got \"Sad\""},
+        {R"({"type": "Scene", "objects": [{"components": [{"type": "Foe", "value": -1}]}]})",
+         "bad.json: objects[0].components[0]: value must not be negative"},
+        {R"({"type": "Scene", "objects": [{"prefab": "prefabs/missing.json"}]})",
+         "bad.json: objects[0].prefab: cannot load \"prefabs/missing.json\""},
+        {"{\"type\": \"Scene\",\n \"objects\": [}", "bad.json: line 2, column 14: invalid JSON"},
+    };
+    for (auto& c : cases) {
+        Write("bad.json", c.text);
+        size_t before = world().ObjectCount();
+        auto problems = ErrorsOf([] { Assets::LoadScene("bad.json"); });
+        ASSERT_FALSE(problems.empty()) << c.text;
+        EXPECT_EQ(problems[0].substr(0, std::string(c.expected).size()), c.expected) << problems[0];
+        EXPECT_EQ(world().ObjectCount(), before) << "nothing half-built: " << c.text;
+    }
+}
+
+TEST_F(AssetsTest, PrefabThatContainsItselfIsAnError) {
+    Write("prefabs/loop.json", R"({"type": "Prefab", "root": {"children": [{"prefab": "prefabs/loop.json"}]}})");
+    auto problems = ErrorsOf([] { Assets::LoadPrefab("prefabs/loop.json"); });
+    ASSERT_FALSE(problems.empty());
+    bool found = false;
+    for (auto& p : problems) found |= p.find("contains itself") != std::string::npos;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(AssetsTest, ResourcesLoadRecordsByTypeWithAssetReferences) {
+    Write("prefabs/foe.json", kFoe);
+    Write("resources/a.json", R"({"type": "TestConfig", "speed": 2.5, "level": {"asset": "prefabs/foe.json"},
+        "rows": [{"value": 2, "color": "#FF8000"}, {"value": 4, "color": [0, 1, 0]}]})");
+    Write("resources/other.json", R"({"type": "SomethingElse"})");
+    auto all = Resources::LoadAll<TestConfig>();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0]->speed, 2.5f);
+    ASSERT_EQ(all[0]->rows.size(), 2u);
+    EXPECT_NEAR(all[0]->rows[0].color.g, 128 / 255.f, 1e-6);
+    EXPECT_EQ(all[0]->level.Get(), Assets::LoadPrefab("prefabs/foe.json"));
+    EXPECT_EQ(Resources::LoadAll<TestConfig>()[0], all[0]) << "loaded once";
+}
+
+TEST_F(AssetsTest, CheckAllReportsEveryProblem) {
+    Write("prefabs/foe.json", kFoe);
+    Write("prefabs/bad1.json", R"({"type": "Prefab", "root": {"components": [{"type": "Foe", "value": 1.5}]}})");
+    Write("prefabs/bad2.json", R"({"type": "Mystery"})");
+    auto problems = Assets::CheckAll();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0], "prefabs/bad1.json: root.components[0].value: expected an integer, got 1.5");
+    EXPECT_EQ(problems[1], "prefabs/bad2.json: type: unknown asset type \"Mystery\"");
+}
+
+// ---- Singletons ----
+
+class Manager : public Singleton<Manager> {
+    TF_OBJECT(Manager, Behaviour)
+};
+class BaseManager : public Singleton<BaseManager> {
+    TF_OBJECT(BaseManager, Behaviour)
+};
+class DerivedManager : public BaseManager {
+    TF_OBJECT(DerivedManager, BaseManager)
+};
+
+class SingletonTest : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        ResetSingletonsForTests();
+    }
+};
+
+TEST_F(SingletonTest, FirstAccessMakesANamedObjectAndSecondReturnsIt) {
+    Manager* m = Manager::Instance();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->gameObject().name, "Manager (Singleton)");
+    EXPECT_EQ(Manager::Instance(), m);
+}
+
+TEST_F(SingletonTest, BaseAccessorFindsDerivedComponentInScene) {
+    auto* d = world().CreateObject("GM")->AddComponent<DerivedManager>();
+    EXPECT_EQ(BaseManager::Instance(), d);
+}
+
+TEST_F(SingletonTest, AfterDestroyInstanceWarnsAndReturnsNull) {
+    Manager* m = Manager::Instance();
+    Destroy(&m->gameObject());
+    Tick();
+    EXPECT_EQ(Manager::Instance(), nullptr);
+    EXPECT_EQ(Manager::Instance(), nullptr);
+    EXPECT_EQ(log().Count(LogLevel::Warning, "[Singleton] Instance 'Manager' already destroyed. Returning null."), 2);
+}
+
+}  // namespace
+}  // namespace tf
