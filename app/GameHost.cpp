@@ -1,0 +1,77 @@
+#include "app/GameHost.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/analytics/AnalyticsModule.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/storage/Preferences.h"
+#include "game/GameModule.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+std::string GameHost::FindAssetsDir(const Options& o) {
+    if (!o.assetsDir.empty()) return o.assetsDir;
+    if (const char* env = std::getenv("TWOFOLD_ASSETS"); env && *env) return env;
+    return std::string(TWOFOLD_SOURCE_DIR) + "/assets";
+}
+
+bool GameHost::Init(const Options& options, std::string& error) {
+    options_ = options;
+    assetsDir_ = FindAssetsDir(options);
+    std::error_code ec;
+    if (!fs::is_directory(assetsDir_, ec)) {
+        error = "assets folder not found: " + assetsDir_ + " (use --assets DIR)";
+        return false;
+    }
+    tf::RegisterEngineTypes();
+    twofold::RegisterGameTypes();
+    tf::Assets::SetRoot(assetsDir_);
+
+    std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        error = "cannot create the data folder " + dataDir + " (" + ec.message() + "); use --data-dir DIR";
+        return false;
+    }
+    std::string prefsError;
+    auto store = tf::SqlitePreferences::Open((fs::path(dataDir) / "prefs.sqlite").string(), &prefsError);
+    if (!store) {
+        error = prefsError + "; use --data-dir DIR";
+        return false;
+    }
+    tf::Preferences::Install(std::move(store));
+    tf::Analytics::UseFileTransports(dataDir);
+
+    if (options.seed) {
+        tf::Random::InitState(*options.seed);
+        tf::Rng::SetClockSeedOverride(*options.seed);
+    }
+    world_ = std::make_unique<tf::World>();
+    tf::InstallEngineSystems(*world_);
+    return true;
+}
+
+bool GameHost::LoadScene(std::string& error) {
+    try {
+        tf::Assets::LoadScene("scenes/" + options_.scene + ".json");
+    } catch (const tf::AssetError& e) {
+        error.clear();
+        for (auto& p : e.problems()) error += p + "\n";
+        return false;
+    }
+    return true;
+}
+
+void GameHost::Shutdown() {
+    if (world_) world_->Shutdown();
+    world_.reset();
+    tf::Preferences::Install(nullptr);
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// GameHost: sets the engine and the game up from the options and runs frames. The window, the
+// headless loop, the autoplay bot and replays all drive the game through it.
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/core/World.h"
+
+namespace app {
+
+class GameHost {
+public:
+    // Prepares assets, preferences and analytics. Returns false with a message on a bad setup.
+    bool Init(const Options& options, std::string& error);
+    // Builds the start scene. Returns false with a message when its assets are broken.
+    bool LoadScene(std::string& error);
+    void Tick(float dt) { world_->Tick(dt); }
+    void Shutdown();
+    tf::World& world() { return *world_; }
+    const Options& options() const { return options_; }
+    const std::string& assetsDir() const { return assetsDir_; }
+
+    // The repository's assets/ unless --assets or TWOFOLD_ASSETS says otherwise.
+    static std::string FindAssetsDir(const Options& options);
+
+private:
+    Options options_;
+    std::string assetsDir_;
+    std::unique_ptr<tf::World> world_;
+};
+
+}  // namespace app

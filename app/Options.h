@@ -1,0 +1,34 @@
+#pragma once
+// Command-line options of the twofold program.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    std::string assetsDir;            // --assets DIR
+    std::string dataDir;              // --data-dir DIR
+    std::string scene = "main";       // --scene NAME (assets/scenes/NAME.json)
+    bool headless = false;            // --headless: no window, fixed 1/60 s frames
+    bool offscreen = false;           // --offscreen: render without a display
+    long frames = -1;                 // --frames N: stop after N frames (-1: until quit)
+    bool check = false;               // --check
+    std::optional<unsigned long long> seed;  // --seed S
+    bool autoplay = false;            // --autoplay
+    int levels = -1;                  // --levels N (with --autoplay)
+    std::string report;               // --report FILE
+    int width = 540, height = 960;    // --size WxH
+    std::string screenshot;           // --screenshot FILE
+    std::string record;               // --record FILE
+    std::string replay;               // --replay FILE
+    std::string script;               // --script FILE
+    bool help = false, version = false;
+};
+
+// Parses argv; on a bad option returns nullopt and fills error (exit code 2).
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string HelpText();
+std::string DefaultDataDir();  // $XDG_DATA_HOME/twofold or ~/.local/share/twofold
+
+}  // namespace app
