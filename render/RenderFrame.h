@@ -50,9 +50,9 @@ struct EnvironmentDesc {
     float fogStart = 40;                              // distance where fog begins
     float fogEnd = 160;                               // distance where everything is fog colour
     glm::vec3 sunDirection{-0.35f, -0.85f, 0.4f};     // the way sunlight travels (need not be unit length)
-    glm::vec3 sunColour{1.0f, 0.96f, 0.88f};          // sun light colour times intensity
-    glm::vec3 ambientSky{0.58f, 0.64f, 0.74f};        // ambient from above
-    glm::vec3 ambientGround{0.42f, 0.38f, 0.36f};     // ambient from below
+    glm::vec3 sunColour{0.62f, 0.59f, 0.54f};         // sun light colour times intensity
+    glm::vec3 ambientSky{0.50f, 0.54f, 0.62f};        // ambient from above (a lit top face shows its colour)
+    glm::vec3 ambientGround{0.36f, 0.33f, 0.33f};     // ambient from below
     float rimStrength = 0.35f;                        // soft bright edge that gives the toy look
     float groundHeight = 0;                           // world Y where blob shadows of flagged meshes land
     bool sunDisc = true;                              // draw a soft sun glow in the sky

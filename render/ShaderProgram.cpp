@@ -1,5 +1,6 @@
 #include "render/ShaderProgram.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tf {

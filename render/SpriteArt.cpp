@@ -116,14 +116,14 @@ void ChestClosed(SpriteCanvas& c) {
 }
 
 void ChestOpen(SpriteCanvas& c) {
-    c.Fill(Circle({0.5f, 0.42f}, 0.46f), Paint::Radial(Hex(0xFFF6C0, 0.95f), Hex(0xFFE070, 0), {0.5f, 0.42f}, 0.46f));
+    c.Fill(Circle({0.5f, 0.44f}, 0.42f), Paint::Radial(Hex(0xFFF6C0, 0.95f), Hex(0xFFE070, 0), {0.5f, 0.44f}, 0.42f));
     for (int i = 0; i < 7; ++i) {  // light rays fanning out of the chest
         const float a = -kPi / 2 + (float(i) - 3) * 0.32f;
         const vec2 o{0.5f, 0.46f};
         const vec2 d{std::cos(a), std::sin(a)};
         const vec2 n{-d.y, d.x};
-        c.Fill(Polygon({o + n * 0.02f, o + d * 0.46f + n * 0.06f, o + d * 0.46f - n * 0.06f, o - n * 0.02f}),
-               Paint::Linear(Hex(0xFFFFFF, 0.7f), Hex(0xFFFFFF, 0), o, o + d * 0.46f));
+        c.Fill(Polygon({o + n * 0.02f, o + d * 0.38f + n * 0.05f, o + d * 0.38f - n * 0.05f, o - n * 0.02f}),
+               Paint::Linear(Hex(0xFFFFFF, 0.7f), Hex(0xFFFFFF, 0), o, o + d * 0.38f));
     }
     DropShadow(c, RoundRect({0.5f, 0.66f}, {0.38f, 0.2f}, 0.05f));
     auto lid = RoundRect({0.5f, 0.27f}, {0.37f, 0.1f}, 0.06f);  // swung open, seen from inside
@@ -358,7 +358,7 @@ void TrailPicture(SpriteCanvas& c) {
     const std::array<uint32_t, 3> colours{0xFF5FA2, 0xFFD23F, 0x3FD0FF};
     for (int i = 0; i < 3; ++i) {
         const float off = (float(i) - 1) * 0.13f;
-        const vec2 a{0.1f + off * 0.5f, 0.86f + off}, b{0.72f + off * 0.5f, 0.3f + off};
+        const vec2 a{0.12f + off * 0.5f, 0.8f + off}, b{0.72f + off * 0.5f, 0.3f + off};
         c.Fill(Segment(a, b, 0.045f - 0.006f * std::abs(float(i) - 1)),
                Paint::Linear(Hex(colours[i], 0), Hex(colours[i], 1), a, b));
     }

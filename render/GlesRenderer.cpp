@@ -1,0 +1,597 @@
+#include "render/GlesRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/Log.h"
+#include "render/GlyphCache.h"
+#include "render/MeshBuilder.h"
+#include "render/ShaderProgram.h"
+#include "render/Shaders.h"
+#include "render/SpriteAtlas.h"
+#include "render/UiBatcher.h"
+
+namespace tf {
+
+namespace {
+
+constexpr int kMaxUiQuadsPerDraw = 16384;  // what 16-bit indices reach
+
+float FogAmount(const EnvironmentDesc& env, float dist) {
+    const float f = std::clamp((dist - env.fogStart) / std::max(env.fogEnd - env.fogStart, 0.001f), 0.0f, 1.0f);
+    return f * (2 - f);
+}
+
+// The six planes of the view volume, pointing inwards, from a view-projection matrix.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    std::array<glm::vec4, 6> p{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (glm::vec4& q : p) q /= glm::length(glm::vec3(q));
+    return p;
+}
+
+void InstanceAttribute(GLuint location, GLint size, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(location, 1);
+}
+
+}  // namespace
+
+GlesRenderer::GlesRenderer() = default;
+
+GlesRenderer::~GlesRenderer() {
+    if (!ready_) return;
+    for (MeshGpu& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    const GLuint vaos[] = {emptyVao_, shadowVao_, particleVao_, trailVao_, uiVao_};
+    glDeleteVertexArrays(GLsizei(std::size(vaos)), vaos);
+    const GLuint buffers[] = {quadVbo_, instanceVbo_, shadowVbo_, particleVbo_, trailVbo_, trailIbo_, uiVbo_, uiIbo_};
+    glDeleteBuffers(GLsizei(std::size(buffers)), buffers);
+    const GLuint textures[] = {spriteTexture_, glyphs_->Texture()};
+    glDeleteTextures(2, textures);
+}
+
+// ---- setup ----------------------------------------------------------------------------------------
+
+bool GlesRenderer::Init(const RendererDesc& desc, std::string* error) {
+    if (ready_) return true;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        if (error) *error = "render: no current OpenGL ES context (create the window first)";
+        return false;
+    }
+    sprites_ = std::make_unique<SpriteAtlas>();
+    glyphs_ = std::make_unique<GlyphCache>();
+    if (!glyphs_->Open(desc.fontPath, error)) return false;
+    ui_ = std::make_unique<UiBatcher>(*glyphs_, *sprites_);
+    if (!BuildShaders(error)) return false;
+    BuildMeshes();
+
+    sprites_->Build();
+    glGenTextures(1, &spriteTexture_);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprites_->Width(), sprites_->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 sprites_->Pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 4);  // beyond that neighbouring pictures bleed in
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glyphs_->CreateTexture();
+
+    // Unit quad shared by shadows and particles.
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenBuffers(1, &quadVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceVbo_);
+    glGenBuffers(1, &shadowVbo_);
+    glGenBuffers(1, &particleVbo_);
+    glGenBuffers(1, &trailVbo_);
+    glGenBuffers(1, &trailIbo_);
+    glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiIbo_);
+
+    glGenVertexArrays(1, &shadowVao_);
+    glBindVertexArray(shadowVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+    InstanceAttribute(1, 4, sizeof(ShadowData), offsetof(ShadowData, centre));
+    InstanceAttribute(2, 1, sizeof(ShadowData), offsetof(ShadowData, opacity));
+
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    InstanceAttribute(1, 4, sizeof(ParticleData), offsetof(ParticleData, posSize));
+    InstanceAttribute(2, 4, sizeof(ParticleData), offsetof(ParticleData, colour));
+    InstanceAttribute(3, 4, sizeof(ParticleData), offsetof(ParticleData, params));
+
+    glGenVertexArrays(1, &trailVao_);
+    glBindVertexArray(trailVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TrailVertex), reinterpret_cast<void*>(offsetof(TrailVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(TrailVertex), reinterpret_cast<void*>(offsetof(TrailVertex, colour)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, trailIbo_);
+
+    // UI: a fixed index buffer of quads; vertex pointers are set per batch.
+    std::vector<uint16_t> quadIndices(size_t(kMaxUiQuadsPerDraw) * 6);
+    for (int q = 0; q < kMaxUiQuadsPerDraw; ++q) {
+        const auto v = uint16_t(q * 4);
+        const uint16_t idx[6] = {v, uint16_t(v + 1), uint16_t(v + 2), v, uint16_t(v + 2), uint16_t(v + 3)};
+        std::copy(idx, idx + 6, quadIndices.begin() + q * 6);
+    }
+    glGenVertexArrays(1, &uiVao_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quadIndices.size() * sizeof(uint16_t)), quadIndices.data(),
+                 GL_STATIC_DRAW);
+    for (GLuint i = 0; i < 6; ++i) glEnableVertexAttribArray(i);
+    glBindVertexArray(0);
+
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        if (error) *error = "render: OpenGL error " + std::to_string(e) + " while setting up";
+        return false;
+    }
+    ready_ = true;
+    Log::Info(std::string("render: ready on ") + version + " (" +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")");
+    return true;
+}
+
+bool GlesRenderer::BuildShaders(std::string* error) {
+    lit_ = std::make_unique<ShaderProgram>();
+    sky_ = std::make_unique<ShaderProgram>();
+    shadow_ = std::make_unique<ShaderProgram>();
+    particle_ = std::make_unique<ShaderProgram>();
+    trail_ = std::make_unique<ShaderProgram>();
+    uiShader_ = std::make_unique<ShaderProgram>();
+    using namespace shaders;
+    if (!lit_->Build("lit", kLitVertex, kLitFragment, error)) return false;
+    if (!sky_->Build("sky", kSkyVertex, kSkyFragment, error)) return false;
+    if (!shadow_->Build("shadow", kShadowVertex, kShadowFragment, error)) return false;
+    if (!particle_->Build("particle", kParticleVertex, kParticleFragment, error)) return false;
+    if (!trail_->Build("trail", kTrailVertex, kTrailFragment, error)) return false;
+    if (!uiShader_->Build("ui", kUiVertex, kUiFragment, error)) return false;
+    uiShader_->Use();
+    glUniform1i(uiShader_->Uniform("uSprites"), 0);
+    glUniform1i(uiShader_->Uniform("uGlyphs"), 1);
+    return true;
+}
+
+void GlesRenderer::BuildMeshes() {
+    for (int k = 0; k < int(MeshKind::Count); ++k) {
+        const MeshData data = MeshBuilder::Build(MeshKind(k));
+        MeshGpu& m = meshes_[size_t(k)];
+        m.indexCount = GLsizei(data.indices.size());
+        m.boundRadius = 0;
+        for (const MeshVertex& v : data.vertices) m.boundRadius = std::max(m.boundRadius, glm::length(v.position));
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
+                     GL_STATIC_DRAW);
+        for (GLuint i = 2; i <= 7; ++i) glVertexAttribDivisor(i, 1);  // instance data, pointed per draw
+    }
+    glBindVertexArray(0);
+}
+
+// ---- queries --------------------------------------------------------------------------------------
+
+glm::vec2 GlesRenderer::MeasureText(std::string_view text, float fontSize) {
+    return ready_ ? ui_->MeasureText(text, fontSize) : glm::vec2(0);
+}
+
+bool GlesRenderer::HasSprite(std::string_view name) const { return sprites_ && sprites_->Find(name) >= 0; }
+
+// ---- prepare --------------------------------------------------------------------------------------
+
+void GlesRenderer::Render(const RenderFrame& frame) {
+    Prepare(frame);
+    Submit();
+}
+
+void GlesRenderer::Prepare(const RenderFrame& frame) {
+    if (!ready_) return;
+    stats_ = RenderStats{};
+    camera_ = frame.camera;
+    environment_ = frame.environment;
+    lightCount_ = 0;
+    for (const PointLight& l : frame.lights) {
+        if (lightCount_ == 4) break;
+        lightPos_[size_t(lightCount_)] = glm::vec4(l.position, std::max(l.range, 0.001f));
+        lightColour_[size_t(lightCount_)] = l.colour * l.intensity;
+        ++lightCount_;
+    }
+    glyphs_->BeginFrame();
+    PrepareMeshes(frame);
+    PrepareShadows(frame);
+    PrepareParticles(frame);
+    PrepareTrails(frame);
+    PrepareUi(frame);
+    stats_.glyphUploads = glyphs_->TakeNewGlyphCount();
+}
+
+void GlesRenderer::PrepareMeshes(const RenderFrame& frame) {
+    constexpr int kKeys = int(MeshKind::Count) * 2;
+    const auto planes = FrustumPlanes(camera_.ViewProjection());
+    const glm::vec3 eye = camera_.position;
+    visible_.clear();
+    blendOrder_.clear();
+    std::array<uint32_t, kKeys> counts{};
+    auto keyOf = [](const MeshInstance& m) {
+        const glm::mat3 r(m.model);
+        const bool mirrored = glm::dot(r[0], glm::cross(r[1], r[2])) < 0;
+        return int(m.mesh) * 2 + (mirrored ? 1 : 0);
+    };
+    for (uint32_t i = 0; i < frame.meshes.size(); ++i) {
+        const MeshInstance& m = frame.meshes[i];
+        if (m.mesh >= MeshKind::Count || m.colour.a <= 0) continue;
+        const glm::vec3 centre(m.model[3]);
+        const float scale = std::max({glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[1])),
+                                      glm::length(glm::vec3(m.model[2]))});
+        const float radius = meshes_[size_t(m.mesh)].boundRadius * scale;
+        bool inside = true;
+        for (const glm::vec4& p : planes) {
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
+                inside = false;
+                break;
+            }
+        }
+        if (!inside) continue;
+        if (m.colour.a < 1) {
+            const glm::vec3 d = centre - eye;
+            blendOrder_.emplace_back(-glm::dot(d, d), i);  // farthest first
+        } else {
+            visible_.push_back(i);
+            ++counts[size_t(keyOf(m))];
+        }
+    }
+    instances_.resize(visible_.size() + blendOrder_.size());
+    std::array<uint32_t, kKeys> offsets{};
+    uint32_t running = 0;
+    opaqueGroups_.clear();
+    for (int k = 0; k < kKeys; ++k) {
+        offsets[size_t(k)] = running;
+        if (counts[size_t(k)]) opaqueGroups_.push_back({MeshKind(k / 2), (k & 1) != 0, running, counts[size_t(k)]});
+        running += counts[size_t(k)];
+    }
+    auto write = [](const MeshInstance& m, InstanceData& d) {
+        d.model = m.model;
+        d.colour = m.colour;
+        d.params = glm::vec4(m.emissive, (m.flags & MeshUnlit) ? 1.0f : 0.0f, (m.flags & MeshNoFog) ? 1.0f : 0.0f, 0);
+    };
+    for (uint32_t i : visible_) {
+        const MeshInstance& m = frame.meshes[i];
+        write(m, instances_[offsets[size_t(keyOf(m))]++]);
+    }
+    // Blended meshes keep their far-to-near order; neighbours of one kind share a draw call.
+    std::sort(blendOrder_.begin(), blendOrder_.end());
+    blendBase_ = visible_.size();
+    blendGroups_.clear();
+    for (size_t j = 0; j < blendOrder_.size(); ++j) {
+        const MeshInstance& m = frame.meshes[blendOrder_[j].second];
+        write(m, instances_[blendBase_ + j]);
+        const int key = keyOf(m);
+        if (!blendGroups_.empty() && int(blendGroups_.back().mesh) * 2 + (blendGroups_.back().mirrored ? 1 : 0) == key) {
+            ++blendGroups_.back().count;
+        } else {
+            blendGroups_.push_back({m.mesh, (key & 1) != 0, uint32_t(j), 1});
+        }
+    }
+    stats_.meshInstances = int(instances_.size());
+}
+
+void GlesRenderer::PrepareShadows(const RenderFrame& frame) {
+    shadowData_.clear();
+    const float ground = environment_.groundHeight + 0.015f;  // just above the ground, against z-fighting
+    for (const MeshInstance& m : frame.meshes) {
+        if (!(m.flags & MeshCastShadow) || m.mesh >= MeshKind::Count) continue;
+        const glm::vec3 p(m.model[3]);
+        const float height = p.y - environment_.groundHeight;
+        if (height < -0.5f) continue;  // below the ground (falling off the track)
+        const float footprint = 0.5f * std::max(glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[2])));
+        // Higher things cast larger, fainter blobs.
+        const float lift = std::clamp(height / 6.0f, 0.0f, 1.0f);
+        shadowData_.push_back({glm::vec4(p.x, ground, p.z, footprint * (1.25f + 0.5f * lift)), 0.42f * (1 - 0.7f * lift)});
+    }
+    for (const BlobShadow& s : frame.shadows)
+        shadowData_.push_back({glm::vec4(s.position + glm::vec3(0, 0.015f, 0), s.radius), s.opacity});
+    stats_.shadows = int(shadowData_.size());
+}
+
+void GlesRenderer::PrepareParticles(const RenderFrame& frame) {
+    particleData_.resize(frame.particles.size());
+    for (size_t i = 0; i < frame.particles.size(); ++i) {
+        const Particle& p = frame.particles[i];
+        particleData_[i] = {glm::vec4(p.position, p.size), p.colour, glm::vec4(p.rotation, p.tilt, float(p.shape), 0)};
+    }
+    stats_.particles = int(particleData_.size());
+}
+
+void GlesRenderer::PrepareTrails(const RenderFrame& frame) {
+    trailVertices_.clear();
+    trailIndices_.clear();
+    const glm::vec3 eye = camera_.position;
+    for (const Trail& t : frame.trails) {
+        if (t.pointCount < 2 || size_t(t.firstPoint) + t.pointCount > frame.trailPoints.size()) continue;
+        const glm::vec3* pts = frame.trailPoints.data() + t.firstPoint;
+        const auto base = uint32_t(trailVertices_.size());
+        for (uint32_t i = 0; i < t.pointCount; ++i) {
+            const glm::vec3 prev = pts[i == 0 ? 0 : i - 1], next = pts[std::min(i + 1, t.pointCount - 1)];
+            glm::vec3 side = glm::cross(next - prev, eye - pts[i]);
+            const float len = glm::length(side);
+            side = len > 1e-6f ? side / len : glm::vec3(1, 0, 0);
+            const float f = float(i) / float(t.pointCount - 1);
+            const float w = 0.5f * t.width * (1 - f * 0.85f);  // narrows toward the tail
+            const glm::vec4 c = glm::mix(t.headColour, t.tailColour, f);
+            trailVertices_.push_back({pts[i] + side * w, c});
+            trailVertices_.push_back({pts[i] - side * w, c});
+        }
+        for (uint32_t i = 0; i + 1 < t.pointCount; ++i) {
+            const uint32_t a = base + i * 2;
+            trailIndices_.insert(trailIndices_.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+        }
+    }
+}
+
+void GlesRenderer::PrepareUi(const RenderFrame& frame) {
+    ui_->Begin();
+    // World items: placed where their anchor projects, scaled with distance, far ones first.
+    const glm::mat4 vp = camera_.ViewProjection();
+    const float tanHalf = std::tan(glm::radians(camera_.fovY) * 0.5f);
+    const float pxPerWorldAtOne = float(camera_.viewport.y) / (2 * tanHalf);
+    worldOrder_.clear();
+    for (uint32_t i = 0; i < frame.worldItems.size(); ++i) {
+        const glm::vec4 clip = vp * glm::vec4(frame.worldItems[i].position, 1);
+        if (clip.w > camera_.nearPlane) worldOrder_.emplace_back(-clip.w, i);
+    }
+    std::sort(worldOrder_.begin(), worldOrder_.end());
+    const glm::vec3 fogColour(environment_.fogColour);
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool occludable = pass == 0;
+        ui_->BeginPass(occludable);
+        for (const auto& [negDepth, index] : worldOrder_) {
+            const WorldUiItem& item = frame.worldItems[index];
+            if (item.occludable != occludable) continue;
+            const glm::vec4 clip = vp * glm::vec4(item.position, 1);
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            if (std::abs(ndc.x) > 1.5f || std::abs(ndc.y) > 1.5f) continue;
+            const float dist = glm::length(item.position - camera_.position);
+            // Depth from a point a little toward the eye, so a plate is not buried in its owner.
+            const glm::vec3 toEye = dist > 1e-4f ? (camera_.position - item.position) / dist : glm::vec3(0);
+            const glm::vec4 depthClip = vp * glm::vec4(item.position + toEye * std::min(0.6f, dist * 0.5f), 1);
+            UiPlacement place;
+            place.origin = (ndc * 0.5f + 0.5f) * glm::vec2(camera_.viewport);
+            place.scale = item.worldPerPixel * pxPerWorldAtOne / clip.w;
+            place.depth = std::clamp(depthClip.z / depthClip.w, -1.0f, 1.0f);
+            place.fog = FogAmount(environment_, dist);
+            place.fogColour = fogColour;
+            ui_->Add(frame.worldUi, item.firstCommand, item.commandCount, place);
+        }
+    }
+    ui_->BeginPass(false);
+    ui_->Add(frame.ui, 0, uint32_t(frame.ui.commands.size()), UiPlacement{});
+    stats_.uiQuads = ui_->QuadCount();
+    stats_.missingSprites = ui_->MissingSprites();
+}
+
+// ---- submit ---------------------------------------------------------------------------------------
+
+void GlesRenderer::Upload(GLuint buffer, GLenum target, const void* data, size_t bytes, size_t* capacity) {
+    glBindBuffer(target, buffer);
+    if (bytes > *capacity) {
+        *capacity = std::max(bytes, *capacity + *capacity / 2);
+        glBufferData(target, GLsizeiptr(*capacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(target, GLsizeiptr(*capacity), nullptr, GL_STREAM_DRAW);  // orphan: no wait on the GPU
+    }
+    if (bytes) glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+}
+
+void GlesRenderer::SetFrameUniforms(const ShaderProgram& p) const {
+    const glm::mat4 vp = camera_.ViewProjection();
+    glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, &vp[0][0]);
+    glUniform3fv(p.Uniform("uCameraPos"), 1, &camera_.position[0]);
+    glUniform3fv(p.Uniform("uFogColour"), 1, &environment_.fogColour[0]);
+    glUniform2f(p.Uniform("uFog"), environment_.fogStart, environment_.fogEnd);
+}
+
+void GlesRenderer::DrawGroups(const std::vector<DrawGroup>& groups, size_t instanceBase) {
+    constexpr GLsizei stride = sizeof(InstanceData);
+    for (const DrawGroup& g : groups) {
+        const MeshGpu& mesh = meshes_[size_t(g.mesh)];
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const size_t base = (instanceBase + g.first) * sizeof(InstanceData);
+        for (GLuint c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(2 + c);
+            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
+        }
+        glEnableVertexAttribArray(6);
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(InstanceData, colour)));
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(InstanceData, params)));
+        // The view mirrors the +Z-forward world, so unmirrored meshes show their faces clockwise.
+        glFrontFace(g.mirrored ? GL_CCW : GL_CW);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(g.count));
+        ++stats_.drawCalls;
+        stats_.triangles += mesh.indexCount / 3 * int(g.count);
+    }
+}
+
+void GlesRenderer::Submit() {
+    if (!ready_) return;
+    const glm::ivec2 vpSize = glm::max(camera_.viewport, glm::ivec2(1));
+    glViewport(0, 0, vpSize.x, vpSize.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(environment_.fogColour.r, environment_.fogColour.g, environment_.fogColour.b, 1);
+    glClearDepthf(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    Upload(instanceVbo_, GL_ARRAY_BUFFER, instances_.data(), instances_.size() * sizeof(InstanceData), &instanceCap_);
+    const glm::vec3 toSun = -glm::normalize(environment_.sunDirection);
+
+    // Opaque meshes.
+    lit_->Use();
+    SetFrameUniforms(*lit_);
+    glUniform3fv(lit_->Uniform("uToSun"), 1, &toSun[0]);
+    glUniform3fv(lit_->Uniform("uSunColour"), 1, &environment_.sunColour[0]);
+    glUniform3fv(lit_->Uniform("uAmbientSky"), 1, &environment_.ambientSky[0]);
+    glUniform3fv(lit_->Uniform("uAmbientGround"), 1, &environment_.ambientGround[0]);
+    glUniform1f(lit_->Uniform("uRim"), environment_.rimStrength);
+    glUniform1i(lit_->Uniform("uLightCount"), lightCount_);
+    if (lightCount_) {
+        glUniform4fv(lit_->Uniform("uLightPos"), lightCount_, &lightPos_[0][0]);
+        glUniform3fv(lit_->Uniform("uLightColour"), lightCount_, &lightColour_[0][0]);
+    }
+    DrawGroups(opaqueGroups_, 0);
+
+    // Sky, only where no mesh wrote depth.
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    sky_->Use();
+    const float tanHalf = std::tan(glm::radians(camera_.fovY) * 0.5f);
+    const float aspect = float(vpSize.x) / float(vpSize.y);
+    const glm::vec3 right = camera_.Right(), up = camera_.Up(), forward = camera_.Forward();
+    glUniform3fv(sky_->Uniform("uRight"), 1, &right[0]);
+    glUniform3fv(sky_->Uniform("uUp"), 1, &up[0]);
+    glUniform3fv(sky_->Uniform("uForward"), 1, &forward[0]);
+    glUniform2f(sky_->Uniform("uTanHalf"), tanHalf * aspect, tanHalf);
+    glUniform3fv(sky_->Uniform("uTop"), 1, &environment_.skyTop[0]);
+    glUniform3fv(sky_->Uniform("uHorizon"), 1, &environment_.skyHorizon[0]);
+    glUniform3fv(sky_->Uniform("uFogColour"), 1, &environment_.fogColour[0]);
+    glUniform3fv(sky_->Uniform("uToSun"), 1, &toSun[0]);
+    glUniform3fv(sky_->Uniform("uSunColour"), 1, &environment_.sunColour[0]);
+    glUniform1f(sky_->Uniform("uSunDisc"), environment_.sunDisc ? 1.0f : 0.0f);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+
+    // Everything after this blends, premultiplied.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    if (!shadowData_.empty()) {
+        Upload(shadowVbo_, GL_ARRAY_BUFFER, shadowData_.data(), shadowData_.size() * sizeof(ShadowData), &shadowCap_);
+        shadow_->Use();
+        SetFrameUniforms(*shadow_);
+        glBindVertexArray(shadowVao_);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(shadowData_.size()));
+        ++stats_.drawCalls;
+        stats_.triangles += 2 * int(shadowData_.size());
+    }
+
+    if (!blendGroups_.empty()) {
+        glEnable(GL_CULL_FACE);
+        lit_->Use();
+        DrawGroups(blendGroups_, blendBase_);
+        glDisable(GL_CULL_FACE);
+    }
+
+    if (!trailIndices_.empty()) {
+        Upload(trailVbo_, GL_ARRAY_BUFFER, trailVertices_.data(), trailVertices_.size() * sizeof(TrailVertex), &trailCap_);
+        glBindVertexArray(trailVao_);
+        Upload(trailIbo_, GL_ELEMENT_ARRAY_BUFFER, trailIndices_.data(), trailIndices_.size() * sizeof(uint32_t),
+               &trailIndexCap_);
+        trail_->Use();
+        SetFrameUniforms(*trail_);
+        glDrawElements(GL_TRIANGLES, GLsizei(trailIndices_.size()), GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += int(trailIndices_.size() / 3);
+    }
+
+    if (!particleData_.empty()) {
+        Upload(particleVbo_, GL_ARRAY_BUFFER, particleData_.data(), particleData_.size() * sizeof(ParticleData),
+               &particleCap_);
+        particle_->Use();
+        SetFrameUniforms(*particle_);
+        glUniform3fv(particle_->Uniform("uCamRight"), 1, &right[0]);
+        glUniform3fv(particle_->Uniform("uCamUp"), 1, &up[0]);
+        glBindVertexArray(particleVao_);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(particleData_.size()));
+        ++stats_.drawCalls;
+        stats_.triangles += 2 * int(particleData_.size());
+    }
+
+    // UI: world items (depth tested where asked), then the screen.
+    glyphs_->Upload();
+    const auto& vertices = ui_->Vertices();
+    if (!vertices.empty()) {
+        Upload(uiVbo_, GL_ARRAY_BUFFER, vertices.data(), vertices.size() * sizeof(UiVertex), &uiCap_);
+        uiShader_->Use();
+        glUniform2f(uiShader_->Uniform("uViewport"), float(vpSize.x), float(vpSize.y));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, glyphs_->Texture());
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(uiVao_);
+        constexpr GLsizei stride = sizeof(UiVertex);
+        for (const UiBatch& b : ui_->Batches()) {
+            if (b.quadCount == 0) continue;
+            if (b.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(b.clip.x, b.clip.y, b.clip.z, b.clip.w);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            if (b.depthTest) glEnable(GL_DEPTH_TEST);
+            else glDisable(GL_DEPTH_TEST);
+            for (uint32_t done = 0; done < b.quadCount; done += kMaxUiQuadsPerDraw) {
+                const uint32_t n = std::min<uint32_t>(kMaxUiQuadsPerDraw, b.quadCount - done);
+                const size_t base = size_t(b.firstQuad + done) * 4 * sizeof(UiVertex);
+                auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, position)));
+                glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, uv)));
+                glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, shape)));
+                glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(UiVertex, colour)));
+                glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(UiVertex, outline)));
+                glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, mode)));
+                glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr);
+                ++stats_.drawCalls;
+                stats_.triangles += int(n * 2);
+            }
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace tf

@@ -1,0 +1,130 @@
+#pragma once
+// GlesRenderer: draws a RenderFrame with OpenGL ES 3.0 on the context current at Init.
+//
+//   GlesRenderer renderer;
+//   std::string error;
+//   if (!renderer.Init({}, &error)) Log::Error(error);
+//   renderer.Render(frame);           // then swap buffers
+//   renderer.Stats().drawCalls;       // what that frame cost
+//
+// A frame is drawn in passes: instanced opaque meshes (one draw call per mesh kind), the sky where
+// nothing was drawn, blob shadows, blended meshes, trails, particles, world UI, screen UI. Render
+// is Prepare (CPU: culling, grouping, UI quads) followed by Submit (the GL calls); both can be
+// called separately to measure them.
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <glm/glm.hpp>
+
+#include "render/RenderFrame.h"
+
+namespace tf {
+
+class GlyphCache;
+class ShaderProgram;
+class SpriteAtlas;
+class UiBatcher;
+
+// How to set the renderer up.
+struct RendererDesc {
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+class GlesRenderer {
+public:
+    GlesRenderer();
+    ~GlesRenderer();  // frees GL objects: the context must still be current
+    GlesRenderer(const GlesRenderer&) = delete;
+    GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+    // ---- setup ----
+    // Builds meshes, shaders, the sprite atlas and the font; false with a reason on failure.
+    bool Init(const RendererDesc& desc, std::string* error);
+    bool Ready() const { return ready_; }
+
+    // ---- drawing ----
+    void Render(const RenderFrame& frame);  // Prepare + Submit
+    void Prepare(const RenderFrame& frame); // CPU side of a frame; keeps no reference to it
+    void Submit();                          // GL side of the last prepared frame
+    const RenderStats& Stats() const { return stats_; }
+
+    // ---- queries ----
+    glm::vec2 MeasureText(std::string_view text, float fontSize);  // pixels (lines split at '\n')
+    bool HasSprite(std::string_view name) const;
+    const SpriteAtlas& Sprites() const { return *sprites_; }
+
+private:
+    struct MeshGpu {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        float boundRadius = 1;  // of the mesh in its own space, for culling
+    };
+    struct InstanceData {
+        glm::mat4 model;
+        glm::vec4 colour;
+        glm::vec4 params;  // emissive, unlit, no fog, unused
+    };
+    struct DrawGroup {
+        MeshKind mesh;
+        bool mirrored;
+        uint32_t first, count;
+    };
+    struct ShadowData {
+        glm::vec4 centre;  // xyz, radius
+        float opacity;
+    };
+    struct ParticleData {
+        glm::vec4 posSize, colour, params;
+    };
+    struct TrailVertex {
+        glm::vec3 position;
+        glm::vec4 colour;
+    };
+
+    bool BuildShaders(std::string* error);
+    void BuildMeshes();
+    void PrepareMeshes(const RenderFrame& frame);
+    void PrepareShadows(const RenderFrame& frame);
+    void PrepareParticles(const RenderFrame& frame);
+    void PrepareTrails(const RenderFrame& frame);
+    void PrepareUi(const RenderFrame& frame);
+    void DrawGroups(const std::vector<DrawGroup>& groups, size_t instanceBase);
+    void SetFrameUniforms(const ShaderProgram& p) const;
+    static void Upload(GLuint buffer, GLenum target, const void* data, size_t bytes, size_t* capacity);
+
+    bool ready_ = false;
+    RenderStats stats_;
+    std::unique_ptr<SpriteAtlas> sprites_;
+    std::unique_ptr<GlyphCache> glyphs_;
+    std::unique_ptr<UiBatcher> ui_;
+    std::unique_ptr<ShaderProgram> lit_, sky_, shadow_, particle_, trail_, uiShader_;
+    std::array<MeshGpu, size_t(MeshKind::Count)> meshes_{};
+    GLuint quadVbo_ = 0, emptyVao_ = 0, shadowVao_ = 0, particleVao_ = 0, trailVao_ = 0, uiVao_ = 0;
+    GLuint instanceVbo_ = 0, shadowVbo_ = 0, particleVbo_ = 0, trailVbo_ = 0, trailIbo_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    size_t instanceCap_ = 0, shadowCap_ = 0, particleCap_ = 0, trailCap_ = 0, trailIndexCap_ = 0, uiCap_ = 0;
+    GLuint spriteTexture_ = 0;
+
+    // The prepared frame (reused from frame to frame).
+    CameraDesc camera_;
+    EnvironmentDesc environment_;
+    std::array<glm::vec4, 4> lightPos_{};
+    std::array<glm::vec3, 4> lightColour_{};
+    int lightCount_ = 0;
+    std::vector<InstanceData> instances_;   // opaque groups first, then blended ones
+    std::vector<DrawGroup> opaqueGroups_, blendGroups_;
+    size_t blendBase_ = 0;
+    std::vector<std::pair<float, uint32_t>> blendOrder_;
+    std::vector<uint32_t> visible_;
+    std::vector<ShadowData> shadowData_;
+    std::vector<ParticleData> particleData_;
+    std::vector<TrailVertex> trailVertices_;
+    std::vector<uint32_t> trailIndices_;
+    std::vector<std::pair<float, uint32_t>> worldOrder_;
+    int triangles_ = 0;
+};
+
+}  // namespace tf

@@ -1,0 +1,314 @@
+#include "render/Shaders.h"
+
+namespace tf::shaders {
+
+// Fog shared by the 3D programs: eased so the near scene stays crisp and the far one melts away.
+#define TF_FOG_GLSL                                                             \
+    "uniform vec3 uFogColour;\n"                                                \
+    "uniform vec2 uFog;\n"                                                      \
+    "float FogAmount(float dist) {\n"                                           \
+    "  float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);\n" \
+    "  return f * (2.0 - f);\n"                                                 \
+    "}\n"
+
+const char* const kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColour;
+layout(location = 7) in vec4 iParams;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColour;
+out vec4 vParams;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // Cofactor matrix: the normal transform without an inverse, right for any scale; its sign
+  // follows the determinant, so mirrored instances are flipped back.
+  mat3 m = mat3(model);
+  mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  float det = dot(m[0], cof[0]);
+  vNormal = cof * aNormal * sign(det);
+  vWorld = world.xyz;
+  vColour = iColour;
+  vParams = iParams;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = "#version 300 es\nprecision highp float;\n" TF_FOG_GLSL R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColour;
+in vec4 vParams;   // emissive, unlit, no fog
+uniform vec3 uCameraPos;
+uniform vec3 uToSun;
+uniform vec3 uSunColour;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform float uRim;
+uniform int uLightCount;
+uniform vec4 uLightPos[4];     // xyz, range
+uniform vec3 uLightColour[4];  // colour times intensity
+out vec4 fragColour;
+void main() {
+  vec3 base = vColour.rgb;
+  vec3 V = normalize(uCameraPos - vWorld);
+  vec3 N = normalize(vNormal);
+  if (!gl_FrontFacing) N = -N;
+  vec3 colour;
+  if (vParams.y > 0.5) {
+    colour = base;
+  } else {
+    // Wrapped diffuse keeps the shadow side soft and colourful, as toys look under a bright sky.
+    float ndl = dot(N, uToSun);
+    float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, N.y * 0.5 + 0.5);
+    vec3 light = ambient + uSunColour * diffuse;
+    for (int i = 0; i < 4; ++i) {
+      if (i >= uLightCount) break;
+      vec3 d = uLightPos[i].xyz - vWorld;
+      float dist = length(d);
+      float k = clamp(1.0 - dist / uLightPos[i].w, 0.0, 1.0);
+      light += uLightColour[i] * k * k * clamp(dot(N, d / max(dist, 0.0001)) * 0.7 + 0.3, 0.0, 1.0);
+    }
+    colour = base * light;
+    vec3 H = normalize(uToSun + V);
+    colour += uSunColour * pow(max(dot(N, H), 0.0), 40.0) * 0.18 * step(0.0, ndl);
+    float rim = pow(1.0 - clamp(dot(N, V), 0.0, 1.0), 3.0);
+    colour += mix(base, vec3(1.0), 0.6) * rim * uRim;
+    colour += base * vParams.x;
+  }
+  if (vParams.z < 0.5) colour = mix(colour, uFogColour, FogAmount(length(uCameraPos - vWorld)));
+  float a = vColour.a;
+  fragColour = vec4(colour * a, a);
+}
+)";
+
+const char* const kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);  // at the far plane: drawn only where the scene left nothing
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec2 uTanHalf;   // tan of half the field of view, horizontally and vertically
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uFogColour;
+uniform vec3 uToSun;
+uniform vec3 uSunColour;
+uniform float uSunDisc;
+out vec4 fragColour;
+void main() {
+  vec3 dir = normalize(uForward + vNdc.x * uTanHalf.x * uRight + vNdc.y * uTanHalf.y * uUp);
+  float h = dir.y;
+  vec3 colour = mix(uHorizon, uTop, pow(smoothstep(0.0, 0.45, h), 0.6));
+  colour = mix(uFogColour, colour, smoothstep(-0.02, 0.12, h));  // a hazy band on the horizon
+  if (uSunDisc > 0.5) {
+    float s = max(dot(dir, uToSun), 0.0);
+    colour += uSunColour * (pow(s, 600.0) * 0.9 + pow(s, 24.0) * 0.22);
+  }
+  fragColour = vec4(colour, 1.0);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;   // -1..1
+layout(location = 1) in vec4 iCentre;   // xyz, radius
+layout(location = 2) in float iOpacity;
+uniform mat4 uViewProj;
+out vec2 vLocal;
+out float vOpacity;
+out vec3 vWorld;
+void main() {
+  vec3 world = iCentre.xyz + vec3(aCorner.x, 0.0, aCorner.y) * iCentre.w;
+  vLocal = aCorner;
+  vOpacity = iOpacity;
+  vWorld = world;
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kShadowFragment = "#version 300 es\nprecision highp float;\n" TF_FOG_GLSL R"(
+in vec2 vLocal;
+in float vOpacity;
+in vec3 vWorld;
+uniform vec3 uCameraPos;
+out vec4 fragColour;
+void main() {
+  float r2 = dot(vLocal, vLocal);
+  float a = vOpacity * pow(clamp(1.0 - r2, 0.0, 1.0), 1.6);
+  a *= 1.0 - FogAmount(length(uCameraPos - vWorld));
+  fragColour = vec4(0.04, 0.06, 0.16, 1.0) * a;  // a cool tint reads as sky-lit shade
+}
+)";
+
+const char* const kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;   // -1..1
+layout(location = 1) in vec4 iPosSize;
+layout(location = 2) in vec4 iColour;
+layout(location = 3) in vec4 iParams;   // rotation, tilt, shape
+uniform mat4 uViewProj;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+out vec2 vLocal;
+out vec4 vColour;
+out float vShape;
+out vec3 vWorld;
+void main() {
+  int shape = int(iParams.z + 0.5);
+  vec2 c = aCorner;
+  if (shape == 3) c *= vec2(1.0, 0.45);   // confetti is a strip
+  c.x *= max(abs(iParams.y), 0.08);        // tilt: turning edge-on
+  float cs = cos(iParams.x), sn = sin(iParams.x);
+  vec2 r = vec2(cs * c.x - sn * c.y, sn * c.x + cs * c.y) * 0.5 * iPosSize.w;
+  vec3 world = iPosSize.xyz + uCamRight * r.x + uCamUp * r.y;
+  vLocal = aCorner;
+  vColour = iColour;
+  if (shape == 3) vColour.rgb *= 0.7 + 0.3 * abs(iParams.y);  // the back of the paper is in shade
+  vShape = float(shape);
+  vWorld = world;
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = "#version 300 es\nprecision highp float;\n" TF_FOG_GLSL R"(
+in vec2 vLocal;
+in vec4 vColour;
+in float vShape;
+in vec3 vWorld;
+uniform vec3 uCameraPos;
+out vec4 fragColour;
+float Star5(vec2 p, float r, float rf) {
+  const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+  const vec2 k2 = vec2(-k1.x, k1.y);
+  p.x = abs(p.x);
+  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+  p.x = abs(p.x);
+  p.y -= r;
+  vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+void main() {
+  int shape = int(vShape + 0.5);
+  float d;
+  if (shape == 1) d = length(vLocal) - 0.9;
+  else if (shape == 2) d = Star5(vLocal, 0.95, 0.45);
+  else if (shape == 4) d = 0.0;
+  else { vec2 q = abs(vLocal) - vec2(0.8); d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - 0.15; }
+  float w = max(fwidth(d), 0.0001);
+  float cover = clamp(0.5 - d / w, 0.0, 1.0);
+  float fog = FogAmount(length(uCameraPos - vWorld));
+  vec3 rgb = mix(vColour.rgb, uFogColour, fog);
+  if (shape == 4) {
+    // Sparks add light: premultiplied colour with no coverage.
+    float g = pow(clamp(1.0 - length(vLocal), 0.0, 1.0), 2.0);
+    fragColour = vec4(rgb * g * vColour.a * (1.0 - fog), 0.0);
+    return;
+  }
+  float a = vColour.a * cover;
+  fragColour = vec4(rgb * a, a);
+}
+)";
+
+const char* const kTrailVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColour;
+uniform mat4 uViewProj;
+out vec4 vColour;
+out vec3 vWorld;
+void main() {
+  vColour = aColour;
+  vWorld = aPosition;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kTrailFragment = "#version 300 es\nprecision highp float;\n" TF_FOG_GLSL R"(
+in vec4 vColour;
+in vec3 vWorld;
+uniform vec3 uCameraPos;
+out vec4 fragColour;
+void main() {
+  float fog = FogAmount(length(uCameraPos - vWorld));
+  vec3 rgb = mix(vColour.rgb, uFogColour, fog);
+  float a = vColour.a * (1.0 - fog * 0.5);
+  fragColour = vec4(rgb * a, a);
+}
+)";
+
+const char* const kUiVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aShape;
+layout(location = 3) in vec4 aColour;
+layout(location = 4) in vec4 aOutline;
+layout(location = 5) in vec2 aMode;
+uniform vec2 uViewport;
+out vec2 vUv;
+out vec4 vShape;
+out vec4 vColour;
+out vec4 vOutline;
+out vec2 vMode;
+void main() {
+  vUv = aUv;
+  vShape = aShape;
+  vColour = aColour;
+  vOutline = aOutline;
+  vMode = aMode;
+  gl_Position = vec4(aPosition.xy / uViewport * 2.0 - 1.0, aPosition.z, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vShape;
+in vec4 vColour;
+in vec4 vOutline;
+in vec2 vMode;
+uniform sampler2D uSprites;
+uniform sampler2D uGlyphs;
+out vec4 fragColour;
+void main() {
+  vec4 fill = vec4(vColour.rgb * vColour.a, vColour.a);
+  vec4 line = vec4(vOutline.rgb * vOutline.a, vOutline.a);
+  if (vMode.x < 0.5) {
+    // Rounded rectangle (a circle is one with full radius); the outline lies inside the edge.
+    vec2 q = abs(vUv) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    float soft = max(vMode.y, 1.0);
+    float cover = clamp(0.5 - d / soft, 0.0, 1.0);
+    vec4 c = fill;
+    if (vShape.w > 0.0) c = mix(line, fill, clamp(0.5 - (d + vShape.w) / soft, 0.0, 1.0));
+    fragColour = c * cover;
+  } else if (vMode.x < 1.5) {
+    fragColour = texture(uSprites, vUv) * fill;
+  } else {
+    // Glyph distance field: 0.5 at the edge; vShape.x turns field units into screen pixels.
+    float d = (0.5 - texture(uGlyphs, vUv).r) * vShape.x;
+    float soft = max(vShape.z, 1.0);
+    float inner = clamp(0.5 - d / soft, 0.0, 1.0);
+    float outer = vShape.y > 0.0 ? clamp(0.5 - (d - vShape.y) / soft, 0.0, 1.0) : 0.0;
+    fragColour = fill * inner + line * outer * (1.0 - inner);
+  }
+}
+)";
+
+}  // namespace tf::shaders
