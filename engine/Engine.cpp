@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/analytics/AnalyticsModule.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 
@@ -10,8 +11,11 @@ void RegisterEngineTypes() {
     TypeOf<Transform>();
     TypeOf<RectTransform>();
     TypeOf<Behaviour>();
+    RegisterAnalyticsTypes();
 }
 
-void InstallEngineSystems(World&) {}
+void InstallEngineSystems(World& world) {
+    InstallAnalyticsSystems(world);
+}
 
 }  // namespace tf

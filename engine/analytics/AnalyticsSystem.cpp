@@ -1,0 +1,11 @@
+#include "engine/analytics/AnalyticsSystem.h"
+
+#include "engine/analytics/Analytics.h"
+
+namespace tf {
+
+void AnalyticsSystem::Run(Phase phase, float) {
+    if (phase == Phase::Input) Analytics::Update();
+}
+
+}  // namespace tf
