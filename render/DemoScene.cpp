@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/SpriteArt.h"
+
 namespace tf {
 
 namespace {
@@ -234,7 +236,9 @@ void DemoScene::Build(RenderFrame& frame, const DemoOptions& o) {
     ui.Sprite("arrow", {W * 0.5f - 204 * s, hy - 22 * s}, {44 * s, 44 * s}, white, 180);
     const float hx = W * 0.5f + 70 * s * std::sin(t * 2.2f);
     ui.Circle({hx, hy}, 20 * s, Rgb(0xFFFFFF, 0.6f));
-    ui.Sprite("hand", {hx - 0.40f * 130 * s, hy - 0.94f * 130 * s}, {130 * s, 130 * s});
+    const float handSize = 130 * s;
+    ui.Sprite("hand", {hx - SpriteArt::kHandTip.x * handSize, hy - (1 - SpriteArt::kHandTip.y) * handSize},
+              {handSize, handSize});
     ui.Text("SWIPE TO MOVE", {0, 40 * s}, {W, 50 * s}, 34 * s, white,
             {.outlineColour = navy, .outlineWidth = 3.5f * s, .shadowColour = {0, 0, 0.2f, 0.35f},
              .shadowOffset = {0, -4 * s}});

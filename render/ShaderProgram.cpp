@@ -30,6 +30,14 @@ GLuint ShaderProgram::Compile(GLenum type, const char* source, const char* name,
     return s;
 }
 
+GLint ShaderProgram::Uniform(const char* name) const {
+    for (size_t i = 0; i < locationCount_; ++i)
+        if (locations_[i].first == name) return locations_[i].second;
+    const GLint location = glGetUniformLocation(program_, name);
+    if (locationCount_ < locations_.size()) locations_[locationCount_++] = {name, location};
+    return location;
+}
+
 bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
                           std::string* error) {
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name, error);

@@ -116,20 +116,21 @@ void ChestClosed(SpriteCanvas& c) {
 }
 
 void ChestOpen(SpriteCanvas& c) {
-    c.Fill(Circle({0.5f, 0.44f}, 0.42f), Paint::Radial(Hex(0xFFF6C0, 0.95f), Hex(0xFFE070, 0), {0.5f, 0.44f}, 0.42f));
-    for (int i = 0; i < 7; ++i) {  // light rays fanning out of the chest
-        const float a = -kPi / 2 + (float(i) - 3) * 0.32f;
+    DropShadow(c, RoundRect({0.5f, 0.66f}, {0.38f, 0.2f}, 0.05f));
+    auto lid = RoundRect({0.5f, 0.2f}, {0.35f, 0.08f}, 0.05f);  // swung back, its inside facing us
+    Outlined(c, lid, 0x5A2A0E, Down(lid, 0x8E4A1F, 0x6A3214), 0.02f);
+    auto lidRim = RoundRect({0.5f, 0.28f}, {0.35f, 0.022f}, 0.015f);
+    Outlined(c, lidRim, 0x9C5200, Down(lidRim, 0xFFE27A, 0xE8A000), 0.012f);
+    // Light pouring out of the chest.
+    c.Fill(Circle({0.5f, 0.4f}, 0.36f), Paint::Radial(Hex(0xFFF3A0, 1), Hex(0xFFD54A, 0), {0.5f, 0.42f}, 0.36f));
+    for (int i = 0; i < 7; ++i) {
+        const float a = -kPi / 2 + (float(i) - 3) * 0.3f;
         const vec2 o{0.5f, 0.46f};
         const vec2 d{std::cos(a), std::sin(a)};
         const vec2 n{-d.y, d.x};
         c.Fill(Polygon({o + n * 0.02f, o + d * 0.38f + n * 0.05f, o + d * 0.38f - n * 0.05f, o - n * 0.02f}),
-               Paint::Linear(Hex(0xFFFFFF, 0.7f), Hex(0xFFFFFF, 0), o, o + d * 0.38f));
+               Paint::Linear(Hex(0xFFFDF0, 0.9f), Hex(0xFFF3A0, 0), o, o + d * 0.38f));
     }
-    DropShadow(c, RoundRect({0.5f, 0.66f}, {0.38f, 0.2f}, 0.05f));
-    auto lid = RoundRect({0.5f, 0.27f}, {0.37f, 0.1f}, 0.06f);  // swung open, seen from inside
-    Outlined(c, lid, 0x5A2A0E, Down(lid, 0x8E4A1F, 0x6A3214), 0.02f);
-    auto lidRim = RoundRect({0.5f, 0.355f}, {0.37f, 0.025f}, 0.015f);
-    Outlined(c, lidRim, 0x9C5200, Down(lidRim, 0xFFE27A, 0xE8A000), 0.012f);
     auto inside = RoundRect({0.5f, 0.46f}, {0.355f, 0.05f}, 0.02f);
     c.Fill(inside, Paint::Solid(Hex(0x3E1A08)));
     // A heap of coins spilling over the rim.
@@ -259,10 +260,11 @@ void Piggy(SpriteCanvas& c) {
 void Gift(SpriteCanvas& c) {
     auto box = RoundRect({0.5f, 0.65f}, {0.29f, 0.22f}, 0.03f);
     auto lid = RoundRect({0.5f, 0.42f}, {0.34f, 0.075f}, 0.03f);
-    auto loopL = Rotate(Subtract(Ellipse({0.37f, 0.26f}, {0.13f, 0.075f}), Ellipse({0.38f, 0.27f}, {0.06f, 0.03f})),
-                        {0.5f, 0.32f}, -0.45f);
-    auto loopR = Rotate(Subtract(Ellipse({0.63f, 0.26f}, {0.13f, 0.075f}), Ellipse({0.62f, 0.27f}, {0.06f, 0.03f})),
-                        {0.5f, 0.32f}, 0.45f);
+    // The bow: two loops leaning out from a knot, and two short ribbon ends.
+    auto loopL = Rotate(Subtract(Ellipse({0.35f, 0.25f}, {0.15f, 0.09f}), Ellipse({0.37f, 0.26f}, {0.075f, 0.035f})),
+                        {0.5f, 0.32f}, 0.35f);
+    auto loopR = Rotate(Subtract(Ellipse({0.65f, 0.25f}, {0.15f, 0.09f}), Ellipse({0.63f, 0.26f}, {0.075f, 0.035f})),
+                        {0.5f, 0.32f}, -0.35f);
     DropShadow(c, Union(box, lid));
     Outlined(c, Union(loopL, loopR), 0x9C5200, Down(Union(loopL, loopR), 0xFFE066, 0xF2A900), 0.018f);
     Outlined(c, box, 0x8E1424, Down(box, 0xFF5D66, 0xD92B3A), 0.02f);

@@ -4,9 +4,10 @@
 // Names: coin, key, chest, chest_open, hand, gem, heart, star, lock, piggy_bank, gift, arrow, check,
 // hat, shirt, shoes, trail, crown, close, play, gear, sparkle, glow, circle.
 // White pictures (arrow, check, close, play, gear, sparkle, glow, circle) are meant to be tinted.
-// "hand" points up with its index finger; the fingertip is at (0.40, 0.06) of the picture
-// measured from its top left, which is where a tutorial hand should touch.
+// "hand" points up with its index finger; its tip (kHandTip) is where a tutorial hand touches.
 #include <span>
+
+#include <glm/glm.hpp>
 #include <string_view>
 
 #include "render/SpriteCanvas.h"
@@ -15,6 +16,9 @@ namespace tf {
 
 class SpriteArt {
 public:
+    // The fingertip of "hand", as a fraction of the picture from its top left.
+    static constexpr glm::vec2 kHandTip{0.31f, 0.08f};
+
     static std::span<const std::string_view> Names();               // every picture, in atlas order
     static bool Draw(std::string_view name, SpriteCanvas& canvas);  // false for an unknown name
 };
