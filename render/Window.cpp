@@ -1,6 +1,7 @@
 #include "render/Window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include <GLES3/gl3.h>
@@ -33,19 +34,31 @@ std::unique_ptr<Window> Window::Open(const WindowDesc& desc, std::string* error)
         if (error) *error = text;
         return nullptr;
     };
-    const bool offscreen = desc.mode == WindowMode::Offscreen;
-    const char* wanted = offscreen ? "offscreen" : nullptr;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        const char* current = SDL_GetCurrentVideoDriver();
-        if (offscreen && (!current || std::strcmp(current, "offscreen") != 0)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    if (wanted) SDL_SetHint(SDL_HINT_VIDEODRIVER, wanted);
+    bool offscreen = desc.mode == WindowMode::Offscreen;
+    auto isHeadless = [](const char* driver) {
+        return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    };
+    const char* current = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (current && isHeadless(current) != offscreen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // back to SDL's own choice (or SDL_VIDEODRIVER)
+    const std::string noDisplay =
+        "; set DISPLAY or WAYLAND_DISPLAY, run under xvfb-run, or use the offscreen mode "
+        "(SDL_VIDEODRIVER=offscreen)";
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const std::string why = SDL_GetError();
         if (offscreen) return fail("render: SDL's offscreen video driver does not start: " + why);
-        return fail("render: no display to open a window on (SDL: " + why +
-                    "); set DISPLAY or WAYLAND_DISPLAY, run under xvfb-run, or use the offscreen mode "
-                    "(SDL_VIDEODRIVER=offscreen)");
+        return fail("render: no display to open a window on (SDL: " + why + ")" + noDisplay);
+    }
+    if (!offscreen && isHeadless(SDL_GetCurrentVideoDriver())) {
+        // SDL falls back to a headless driver when it finds no display: that is only fine when asked for.
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (asked && std::strcmp(asked, SDL_GetCurrentVideoDriver()) == 0) {
+            offscreen = true;
+        } else {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return fail("render: no display to open a window on (SDL found only its headless driver)" + noDisplay);
+        }
     }
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
 
