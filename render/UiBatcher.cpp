@@ -45,11 +45,11 @@ void UiBatcher::BeginPass(bool depthTest) {
 }
 
 void UiBatcher::SetClip(bool clipped, const glm::ivec4& clip) {
-    const UiBatch& last = batches_.back();
-    if (last.quadCount == 0) {
-        batches_.back().clipped = clipped;
-        batches_.back().clip = clip;
-        return;
+    if (batches_.back().quadCount == 0) batches_.pop_back();  // nothing drawn under the old state
+    // Going back to the state of the batch before: carry on in it, its quads run on into ours.
+    if (!batches_.empty()) {
+        const UiBatch& last = batches_.back();
+        if (last.clipped == clipped && (!clipped || last.clip == clip) && last.depthTest == depthTest_) return;
     }
     batches_.push_back({uint32_t(vertices_.size() / 4), 0, clipped, clip, depthTest_});
 }

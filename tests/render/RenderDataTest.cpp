@@ -261,13 +261,13 @@ TEST_F(UiLayout, ClipsSplitBatchesAndAnUnbalancedClipEndsWithItsList) {
     std::vector<UiBatch> used;
     for (const UiBatch& b : batcher.Batches())
         if (b.quadCount) used.push_back(b);
-    ASSERT_EQ(used.size(), 5u);
+    ASSERT_EQ(used.size(), 4u);
     EXPECT_FALSE(used[0].clipped);
     EXPECT_TRUE(used[1].clipped);
     EXPECT_EQ(used[1].clip, glm::ivec4(10, 10, 100, 100));
     EXPECT_EQ(used[2].clip, glm::ivec4(50, 10, 60, 70));
-    EXPECT_FALSE(used[3].clipped);
-    EXPECT_FALSE(used[4].clipped) << "a clip left open must not reach the next list";
+    EXPECT_FALSE(used[3].clipped) << "a clip left open must not reach the next list";
+    EXPECT_EQ(used[3].quadCount, 2u) << "unclipped quads in a row share a draw call";
 }
 
 TEST_F(UiLayout, UnknownSpritesAreCountedAndSkipped) {
