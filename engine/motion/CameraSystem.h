@@ -1,0 +1,38 @@
+#pragma once
+// CameraSystem: the follow rigs and the main camera, in the Cameras phase (after LateUpdate).
+//
+// Each frame it steps every enabled rig on an active object, picks the live rig (highest priority;
+// the most recently enabled among equals) and gives its pose and field of view to Camera::main().
+// Cameras and rigs register themselves when enabled; InstallMotionSystems adopts any that were
+// enabled before the system existed.
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace tf {
+
+class Camera;
+class FollowRig;
+
+class CameraSystem : public WorldSystem {
+public:
+    void Run(Phase phase, float dt) override;
+
+    // ---- Queries ----
+    Camera* MainCamera() const;  // first "MainCamera"-tagged enabled camera, else the first enabled one
+    FollowRig* LiveRig() const;  // the rig the main camera follows, or nullptr
+    const std::vector<FollowRig*>& Rigs() const { return rigs_; }        // enabled rigs, enable order
+    const std::vector<Camera*>& Cameras() const { return cameras_; }     // enabled cameras, enable order
+
+    // ---- Registration (Camera and FollowRig call these) ----
+    void Add(Camera* camera);
+    void Remove(Camera* camera);
+    void Add(FollowRig* rig);
+    void Remove(FollowRig* rig);
+
+private:
+    std::vector<Camera*> cameras_;
+    std::vector<FollowRig*> rigs_;
+};
+
+}  // namespace tf
