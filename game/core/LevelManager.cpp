@@ -1,0 +1,153 @@
+#include "game/core/LevelManager.h"
+
+#include "engine/core/Input.h"
+#include "engine/graphics/SkinnedMeshRenderer.h"
+#include "engine/motion/FollowRig.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManagerBase.h"
+#include "game/core/LevelPrefabManager.h"
+#include "game/player/PlayerControl.h"
+#include "game/track/Money.h"
+#include "game/track/ObjectPool.h"
+#include "game/ui/CanvasEffectManager.h"
+#include "game/ui/LvlUI.h"
+#include "game/ui/UIManager.h"
+
+namespace twofold {
+
+namespace {
+constexpr float kSwitchWait = 1;       // seconds between the button press and the next attempt
+constexpr float kControlsDelay = 2;    // seconds from the fade back to the runner's controls
+constexpr float kPreviousLevelDelay = 1;
+}  // namespace
+
+void LevelManager::Start() { Input::multiTouchEnabled = false; }
+
+CanvasEffectManager& LevelManager::BlackFade() {
+    GameObject& canvas = *InstanceOf<UIManager>().blackBackgroundCanvas;
+    auto* fade = canvas.GetComponent<CanvasEffectManager>();
+    if (!fade) throw MissingReference("UIManager.blackBackgroundCanvas '" + canvas.name + "' has no CanvasEffectManager");
+    return *fade;
+}
+
+void LevelManager::StopRunner(PlayerControl& runner) {
+    runner.isPlayerControlActive = false;
+    runner.isPlayerRun = false;
+    runner.playerRb->SetVelocity({0, 0, 0});
+}
+
+// ---- End of a level ----
+
+void LevelManager::Win() {
+    InstanceOf<GameManagerBase>().LevelCompleted();
+    LvlUI& screens = InstanceOf<LvlUI>();
+    screens.ShowLevelComplete();
+    BlackFade().BlackEffectForSwitching();
+    screens.confetti->Stop();
+    InstanceOf<ObjectPool>().DisableAttackers();
+    StopRunner(InstanceOf<PlayerControl>());
+    Log::Info(kWinLine);
+}
+
+void LevelManager::Lose() {
+    Log::Info(kLoseLine);
+    StopRunner(InstanceOf<PlayerControl>());
+    BlackFade().BlackEffectForSwitching();
+    InstanceOf<LvlUI>().ShowLevelFailed();
+}
+
+// ---- Result screen buttons ----
+
+void LevelManager::ContinueWin() {
+    switching = true;
+    Money& money = InstanceOf<Money>();
+    money.AddMoneyToStorage();
+    money.moneyCollectedThisLevel = 0;
+    StartCoroutine(SwitchLevels());
+}
+
+void LevelManager::RestartAfterLose() {
+    InstanceOf<Money>().moneyCollectedThisLevel = 0;
+    StartCoroutine(LosingCoroutine());
+    ReEnablePlayer();
+}
+
+// ---- Steps of the switch ----
+
+Routine LevelManager::SwitchLevels() {
+    if (!switching) co_return;
+    switching = false;
+    Log::Info("In SwitchingLevels");
+    InstanceOf<PlayerControl>().transform().SetLocalScale({1, 1, 1});
+    co_await Wait(kSwitchWait);
+    PlayerControl& runner = InstanceOf<PlayerControl>();
+    runner.transform().SetLocalScale({1, 1, 1});
+    ReEnablePlayer();
+    runner.camera->follow = &runner.transform();
+    StartNextLevel();
+}
+
+Routine LevelManager::LosingCoroutine() {
+    co_await Wait(kSwitchWait);
+    InstanceOf<GameManagerBase>().GameOver();
+    RestartLevel();
+}
+
+void LevelManager::StartNextLevel() {
+    InstanceOf<PlayerControl>().ActivateControlsAfterTime(kControlsDelay);
+    BlackFade().BlackEffectForSwitchingBack();
+}
+
+void LevelManager::RestartLevel() {
+    PlayerControl& runner = InstanceOf<PlayerControl>();
+    runner.ActivateControlsAfterTime(kControlsDelay);
+    runner.camera->follow = &runner.transform();
+    BlackFade().BlackEffectForSwitchingBack();
+    InstanceOf<LevelPrefabManager>().CreateLevel(true);
+}
+
+void LevelManager::ReEnablePlayer() {
+    PlayerControl& runner = InstanceOf<PlayerControl>();
+    auto* body = runner.GetComponentInChildren<SkinnedMeshRenderer>();
+    if (!body) throw MissingReference("the runner '" + runner.gameObject().name + "' has no SkinnedMeshRenderer");
+    body->SetEnabled(true);
+    runner.canvasPlayerNumberImage->SetEnabled(true);
+    runner.canvasPlayerNumber->SetEnabled(true);
+}
+
+void LevelManager::LoadNextLevel() {
+    InitializeLevel();
+    StartCoroutine(SwitchLevels());
+}
+
+void LevelManager::InitializeLevel() {
+    InstanceOf<LevelPrefabManager>().CreateLevel(true);
+    RestartLevel();
+}
+
+void LevelManager::LoadPreviousLevel() {
+    PlayerControl& runner = InstanceOf<PlayerControl>();
+    runner.ResetPlayer();
+    runner.ResetCamera();
+    InstanceOf<LevelPrefabManager>().CreateLevel(false);
+    runner.ActivateControlsAfterTime(kPreviousLevelDelay);
+}
+
+void LevelManager::Reflect(TypeBuilder<LevelManager>& t) {
+    t.Field("switching", &LevelManager::switching)
+        .Field("isLooseToBoss", &LevelManager::isLooseToBoss)
+        .Method("Win", &LevelManager::Win)
+        .Method("Lose", &LevelManager::Lose)
+        .Method("ContinueWin", &LevelManager::ContinueWin)
+        .Method("RestartAfterLose", &LevelManager::RestartAfterLose)
+        .Method("RestartLevel", &LevelManager::RestartLevel)
+        .Method("StartNextLevel", &LevelManager::StartNextLevel)
+        .Method("LoadNextLevel", &LevelManager::LoadNextLevel)
+        .Method("InitializeLevel", &LevelManager::InitializeLevel)
+        .Method("LoadPreviousLevel", &LevelManager::LoadPreviousLevel)
+        .Method("ReEnablePlayer", &LevelManager::ReEnablePlayer);
+}
+
+}  // namespace twofold

@@ -1,0 +1,62 @@
+#include "game/ui/CompleteUI.h"
+
+#include <algorithm>
+
+#include "game/core/GameManagerBase.h"
+
+namespace twofold {
+
+namespace {
+constexpr Vector3 kHidden{0, 0, 0};
+constexpr float kStep = 0.25f;
+}  // namespace
+
+void CompleteUI::Pop(Transform& element) {
+    seq.Append(Tweens::Scale(element, 1.5f, kStep)).Append(Tweens::Scale(element, 1.f, kStep).SetEase(Ease::InSine));
+}
+
+void CompleteUI::LevelComplete() {
+    seq.Kill();
+    seq = Tweens::Sequence().SetTarget(this);
+    seq.Append(Tweens::Scale(background->transform(), 1.f, kStep));
+    Pop(levelComplete->transform());
+    starsQuantity = std::clamp(starsQuantity, 0, int(stars.size()));
+    for (int i = 0; i < starsQuantity; ++i) Pop(At(stars, i)->transform());
+    for (int i = 0; i < starsQuantity; ++i) {
+        Tween shake = Tweens::ShakeRotation(At(stars, i)->transform(), 1.f, {0, 0, 40}, 10, 90, true)
+                          .SetEase(Ease::InCirc);
+        if (i == 0) seq.Append(shake);
+        else seq.Join(shake);
+    }
+    Pop(next->transform());
+}
+
+void CompleteUI::PlayConfetti() {
+    for (auto& burst : confetti) burst->Play();
+}
+
+void CompleteUI::ButtonFunction() {
+    seq.Kill();
+    Tweens::Kill(next.Get());
+    Tweens::Kill(&next->transform());
+    levelComplete->transform().SetLocalScale(kHidden);
+    background->transform().SetLocalScale(kHidden);
+    for (auto& star : stars) star->transform().SetLocalScale(kHidden);
+    next->transform().SetLocalScale(kHidden);
+    InstanceOf<GameManagerBase>().LevelCompleted();
+}
+
+void CompleteUI::Reflect(TypeBuilder<CompleteUI>& t) {
+    t.Field("background", &CompleteUI::background)
+        .Field("next", &CompleteUI::next)
+        .Field("starsBackground", &CompleteUI::starsBackground)
+        .Field("stars", &CompleteUI::stars)
+        .Field("levelComplete", &CompleteUI::levelComplete)
+        .Field("starsQuantity", &CompleteUI::starsQuantity)
+        .Field("confetti", &CompleteUI::confetti)
+        .Method("LevelComplete", &CompleteUI::LevelComplete)
+        .Method("PlayConfetti", &CompleteUI::PlayConfetti)
+        .Method("ButtonFunction", &CompleteUI::ButtonFunction);
+}
+
+}  // namespace twofold

@@ -1,0 +1,20 @@
+#include "game/ui/GameplayUI.h"
+
+#include <string>
+
+namespace twofold {
+
+void GameplayUI::RenewUI(int newValue) { text->text = std::to_string(newValue); }
+
+void GameplayUI::ShowTextInf() { text->gameObject().SetActive(true); }
+
+void GameplayUI::HideTextInf() { text->gameObject().SetActive(false); }
+
+void GameplayUI::Reflect(TypeBuilder<GameplayUI>& t) {
+    t.Field("text", &GameplayUI::text)
+        .Method("RenewUI", &GameplayUI::RenewUI)
+        .Method("ShowTextInf", &GameplayUI::ShowTextInf)
+        .Method("HideTextInf", &GameplayUI::HideTextInf);
+}
+
+}  // namespace twofold

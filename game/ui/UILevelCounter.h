@@ -1,0 +1,28 @@
+#pragma once
+// UILevelCounter: the menu's level counter, "Level {n}" with n counted from 1.
+//
+// Written before the first frame (so a returning player sees the level reached, not the layout's
+// placeholder) and whenever a layout binding calls RenewLvlTextInf (the result screens' buttons do).
+#include "engine/ui/Text.h"
+#include "game/core/Common.h"
+
+namespace twofold {
+
+class UILevelCounter : public Behaviour {
+    TF_OBJECT(UILevelCounter, Behaviour)
+public:
+    // ---- Layout fields ----
+    Ref<Text> lvlText;  // the counter's label
+
+    // ---- Operations ----
+    void RenewLvlTextInf();  // "Level " + (CurrentLevelIndex + 1)
+
+    void Start() override;
+
+    static void Reflect(TypeBuilder<UILevelCounter>& t);
+
+private:
+    [[maybe_unused]] int currentLvl = 0;  // kept from the screen's first design; nothing uses it
+};
+
+}  // namespace twofold

@@ -1,0 +1,30 @@
+#include "game/ui/UISmoothBlackout.h"
+
+namespace twofold {
+
+namespace {
+// The tween belongs to the image: it dies with it, so its lambdas never see a freed image.
+Tween FadeImage(Image* image, float alpha, float seconds) {
+    return Tweens::Fade([image] { return image->color; }, [image](Color c) { image->color = c; }, alpha, seconds)
+        .SetTarget(image);
+}
+}  // namespace
+
+void UISmoothBlackout::SmoothBlackout() {
+    Image* image = &*panel;
+    FadeImage(image, 1, time).SetEase(ease).OnComplete([image] { FadeImage(image, 0, kFadeOutSeconds); });
+}
+
+std::string UISmoothBlackout::Validate() const {
+    if (!(time >= 0)) return "time must be 0 or more seconds, got " + std::to_string(time);
+    return "";
+}
+
+void UISmoothBlackout::Reflect(TypeBuilder<UISmoothBlackout>& t) {
+    t.Field("panel", &UISmoothBlackout::panel)
+        .Field("ease", &UISmoothBlackout::ease)
+        .Field("time", &UISmoothBlackout::time)
+        .Method("SmoothBlackout", &UISmoothBlackout::SmoothBlackout);
+}
+
+}  // namespace twofold

@@ -1,0 +1,30 @@
+#pragma once
+// UISmoothBlackout: a simple fade panel. SmoothBlackout() fades the panel in over `time` seconds
+// with `ease`, then straight back out in 1 s with the tweens' default ease.
+#include <string>
+
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "game/core/Common.h"
+
+namespace twofold {
+
+class UISmoothBlackout : public Behaviour {
+    TF_OBJECT(UISmoothBlackout, Behaviour)
+public:
+    // ---- Layout fields ----
+    Ref<Image> panel;          // the panel faded
+    Ease ease = kDefaultEase;  // curve of the fade in
+    float time = 0.5f;         // seconds of the fade in
+
+    // ---- Operations ----
+    void SmoothBlackout();  // opacity to 1 in `time` (ease), then to 0 in 1 s (default ease)
+
+    static constexpr float kFadeOutSeconds = 1;
+
+    std::string Validate() const;  // "" when time is not negative
+
+    static void Reflect(TypeBuilder<UISmoothBlackout>& t);
+};
+
+}  // namespace twofold
