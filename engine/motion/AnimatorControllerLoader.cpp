@@ -1,5 +1,7 @@
 #include "engine/motion/AnimatorControllerLoader.h"
 
+#include "engine/core/Assets.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -270,8 +272,7 @@ std::string AnimatorControllerLoader::AssetRoot() {
     Cache& cache = GetCache();
     std::lock_guard lock(cache.lock);
     if (cache.root) return *cache.root;
-    const char* env = std::getenv("TWOFOLD_ASSETS");
-    return env && *env ? env : "assets";
+    return Assets::Root().string();  // the game's assets folder, as the host set it
 }
 
 void AnimatorControllerLoader::ClearCache() {

@@ -4,7 +4,7 @@
 //   auto load = AnimatorControllerLoader::Load("controllers/runner.json");
 //   if (!load) Log::Error(load.error);  // "controllers/runner.json: states[2].clip: unknown clip 'jog'; ..."
 //
-// Paths are relative to the asset root (TWOFOLD_ASSETS when set, else "assets"). A file is read
+// Paths are relative to the asset root (Assets::Root() unless SetAssetRoot says otherwise). A file is read
 // once: later loads of the same path, good or bad, return the first result. A bad file gives no
 // controller and a message naming the file, the JSON path and what was expected.
 #include <memory>
