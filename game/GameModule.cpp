@@ -1,0 +1,101 @@
+#include "game/GameModule.h"
+
+#include "engine/core/Assets.h"
+#include "game/core/ABManager.h"
+#include "game/core/AnalyticsManager.h"
+#include "game/core/ConfigValidator.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameConfigVar.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/LevelPrefab.h"
+#include "game/core/LevelPrefabManager.h"
+#include "game/core/StorageManager.h"
+#include "game/player/PlayerAnimation.h"
+#include "game/player/PlayerControl.h"
+#include "game/player/PlayerRotation.h"
+#include "game/track/Attacker.h"
+#include "game/track/AttackerAnimation.h"
+#include "game/track/Boss.h"
+#include "game/track/BossFight.h"
+#include "game/track/BossFightCameraView.h"
+#include "game/track/CombatAreaCentre.h"
+#include "game/track/EnemyAnimation.h"
+#include "game/track/EnemyControl.h"
+#include "game/track/Finish.h"
+#include "game/track/GravitationModifier.h"
+#include "game/track/HideDistant.h"
+#include "game/track/JumpPlatform.h"
+#include "game/track/LevelControl.h"
+#include "game/track/Money.h"
+#include "game/track/ObjectPool.h"
+#include "game/track/PlayerResources.h"
+#include "game/track/ResourceCollector.h"
+#include "game/track/SpikesHit.h"
+#include "game/ui/ButtonScaler.h"
+#include "game/ui/CanvasEffectManager.h"
+#include "game/ui/CompleteUI.h"
+#include "game/ui/GameplayUI.h"
+#include "game/ui/LvlUI.h"
+#include "game/ui/UILevelCounter.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UISmoothBlackout.h"
+
+namespace twofold {
+
+void RegisterGameTypes() {
+    // core
+    TypeOf<GameManagerBase>();
+    TypeOf<GameManager>();
+    TypeOf<LevelPrefab>();
+    TypeOf<LevelPrefabManagerBase>();
+    TypeOf<LevelPrefabManager>();
+    TypeOf<LevelManager>();
+    TypeOf<StorageManager>();
+    TypeOf<ABManager>();
+    TypeOf<AnalyticsManager>();
+    // player
+    TypeOf<PlayerControl>();
+    TypeOf<PlayerAnimation>();
+    TypeOf<PlayerRotation>();
+    // track
+    TypeOf<EnemyControl>();
+    TypeOf<EnemyAnimation>();
+    TypeOf<BossFight>();
+    TypeOf<ObjectPool>();
+    TypeOf<Attacker>();
+    TypeOf<AttackerAnimation>();
+    TypeOf<Boss>();
+    TypeOf<BossFightCameraView>();
+    TypeOf<CombatAreaCentre>();
+    TypeOf<SpikesHit>();
+    TypeOf<JumpPlatform>();
+    TypeOf<GravitationModifier>();
+    TypeOf<HideDistant>();
+    TypeOf<Money>();
+    TypeOf<Finish>();
+    TypeOf<LevelControl>();
+    TypeOf<ResourceCollector>();
+    TypeOf<PlayerResources>();
+    // ui
+    TypeOf<LvlUI>();
+    TypeOf<CanvasEffectManager>();
+    TypeOf<UIManager>();
+    TypeOf<UILevelCounter>();
+    TypeOf<UISmoothBlackout>();
+    TypeOf<ButtonScaler>();
+    TypeOf<GameplayUI>();
+    TypeOf<CompleteUI>();
+    Assets::RegisterRecordType(ValueTypeOf<GameConfig>());
+    Assets::RegisterRecordType(ValueTypeOf<GameConfigVar>());
+}
+
+void RegisterGameValidators() {
+    static bool once = [] {
+        Assets::RegisterValidator([] { return ConfigValidator::CheckAssets(); });
+        return true;
+    }();
+    (void)once;
+}
+
+}  // namespace twofold

@@ -1,0 +1,29 @@
+#pragma once
+// LevelSystem: the level templates and the level order's state (see GameManager).
+#include <vector>
+
+#include "game/core/Common.h"
+#include "game/core/LevelPrefab.h"
+
+namespace twofold {
+
+struct LevelSystem {
+    static constexpr const char* kTypeName = "LevelSystem";
+
+    std::vector<Ref<LevelPrefab>> LevelPrefabs;         // every level, in first play-through order
+    std::vector<Ref<LevelPrefab>> NewSortLevelPrefabs;  // the shuffled replay order; built at run time, empty when stored
+    int CurrentLevelPrefabIndex = 0;                    // the level to build while there is no replay order
+
+    // The template to build: the replay order's entry at the saved replay position when the order
+    // exists, else LevelPrefabs[CurrentLevelPrefabIndex]. nullptr for an empty entry; a position
+    // outside its list fails the caller's step (IndexOutOfRange).
+    LevelPrefab* GetCurrentLevelPrefab() const;
+
+    static void Reflect(RecordBuilder<LevelSystem>& r) {
+        r.Field("LevelPrefabs", &LevelSystem::LevelPrefabs)
+            .Field("NewSortLevelPrefabs", &LevelSystem::NewSortLevelPrefabs)
+            .Field("CurrentLevelPrefabIndex", &LevelSystem::CurrentLevelPrefabIndex);
+    }
+};
+
+}  // namespace twofold
