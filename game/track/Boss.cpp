@@ -1,0 +1,87 @@
+#include "game/track/Boss.h"
+
+#include "engine/core/Time.h"
+
+#include "game/player/Lookups.h"
+#include "game/player/MotionMath.h"
+#include "game/track/Attacker.h"
+#include "game/track/AttackerAnimation.h"
+#include "game/track/CombatAreaCentre.h"
+#include "game/track/EnemyAnimation.h"
+#include "game/core/LevelManager.h"
+#include "game/ui/LvlUI.h"
+
+namespace twofold {
+
+std::string Boss::Validate() const {
+    if (moveSpeed < 0) return "moveSpeed must be 0 or more";
+    if (health < 1) return "health must be at least 1";
+    return "";
+}
+
+void Boss::Awake() {
+    capsuleCollider = GetComponent<CapsuleCollider>();
+    if (slider) {
+        slider->maxValue = float(health);
+        slider->SetValue(float(health));
+    }
+}
+
+void Boss::Update() {
+    Transform& t = transform();
+    Vector3 centre = InstanceOf<CombatAreaCentre>().transform().position();
+    const float d = glm::distance(t.position(), centre);  // measured before moving
+    const bool walking = needToRun;
+    if (needToRun && capsuleCollider && capsuleCollider->enabled() && health > 0)
+        t.SetPosition(MoveTowards(t.position(), centre, moveSpeed * Time::deltaTime));
+    if (health <= 0) {
+        needToRun = false;
+        if (auto* anim = GetComponent<EnemyAnimation>()) anim->FallDeath();
+        if (!isWinSequenceStarted) {
+            isWinSequenceStarted = true;
+            StartCoroutine(WinSequence());
+        }
+    }
+    if (d < kArrivalDistance) {
+        needToRun = false;
+        // No attacker left to decide the fight (the runner came at 2, or every attacker went):
+        // the boss holds the centre and the level is lost, once.
+        if (walking && health > 0 && Attacker::attackersAmount <= 0 && !lost_) {
+            lost_ = true;
+            CallLevelManager("Lose");
+        }
+    }
+}
+
+void Boss::OnCollisionEnter(const Collision& collision) {
+    if (!collision.gameObject) return;
+    GameObject& other = *collision.gameObject;
+    if (!other.CompareTag("Attacker") || health <= 0) return;
+    if (auto* anim = other.GetComponent<AttackerAnimation>()) anim->Punch();
+    health -= 1;
+    if (auto* bar = gameObject().GetComponentInChildren<Slider>()) bar->SetValue(bar->value() - 1);
+    if (auto* anim = GetComponent<EnemyAnimation>()) anim->Punch();
+    Attacker::attackersAmount -= 1;
+    if (Attacker::attackersAmount <= 0 && health > 0) {
+        lost_ = true;
+        CallLevelManager("Lose");
+    }
+    other.SetActive(false);
+}
+
+Routine Boss::WinSequence() {
+    InstanceOf<LvlUI>().confetti->Play();
+    co_await Wait(kWinDelay);
+    CallLevelManager("Win");
+}
+
+void Boss::Reflect(TypeBuilder<Boss>& t) {
+    t.Field("needToRun", &Boss::needToRun)
+        .Field("moveSpeed", &Boss::moveSpeed)
+        .Field("health", &Boss::health)
+        .Field("slider", &Boss::slider)
+        .Field("capsuleCollider", &Boss::capsuleCollider)
+        .Field("isWinSequenceStarted", &Boss::isWinSequenceStarted);
+}
+
+}  // namespace twofold

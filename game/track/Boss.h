@@ -1,0 +1,43 @@
+#pragma once
+// Boss: the opponent at the end of a level. Once the troop has formed it walks to the arena centre;
+// every attacker that touches it costs one health point (shown on its health bar) and is spent.
+// Health at 0 wins the level five seconds later; a contact that spends the last attacker while
+// health is left loses it. A fight with no attacker at all (the runner arrived at 2) is lost when
+// the boss reaches the centre. One per level, reached as Singleton<Boss>.
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/ui/Slider.h"
+#include "game/core/Common.h"
+
+namespace twofold {
+
+class Boss : public Behaviour {
+    TF_OBJECT(Boss, Behaviour)
+public:
+    // ---- Layout fields ----
+    bool needToRun = false;                // walks toward the arena centre while true
+    float moveSpeed = 8;                   // units per second
+    int health = 5;                        // hits it can take
+    Ref<Slider> slider;                    // health bar, a child of the boss
+    Ref<CapsuleCollider> capsuleCollider;  // found at creation; the boss walks only while it is on
+    bool isWinSequenceStarted = false;     // the victory routine runs once
+
+    // ---- Operations ----
+    Routine WinSequence();  // confetti, five seconds, then the level is won
+
+    static constexpr float kArrivalDistance = 2;  // the boss stops this close to the centre
+    static constexpr float kWinDelay = 5;         // seconds from the last hit to the win
+
+    std::string Validate() const;  // "" when speed and health make sense
+
+    void Awake() override;
+    void Update() override;
+    void OnCollisionEnter(const Collision& collision) override;
+
+    static void Reflect(TypeBuilder<Boss>& t);
+
+private:
+    bool lost_ = false;  // this boss has already lost the level (the loss is reported once)
+};
+
+}  // namespace twofold

@@ -1,0 +1,21 @@
+#include "game/track/JumpPlatform.h"
+
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace twofold {
+
+void JumpPlatform::OnTriggerEnter(Collider& other) {
+    if (notUsed || !other.gameObject().CompareTag("Player")) return;
+    Rigidbody* body = other.attachedRigidbody();
+    if (!body) return;
+    Vector3 up = other.transform().up();
+    body->AddForce(jumpForce * up * Time::fixedDeltaTime, ForceMode::VelocityChange);
+    notUsed = true;
+}
+
+void JumpPlatform::Reflect(TypeBuilder<JumpPlatform>& t) {
+    t.Field("jumpForce", &JumpPlatform::jumpForce).Field("notUsed", &JumpPlatform::notUsed);
+}
+
+}  // namespace twofold

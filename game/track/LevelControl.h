@@ -1,0 +1,36 @@
+#pragma once
+// LevelControl: the simple level flow. The first touch starts the level and shows the pickup
+// counter; the finish pulls the runner to its centre, plays the confetti, hides the counter and,
+// a second later, opens the completion panel.
+#include "game/core/Common.h"
+
+namespace twofold {
+
+class PlayerControl;
+class Finish;
+class GameplayUI;
+class CompleteUI;
+
+class LevelControl : public Behaviour {
+    TF_OBJECT(LevelControl, Behaviour)
+public:
+    // ---- Layout fields ----
+    Ref<PlayerControl> playerControl;  // the runner, pulled to the finish
+    Ref<Finish> finish;                // the level's finish line
+    Ref<GameplayUI> gameplayUI;        // the in-level pickup counter
+    Ref<CompleteUI> completeUI;        // the completion panel
+    bool levelStarted = false;         // set by the first touch
+
+    // ---- Operations ----
+    void LevelStart();               // started: the counter shows
+    void LevelComplete();            // pull, confetti, counter hidden, panel a second later
+    Routine DelayCanvasComplete();   // waits 1 s, then opens the panel
+
+    static constexpr float kPanelDelay = 1;
+
+    void Update() override;
+
+    static void Reflect(TypeBuilder<LevelControl>& t);
+};
+
+}  // namespace twofold

@@ -1,0 +1,21 @@
+#include "game/track/Money.h"
+
+#include "game/core/StorageManager.h"
+#include "game/player/Lookups.h"
+
+namespace twofold {
+
+void Money::AddMoney(int moneyQuantity) { moneyCollectedThisLevel += moneyQuantity; }
+
+void Money::AddMoneyToStorage() {
+    StorageManager& storage = InstanceOf<StorageManager>();
+    storage.SetCurrentMoneyIndex(storage.CurrentMoneyIndex() + moneyCollectedThisLevel);
+}
+
+void Money::Reflect(TypeBuilder<Money>& t) {
+    t.Field("moneyCollectedThisLevel", &Money::moneyCollectedThisLevel)
+        .Method("AddMoney", &Money::AddMoney)
+        .Method("AddMoneyToStorage", &Money::AddMoneyToStorage);
+}
+
+}  // namespace twofold

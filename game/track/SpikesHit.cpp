@@ -1,0 +1,38 @@
+#include "game/track/SpikesHit.h"
+
+#include "game/player/Lookups.h"
+#include "game/player/PlayerAnimation.h"
+#include "game/player/PlayerControl.h"
+#include "game/core/LevelManager.h"
+
+namespace twofold {
+
+void SpikesHit::OnTriggerEnter(Collider& other) {
+    Log::Info("Collision " + other.gameObject().name + " (" + other.Type().name + ")");
+    if (other.gameObject().CompareTag("Player")) HitPlayer(other);
+}
+
+void SpikesHit::HitPlayer(Collider& collider) {
+    // The runner's "Player" collider sits on the object that carries PlayerControl.
+    auto* runner = collider.gameObject().GetComponent<PlayerControl>();
+    if (!runner) throw MissingReference("the \"Player\" collider " + collider.gameObject().name + " has no PlayerControl");
+    if (runner->playerValue <= 2) {
+        runner->isPlayerControlActive = false;
+        runner->playerRb->SetVelocity({0, 0, 0});
+        InstanceOf<PlayerAnimation>().FallDown(true);
+        CallLevelManager("Lose");
+        return;
+    }
+    runner->playerValue /= 2;
+    runner->CalculatePowerIndex();
+    runner->playersMaterial = PowerRow(runner->powerIndex).powerMaterial;
+    SkinnedMeshRenderer* body = runner->BodyRenderer();
+    body->material = runner->playersMaterial;
+    runner->powerValueText = std::to_string(runner->playerValue);
+    runner->canvasPlayerNumber->text = runner->powerValueText;
+    runner->canvasPlayerNumberImage->color = body->material.color;
+    // The plate follows the digits down as it follows them up on a merge (16 -> 8 is one digit).
+    runner->ScaleImage();
+}
+
+}  // namespace twofold
