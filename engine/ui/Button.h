@@ -1,0 +1,30 @@
+#pragma once
+// Button: calls onClick when the pointer goes down and back up over it.
+//
+//   { "type": "Button", "onClick": [{"target": {"ref": "LevelUI"}, "component": "LvlUI",
+//                                    "method": "ContinueToNextLevel"}] }
+//
+// A button clicks only if it is interactable (and no enclosing CanvasGroup says otherwise),
+// enabled and on an active object at the moment of release. It needs a raycast-target graphic on
+// its object or below it to be reached by the pointer.
+#include <string>
+
+#include "engine/ui/Event.h"
+#include "engine/ui/Selectable.h"
+
+namespace tf {
+
+class Button : public Selectable {
+    TF_OBJECT(Button, Selectable)
+public:
+    // ---- Layout fields ----
+    Event onClick;
+
+    void OnPointerClick(const PointerEvent& e) override;  // invokes onClick when allowed
+
+    std::string Validate() const;  // "" when every binding of onClick resolves
+
+    static void Reflect(TypeBuilder<Button>& t);
+};
+
+}  // namespace tf

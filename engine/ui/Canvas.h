@@ -1,0 +1,83 @@
+#pragma once
+// Canvas: the root of a piece of UI, and how it maps to the screen.
+//
+// Screen space (the default): the canvas covers the screen. Its children are laid out in
+// reference pixels (referenceResolution, 1080 x 1920) and scaled to the screen: the canvas'
+// RectTransform gets localScale = ScaleFactor() and a size of screen / ScaleFactor(), so a child's
+// world position (Transform::position()) is in screen pixels, origin bottom left.
+//   ScaleWithScreenSize: the factor follows the screen's width (matchWidthOrHeight 0), its height
+//                        (1) or a blend between them (in log space, so 0.5 treats halving the
+//                        width like doubling the height).
+//   ConstantPixelSize:   the factor is scaleFactor.
+// World space: the canvas keeps its transform (number plates, health bars over the scene); its
+// rectangle is its own sizeDelta around its pivot, in local units.
+//
+// Several canvases stack: world-space canvases draw below screen-space ones; within each kind a
+// higher sortingOrder draws on top, and among equals the canvas enabled later. A Canvas below
+// another Canvas is laid out and drawn as part of the outer one.
+//
+// The object needs a RectTransform ("rect" in layouts). UILayout keeps the canvas' list of
+// graphics in drawing order (bottom first) for the renderer and the event system.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/RectTransform.h"
+
+namespace tf {
+
+class Graphic;
+
+enum class CanvasRenderMode { ScreenSpace, WorldSpace };
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+class Canvas : public Behaviour {
+    TF_OBJECT(Canvas, Behaviour)
+public:
+    // ---- Layout fields ----
+    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
+    int sortingOrder = 0;                             // higher draws on top
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution{1080, 1920};          // canvas units of a full screen
+    float matchWidthOrHeight = 0;                     // 0 = follow width .. 1 = follow height
+    float scaleFactor = 1;                            // ConstantPixelSize: screen pixels per canvas unit
+
+    // ---- Queries ----
+    bool IsWorldSpace() const { return renderMode == CanvasRenderMode::WorldSpace; }
+    // Screen pixels per canvas unit for a screen of the given size (1 in world space).
+    float ScaleFactor(float screenWidth, float screenHeight) const;
+    float ScaleFactor() const;                        // for the current Screen size
+    RectTransform* rectTransform() const;             // nullptr when the object has a plain Transform
+    // Graphics to draw, bottom first, as of the last layout (empty for a canvas inside another).
+    const std::vector<Graphic*>& graphics() const { return graphics_; }
+
+    // ---- Checking layouts ----
+    std::string Validate() const;  // "" when resolution, match and factor make sense
+
+    void OnEnable() override;   // joins UILayout
+    void OnDisable() override;  // leaves it
+
+    static void Reflect(TypeBuilder<Canvas>& t);
+
+private:
+    friend class UILayout;
+    std::vector<Graphic*> graphics_;
+    uint64_t enableStamp_ = 0;  // stacking among equal sorting orders
+};
+
+}  // namespace tf
+
+template <>
+struct tf::EnumInfo<tf::CanvasRenderMode> {
+    static std::vector<std::pair<std::string, int>> Entries() {
+        return {{"ScreenSpace", 0}, {"ScreenSpaceOverlay", 0}, {"WorldSpace", 1}};
+    }
+};
+template <>
+struct tf::EnumInfo<tf::CanvasScaleMode> {
+    static std::vector<std::pair<std::string, int>> Entries() {
+        return {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}};
+    }
+};

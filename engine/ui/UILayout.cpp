@@ -1,0 +1,242 @@
+#include "engine/ui/UILayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+
+namespace tf {
+
+namespace {
+
+RectTransform* AsRect(Transform& t) {
+    return t.Type().IsA(TypeOf<RectTransform>()) ? static_cast<RectTransform*>(&t) : nullptr;
+}
+
+// A canvas with another Canvas above it is drawn as part of that one.
+bool IsRoot(const Canvas& c) {
+    for (Transform* p = c.transform().parent(); p; p = p->parent())
+        if (p->gameObject().GetComponent<Canvas>()) return false;
+    return true;
+}
+
+// Drawing order: world space below screen space, then sorting order, then enable order.
+bool Below(const Canvas* a, const Canvas* b, uint64_t stampA, uint64_t stampB) {
+    if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return stampA < stampB;
+}
+
+}  // namespace
+
+// ---- Registration ----
+
+void UILayout::Add(Canvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) != canvases_.end()) return;
+    canvas->enableStamp_ = ++stamp_;
+    canvases_.push_back(canvas);
+}
+
+void UILayout::Remove(Canvas* canvas) {
+    std::erase(canvases_, canvas);
+    std::erase(roots_, canvas);
+    canvas->graphics_.clear();
+}
+
+void UILayout::AdoptCanvases(World& world) {
+    for (Component* c : world.FindObjectsOfType(TypeOf<Canvas>())) {
+        auto* canvas = static_cast<Canvas*>(c);
+        if (canvas->isActiveAndEnabled()) Add(canvas);
+    }
+}
+
+void UILayout::OnDestroyed(GameObject& object) {
+    destroyed_ = true;
+    for (size_t i = canvases_.size(); i-- > 0;)
+        if (&canvases_[i]->gameObject() == &object) Remove(canvases_[i]);
+}
+
+// ---- The pass ----
+
+void UILayout::Run(Phase phase, float) {
+    if (phase == Phase::Input || phase == Phase::Cameras || (phase == Phase::EndOfFrame && destroyed_)) Refresh();
+}
+
+void UILayout::Refresh(World& world) {
+    if (auto* layout = world.GetSystem<UILayout>()) layout->Refresh();
+}
+
+void UILayout::Refresh() {
+    destroyed_ = false;
+    ++refreshes_;
+    roots_.clear();
+    for (Canvas* c : canvases_) {
+        c->graphics_.clear();
+        if (IsRoot(*c)) roots_.push_back(c);
+    }
+    // Insertion sort: a handful of canvases, already in order from the last frame, and no allocation.
+    for (size_t i = 1; i < roots_.size(); ++i)
+        for (size_t j = i; j > 0 && Below(roots_[j], roots_[j - 1], roots_[j]->enableStamp_, roots_[j - 1]->enableStamp_); --j)
+            std::swap(roots_[j], roots_[j - 1]);
+
+    for (Canvas* c : roots_) {
+        RectTransform* rt = c->rectTransform();
+        if (!rt) continue;  // Validate reports it for layouts; nothing can be laid out here
+        PlaceRoot(*c, *rt);
+        Visit(*rt, Group{}, *c);
+    }
+}
+
+void UILayout::PlaceRoot(Canvas& canvas, RectTransform& rt) {
+    if (canvas.IsWorldSpace()) {
+        // The scene places a world-space canvas; only its rectangle comes from its own size.
+        Vector2 size = glm::max(rt.sizeDelta, Vector2(0));
+        rt.SetLaidOutRect({-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y});
+        return;
+    }
+    Vector2 screen(float(Screen::width), float(Screen::height));
+    float s = canvas.ScaleFactor(screen.x, screen.y);
+    Vector2 size = screen / s;
+    rt.sizeDelta = size;
+    rt.SetLaidOutRect({-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y});
+    // The canvas covers the screen whatever its parent does: pivot at its place on the screen,
+    // upright, scaled so one canvas unit is s pixels.
+    Vector3 at(rt.pivot * screen, 0);
+    if (Transform* parent = rt.parent()) {
+        if (rt.position() != at) rt.SetPosition(at);
+        if (rt.rotation() != Quaternion(1, 0, 0, 0)) rt.SetRotation(Quaternion(1, 0, 0, 0));
+        Vector3 ps = parent->lossyScale();
+        Vector3 local(ps.x != 0 ? s / ps.x : s, ps.y != 0 ? s / ps.y : s, ps.z != 0 ? s / ps.z : s);
+        if (rt.localScale() != local) rt.SetLocalScale(local);
+    } else {
+        if (rt.localPosition() != at) rt.SetLocalPosition(at);
+        if (rt.localRotation() != Quaternion(1, 0, 0, 0)) rt.SetLocalRotation(Quaternion(1, 0, 0, 0));
+        if (rt.localScale() != Vector3(s)) rt.SetLocalScale(Vector3(s));
+    }
+}
+
+void UILayout::Visit(Transform& t, Group group, Canvas& root) {
+    GameObject& go = t.gameObject();
+    const auto& components = go.components();
+    // Groups and sliders first: they shape what this object and its children get.
+    for (size_t i = 1; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        const TypeInfo& type = c->Type();
+        if (type.IsA(TypeOf<CanvasGroup>())) {
+            auto* g = static_cast<CanvasGroup*>(c);
+            if (g->enabled()) {
+                group.alpha *= g->alpha;
+                group.interactable = group.interactable && g->interactable;
+                group.blocks = group.blocks && g->blocksRaycasts;
+            }
+        } else if (type.IsA(TypeOf<Slider>())) {
+            static_cast<Slider*>(c)->UpdateVisuals();
+        }
+    }
+    bool active = go.activeInHierarchy();
+    for (size_t i = 1; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        const TypeInfo& type = c->Type();
+        if (type.IsA(TypeOf<Graphic>())) {
+            auto* g = static_cast<Graphic*>(c);
+            g->groupAlpha_ = group.alpha;
+            g->groupBlocks_ = group.blocks;
+            g->canvas_ = &root;
+            if (active && g->enabled() && AsRect(t)) root.graphics_.push_back(g);
+        } else if (type.IsA(TypeOf<Selectable>())) {
+            auto* s = static_cast<Selectable*>(c);
+            s->groupInteractable_ = group.interactable;
+            if (s->enabled()) s->ApplyTint();
+        }
+    }
+    // Inactive branches are laid out too: a screen shown later already has its places, so code
+    // that shows an element and moves it in the same frame is not undone by its first layout.
+    RectTransform* self = AsRect(t);
+    static constexpr Rect kPoint{0, 0, 0, 0};
+    const Rect& childParent = self ? self->rect() : kPoint;
+    for (Transform* child : t.children()) {
+        if (RectTransform* crt = AsRect(*child)) LayOut(*crt, childParent);
+        Visit(*child, group, root);
+    }
+}
+
+void UILayout::LayOut(RectTransform& rt, const Rect& p) {
+    Vector2 pmin(p.x, p.y), psize(p.width, p.height);
+    Vector2 amin = pmin + rt.anchorMin * psize;
+    Vector2 amax = pmin + rt.anchorMax * psize;
+    Vector2 size = glm::max((amax - amin) + rt.sizeDelta, Vector2(0));
+    Vector2 ref = amin + (amax - amin) * rt.pivot;
+
+    Written& w = WrittenFor(rt);
+    const Vector3& lp = rt.localPosition();
+    Vector2 local(lp);
+    bool fresh = w.generation != rt.GetHandle().generation;
+    bool moved = fresh ? local != Vector2(0) : local != w.local;
+    Vector2 pos;
+    if (moved) {
+        // Someone placed the element by its transform: that place wins, kept exactly.
+        rt.anchoredPosition = local - ref;
+        pos = local;
+    } else {
+        pos = ref + rt.anchoredPosition;
+    }
+    w.generation = rt.GetHandle().generation;
+    w.local = pos;
+    rt.SetLaidOutRect({-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y});
+    if (pos != local) rt.SetLocalPosition(Vector3(pos, lp.z));
+}
+
+UILayout::Written& UILayout::WrittenFor(const RectTransform& rt) {
+    uint32_t slot = rt.GetHandle().slot;
+    if (slot >= written_.size()) written_.resize(size_t(slot) + 1 + slot / 2);  // slots are reused: this settles
+    Written& w = written_[slot];
+    return w;
+}
+
+// ---- Geometry ----
+
+std::array<Vector3, 4> UILayout::WorldCorners(const RectTransform& rt) {
+    Rect r = rt.rect();
+    glm::mat4 m = rt.localToWorldMatrix();
+    auto at = [&](float x, float y) { return Vector3(m * glm::vec4(x, y, 0, 1)); };
+    return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
+}
+
+bool UILayout::QuadContains(const std::array<Vector3, 4>& c, Vector2 p) {
+    // Inside a convex quad: on the same side of all four edges. The quad may be mirrored (negative
+    // scale), so either winding counts; a quad of no area contains nothing.
+    auto cross = [](Vector2 a, Vector2 b, Vector2 q) { return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x); };
+    float area = 0;
+    for (int i = 0; i < 4; ++i) {
+        Vector2 a(c[i]), b(c[(i + 1) % 4]);
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (!(std::abs(area) > 1e-6f)) return false;
+    bool pos = false, neg = false;
+    for (int i = 0; i < 4; ++i) {
+        float s = cross(Vector2(c[i]), Vector2(c[(i + 1) % 4]), p);
+        if (s > 0) pos = true;
+        if (s < 0) neg = true;
+    }
+    return !(pos && neg);
+}
+
+std::string UILayout::ValidateRect(const RectTransform& rt) {
+    static const char* kAxis[] = {"width", "height"};
+    for (int a = 0; a < 2; ++a) {
+        if (!(rt.anchorMin[a] <= rt.anchorMax[a]))
+            return std::string("anchorMin is above anchorMax in ") + (a ? "y" : "x");
+        if (rt.anchorMin[a] == rt.anchorMax[a] && rt.sizeDelta[a] < 0)
+            return std::string(kAxis[a]) + " must not be negative, got sizeDelta " + std::to_string(rt.sizeDelta[a]);
+    }
+    return {};
+}
+
+}  // namespace tf

@@ -1,0 +1,91 @@
+#pragma once
+// UILayout: resolves every RectTransform under a Canvas to its rectangle and local position, and
+// keeps each canvas' graphics in drawing order.
+//
+// Runs in Phase::Input (before the event system hit-tests), in Phase::Cameras (after LateUpdate,
+// so the renderer sees this frame's moves) and, when objects were destroyed, in Phase::EndOfFrame
+// (so no list holds a freed graphic). Refresh(world) runs it on demand, e.g. right after building
+// a screen, to read positions at once.
+//
+// The rules, for an element with parent rectangle P (in the parent's local space):
+//   anchor box   from P at anchorMin to P at anchorMax
+//   size         anchor box size + sizeDelta (never below 0)
+//   local pos    the point at pivot in the anchor box, + anchoredPosition (z kept)
+//   rect()       the element's rectangle around its own pivot
+// An element under a plain Transform is laid out as if that parent were an empty rectangle at its
+// origin. Root canvases are placed as Canvas.h says.
+//
+// Moving an element by its transform (SetPosition, SetLocalPosition, a tween, a reparent) is
+// honoured: when the local position is no longer the one the last layout wrote, anchoredPosition
+// is taken from it. An element laid out for the first time takes its place from anchoredPosition,
+// unless its local position was set away from the origin before (a layout's "position", or code).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/RectTransform.h"
+#include "engine/core/World.h"
+
+namespace tf {
+
+class Canvas;
+class Graphic;
+
+class UILayout : public WorldSystem {
+public:
+    UILayout() = default;
+
+    void Run(Phase phase, float dt) override;
+    void OnDestroyed(GameObject& object) override;
+
+    // ---- On demand ----
+    void Refresh();                     // lay out every canvas and rebuild the drawing lists now
+    static void Refresh(World& world);  // the same for the world's UILayout (nothing without one)
+
+    // ---- What to draw ----
+    // Root canvases, bottom first: world space before screen space, then by sortingOrder, then by
+    // enable order. Each one's graphics() are in drawing order. Valid until the next change of the
+    // scene; the layout refreshes them at the end of every frame that destroyed something.
+    const std::vector<Canvas*>& Canvases() const { return roots_; }
+    uint64_t RefreshCount() const { return refreshes_; }  // layouts run so far
+
+    // ---- Registration (Canvas calls these) ----
+    void Add(Canvas* canvas);
+    void Remove(Canvas* canvas);
+    void AdoptCanvases(World& world);  // registers canvases enabled before the system was added
+
+    // ---- Geometry ----
+    // Corners of rt's rectangle in world space: bottom left, top left, top right, bottom right.
+    static std::array<Vector3, 4> WorldCorners(const RectTransform& rt);
+    // True when the screen point lies inside the corners' quad as seen on screen (x, y); a quad
+    // of no area (scale 0) contains nothing.
+    static bool QuadContains(const std::array<Vector3, 4>& corners, Vector2 point);
+    // "" when the element's own size cannot go negative, else a message.
+    static std::string ValidateRect(const RectTransform& rt);
+
+private:
+    struct Group {
+        float alpha = 1;
+        bool interactable = true;
+        bool blocks = true;
+    };
+    // Last local position written per element, by handle slot (generation guards reuse).
+    struct Written {
+        uint32_t generation = 0;
+        Vector2 local{0, 0};
+    };
+    void Visit(Transform& t, Group group, Canvas& root);
+    void PlaceRoot(Canvas& canvas, RectTransform& rt);
+    void LayOut(RectTransform& rt, const Rect& parentRect);
+    Written& WrittenFor(const RectTransform& rt);
+
+    std::vector<Canvas*> canvases_;  // enabled, enable order
+    std::vector<Canvas*> roots_;     // drawing order
+    std::vector<Written> written_;
+    uint64_t stamp_ = 0;
+    uint64_t refreshes_ = 0;
+    bool destroyed_ = false;
+};
+
+}  // namespace tf

@@ -1,0 +1,236 @@
+#include <cmath>
+
+#include "UiTest.h"
+
+namespace tf {
+namespace {
+
+using LayoutTest = UiTest;
+
+void ExpectNear(Vector3 actual, Vector2 expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+}
+
+struct PlaceCase {
+    const char* name;
+    Place place;
+    Vector2 pivotAt;      // world position of the pivot (screen pixels)
+    Vector2 bottomLeft;   // world corners
+    Vector2 topRight;
+};
+
+TEST_F(LayoutTest, AnchorsPivotAndAnchoredPositionPlaceElementsInScreenPixels) {
+    const PlaceCase cases[] = {
+        {"centre", {}, {540, 960}, {490, 910}, {590, 1010}},
+        {"bottom-left corner", {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {200, 100}}, {10, 20}, {10, 20}, {210, 120}},
+        {"stretched with margins", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200}}, {540, 960}, {50, 100}, {1030, 1820}},
+        {"top bar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {0, 200}}, {540, 1870}, {0, 1670}, {1080, 1870}},
+        {"top-right, pivot in its corner", {{1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100}}, {1060, 1890}, {860, 1790}, {1060, 1890}},
+        {"left half, pivot off centre", {{0, 0}, {0.5f, 1}, {0.25f, 0.5f}, {10, 0}, {0, 0}}, {145, 960}, {10, 0}, {550, 1920}},
+    };
+    Canvas* canvas = MakeCanvas();
+    for (auto& c : cases) {
+        Image* img = MakeImage(c.name, canvas->transform(), c.place);
+        Layout();
+        ExpectNear(img->transform().position(), c.pivotAt, c.name);
+        auto corners = img->WorldCorners();
+        ExpectNear(corners[0], c.bottomLeft, c.name);
+        ExpectNear(corners[2], c.topRight, c.name);
+    }
+}
+
+TEST_F(LayoutTest, NestedElementsResolveAgainstTheirParentsRectangle) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* panel = MakeElement("Panel", canvas->transform(), {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 300}});
+    GameObject* badge = MakeElement("Badge", panel->transform(), {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-50, -50}, {20, 20}});
+    Image* dot = MakeImage("Dot", badge->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10, -10}});
+    Image* half = MakeImage("Half", panel->transform(), {{0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0}});
+    Layout();
+
+    ExpectNear(badge->transform().position(), {450, 350}, "badge");
+    auto d = dot->WorldCorners();
+    ExpectNear(d[0], {445, 345}, "dot");
+    ExpectNear(d[2], {455, 355}, "dot");
+    auto h = half->WorldCorners();
+    ExpectNear(h[0], {100, 100}, "half");
+    ExpectNear(h[2], {300, 400}, "half");
+    EXPECT_FLOAT_EQ(Rt(half).rect().width, 200);
+}
+
+struct ScaleCase {
+    int width, height;
+    float match;
+    float scale;
+};
+
+TEST_F(LayoutTest, ScreenSpaceCanvasScalesReferencePixelsToTheScreen) {
+    const ScaleCase cases[] = {
+        {1080, 1920, 0, 1},         {540, 960, 0, 0.5f},        {540, 960, 1, 0.5f},
+        {1080, 1080, 0, 1},         {1080, 1080, 1, 0.5625f},   {1080, 1080, 0.5f, 0.75f},  // log-space blend
+        {2160, 1920, 0.5f, std::sqrt(2.f)},
+    };
+    Canvas* canvas = MakeCanvas();
+    Image* corner = MakeImage("Corner", canvas->transform(), {{0, 0}, {0, 0}, {0, 0}, {100, 200}, {200, 100}});
+    Image* centre = MakeImage("Centre", canvas->transform());
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " match " + std::to_string(c.match));
+        Screen::width = c.width;
+        Screen::height = c.height;
+        canvas->matchWidthOrHeight = c.match;
+        Layout();
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f);
+        EXPECT_NEAR(Rt(canvas).localScale().x, c.scale, 1e-5f);
+        EXPECT_NEAR(Rt(canvas).rect().width, c.width / c.scale, 1e-2f);
+        // Children are laid out in reference pixels and land in screen pixels.
+        ExpectNear(corner->WorldCorners()[0], Vector2(100, 200) * c.scale, "corner bottom left");
+        ExpectNear(corner->WorldCorners()[2], Vector2(300, 300) * c.scale, "corner top right");
+        ExpectNear(centre->transform().position(), {c.width / 2.f, c.height / 2.f}, "centre");
+        EXPECT_NEAR(centre->WorldScale(), c.scale, 1e-5f);
+    }
+    canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
+    canvas->scaleFactor = 2;
+    Layout();
+    ExpectNear(corner->WorldCorners()[0], {200, 400}, "constant pixel size");
+}
+
+TEST_F(LayoutTest, ElementsMovedByTheirTransformStayWhereTheyWerePut) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* panel = MakeElement("Panel", canvas->transform(), {{1, 0}, {1, 0}, {1, 0}, {-40, 300}, {300, 300}});
+    Image* target = MakeImage("Target", panel->transform(), {{0, 1}, {0, 1}, {0, 1}, {20, -20}, {50, 50}});
+    Image* mover = MakeImage("Mover", canvas->transform(), {{0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {80, 80}});
+    RunFrames(1);
+
+    // The game moves things onto other elements' world positions (coins into a counter, a cursor
+    // onto the finger); the next layouts must not snap them back.
+    Vector3 goal = target->transform().position();
+    mover->transform().SetPosition(goal);
+    RunFrames(2);
+    ExpectNear(mover->transform().position(), Vector2(goal), "moved by world position");
+    ExpectNear(Vector3(Rt(mover).anchoredPosition, 0), Vector2(goal), "anchoredPosition follows (anchors at the origin)");
+
+    // Moving by anchoredPosition works as well, and so does a parent that changes size.
+    Rt(mover).anchoredPosition = {10, 10};
+    Rt(panel).sizeDelta = {500, 600};
+    RunFrames(1);
+    ExpectNear(mover->transform().position(), {10, 10}, "anchoredPosition set by code");
+    ExpectNear(target->transform().position(), {1080 - 40 - 500 + 20, 300 + 600 - 20}, "child of a resized parent");
+}
+
+TEST_F(LayoutTest, FirstLayoutKeepsAPlaceSetBeforeItAndLaysOutHiddenBranches) {
+    Canvas* canvas = MakeCanvas();
+    Layout();
+    GameObject* placed = MakeElement("Placed", canvas->transform());
+    placed->transform().SetLocalPosition({50, 60, 0});
+    GameObject* hidden = MakeElement("Hidden", canvas->transform(), {{0, 0}, {0, 0}, {0, 0}, {30, 40}, {10, 10}});
+    hidden->SetActive(false);
+    Layout();
+    ExpectNear(placed->transform().position(), {590, 1020}, "placed by code before its first layout");
+    ExpectNear(hidden->transform().position(), {30, 40}, "an inactive element still gets its place");
+
+    // Shown and moved in the same frame (a stick's base jumping to the finger): the move holds.
+    hidden->SetActive(true);
+    hidden->transform().SetPosition({700, 800, 0});
+    RunFrames(1);
+    ExpectNear(hidden->transform().position(), {700, 800}, "shown and moved");
+}
+
+TEST_F(LayoutTest, WorldSpaceCanvasKeepsItsTransformAndLaysOutInLocalUnits) {
+    Canvas* plate = MakeCanvas("Plate");
+    plate->renderMode = CanvasRenderMode::WorldSpace;
+    Rt(plate).sizeDelta = {200, 100};
+    plate->transform().SetLocalPosition({3, 2, 30});
+    plate->transform().SetLocalScale(Vector3(0.01f));
+    Image* bar = MakeImage("Bar", plate->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    Layout();
+    EXPECT_EQ(plate->transform().localPosition(), Vector3(3, 2, 30));
+    auto c = bar->WorldCorners();
+    EXPECT_NEAR(c[0].x, 2, 1e-4f);
+    EXPECT_NEAR(c[0].y, 1.5f, 1e-4f);
+    EXPECT_NEAR(c[2].x, 4, 1e-4f);
+    EXPECT_NEAR(c[2].z, 30, 1e-4f);
+}
+
+TEST_F(LayoutTest, CanvasesStackWorldSpaceFirstThenBySortingOrder) {
+    Canvas* top = MakeCanvas("Top", 5);
+    Canvas* base = MakeCanvas("Base", 0);
+    Canvas* plate = MakeCanvas("Plate", 99);
+    plate->renderMode = CanvasRenderMode::WorldSpace;
+    Canvas* alsoBase = MakeCanvas("AlsoBase", 0);
+    GameObject* inner = MakeElement("Inner", base->transform());
+    inner->AddComponent<Canvas>()->sortingOrder = 100;  // nested: drawn as part of Base
+    Image* a = MakeImage("A", base->transform());
+    Image* b = MakeImage("B", inner->transform());
+    Layout();
+    auto& order = world().GetSystem<UILayout>()->Canvases();
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0], plate);
+    EXPECT_EQ(order[1], base);
+    EXPECT_EQ(order[2], alsoBase);
+    EXPECT_EQ(order[3], top);
+    EXPECT_EQ(base->graphics(), (std::vector<Graphic*>{b, a})) << "Inner comes first among Base's children";
+    EXPECT_EQ(b->canvas(), base);
+}
+
+TEST_F(LayoutTest, DestroyedGraphicsLeaveTheDrawingListsByTheEndOfTheFrame) {
+    Canvas* canvas = MakeCanvas();
+    Image* keep = MakeImage("Keep", canvas->transform());
+    Image* gone = MakeImage("Gone", canvas->transform());
+    RunFrames(1);
+    ASSERT_EQ(canvas->graphics().size(), 2u);
+    world().Destroy(&gone->gameObject());
+    RunFrames(1);
+    EXPECT_EQ(canvas->graphics(), (std::vector<Graphic*>{keep}));
+    int seen = 0;
+    ForEachUiGraphic(world(), [&](const Canvas& c, const Graphic& g) {
+        EXPECT_EQ(&c, canvas);
+        EXPECT_EQ(&g, keep);
+        ++seen;
+    });
+    EXPECT_EQ(seen, 1);
+}
+
+TEST_F(LayoutTest, EffectiveColourMultipliesTintAndNestedGroupAlpha) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* outer = MakeElement("Outer", canvas->transform());
+    outer->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    GameObject* inner = MakeElement("Inner", outer->transform());
+    inner->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Image* img = MakeImage("Img", inner->transform());
+    img->color = {1, 0.5f, 1, 0.8f};
+    img->SetTint({0.5f, 1, 1, 1});
+    Layout();
+    Color c = img->EffectiveColor();
+    EXPECT_FLOAT_EQ(c.r, 0.5f);
+    EXPECT_FLOAT_EQ(c.g, 0.5f);
+    EXPECT_FLOAT_EQ(c.a, 0.2f);
+    inner->GetComponent<CanvasGroup>()->SetEnabled(false);
+    Layout();
+    EXPECT_FLOAT_EQ(img->EffectiveColor().a, 0.4f) << "a disabled group has no effect";
+}
+
+TEST_F(LayoutTest, ValidateReportsBadValues) {
+    Canvas* canvas = MakeCanvas();
+    auto image = [this, canvas](Place p) { return MakeImage("I", canvas->transform(), p); };
+    EXPECT_EQ(image({})->Validate(), "");
+    EXPECT_NE(image({.size = {-5, 10}})->Validate().find("width must not be negative"), std::string::npos);
+    EXPECT_EQ(image({.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-5, -5}})->Validate(), "")
+        << "stretched elements may shrink by a margin";
+    Image* fill = image({});
+    fill->fillAmount = 1.5f;
+    EXPECT_NE(fill->Validate().find("fillAmount"), std::string::npos);
+
+    Text* label = MakeElement("L", canvas->transform())->AddComponent<Text>();
+    EXPECT_EQ(label->Validate(), "");
+    label->fontSize = 0;
+    EXPECT_NE(label->Validate().find("fontSize must be positive"), std::string::npos);
+
+    Text* loose = world().CreateObject("Loose")->AddComponent<Text>();
+    EXPECT_NE(loose->Validate().find("needs a RectTransform"), std::string::npos);
+
+    canvas->matchWidthOrHeight = 2;
+    EXPECT_NE(canvas->Validate().find("matchWidthOrHeight"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tf
