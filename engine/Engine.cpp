@@ -6,7 +6,10 @@
 #include "engine/core/RectTransform.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/motion/AnimatorControllerLoader.h"
+#include "engine/motion/Camera.h"
 #include "engine/motion/MotionModule.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiModule.h"
 
 namespace tf {
 
@@ -18,6 +21,7 @@ void RegisterEngineTypes() {
     RegisterAnalyticsTypes();
     RegisterMotionTypes();
     RegisterGraphicsTypes();
+    RegisterUiTypes();
     // twofold --check reads controllers the way animators will.
     Assets::RegisterChecker("AnimatorController", [](const std::string& path) -> std::vector<std::string> {
         try {
@@ -34,6 +38,13 @@ void InstallEngineSystems(World& world) {
     InstallAnalyticsSystems(world);
     InstallMotionSystems(world);
     InstallGraphicsSystems(world);
+    InstallUiSystems(world);
+    // World-space canvases (plates, health bars) take the pointer through the main camera.
+    if (auto* events = world.GetSystem<EventSystem>())
+        events->SetWorldToScreen([](const Vector3& p) {
+            Camera* cam = Camera::main();
+            return cam ? cam->WorldToScreenPoint(p) : Vector3(-1e9f, -1e9f, -1);
+        });
 }
 
 }  // namespace tf
