@@ -10,16 +10,3 @@ namespace twofold {
 inline const Power& PowerRow(int index) { return At(GameConfig::Get().settings.powersList, index); }
 
 }  // namespace twofold
-
-#include "game/core/LevelManager.h"
-
-namespace twofold {
-
-// The level manager's Win() / Lose(), called by name until its header declares them.
-inline void CallLevelManager(const char* method) {
-    LevelManager& manager = InstanceOf<LevelManager>();
-    if (const MethodInfo* m = manager.Type().FindMethod(method)) m->invoke(&manager, Argument{});
-    else Log::Error(std::string("LevelManager has no ") + method + "()");
-}
-
-}  // namespace twofold

@@ -243,7 +243,7 @@ Routine PlayerControl::ActivateControls(float time) {
 
 void PlayerControl::OnTriggerEnter(Collider& other) {
     if (other.CompareTag("EnemyHit") || other.CompareTag("Enemy")) HandleEnemy(other);
-    if (other.CompareTag("Finish")) CallLevelManager("Win");
+    if (other.CompareTag("Finish")) InstanceOf<LevelManager>().Win();
 }
 
 void PlayerControl::OnTriggerExit(Collider& other) {
@@ -270,7 +270,7 @@ void PlayerControl::HandleEnemy(Collider& enemy) {
         playerRb->SetVelocity({0, 0, 0});
         if (auto* anim = enemy.GetComponentInParent<EnemyAnimation>()) anim->Punch();
         InstanceOf<PlayerAnimation>().FallDown(false);
-        CallLevelManager("Lose");
+        InstanceOf<LevelManager>().Lose();
     } else {
         // The number changes when the enemy's merge completes; the growth starts now.
         control->Merge(playerRb);

@@ -48,7 +48,7 @@ void Boss::Update() {
         // the boss holds the centre and the level is lost, once.
         if (walking && health > 0 && Attacker::attackersAmount <= 0 && !lost_) {
             lost_ = true;
-            CallLevelManager("Lose");
+            InstanceOf<LevelManager>().Lose();
         }
     }
 }
@@ -64,7 +64,7 @@ void Boss::OnCollisionEnter(const Collision& collision) {
     Attacker::attackersAmount -= 1;
     if (Attacker::attackersAmount <= 0 && health > 0) {
         lost_ = true;
-        CallLevelManager("Lose");
+        InstanceOf<LevelManager>().Lose();
     }
     other.SetActive(false);
 }
@@ -72,7 +72,7 @@ void Boss::OnCollisionEnter(const Collision& collision) {
 Routine Boss::WinSequence() {
     InstanceOf<LvlUI>().confetti->Play();
     co_await Wait(kWinDelay);
-    CallLevelManager("Win");
+    InstanceOf<LevelManager>().Win();
 }
 
 void Boss::Reflect(TypeBuilder<Boss>& t) {

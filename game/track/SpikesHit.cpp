@@ -20,7 +20,7 @@ void SpikesHit::HitPlayer(Collider& collider) {
         runner->isPlayerControlActive = false;
         runner->playerRb->SetVelocity({0, 0, 0});
         InstanceOf<PlayerAnimation>().FallDown(true);
-        CallLevelManager("Lose");
+        InstanceOf<LevelManager>().Lose();
         return;
     }
     runner->playerValue /= 2;
