@@ -5,6 +5,7 @@
 // each with file and place) and gives nullptr.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/Assets.h"
 #include "game/core/Common.h"
@@ -15,6 +16,9 @@ template <class T>
 class RecordRef {
 public:
     static constexpr const char* kTypeName = "record file reference";
+
+    RecordRef() = default;
+    explicit RecordRef(std::string path) : asset(std::move(path)) {}
 
     std::string asset;  // the file's path under assets/
 

@@ -1,0 +1,228 @@
+// GameManager and LevelPrefabManager: the level order (first play-through, shuffled replay),
+// building the level object, and the level events' reports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameTestWorld.h"
+#include "engine/storage/Preferences.h"
+#include "game/core/ABManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelPrefabManager.h"
+#include "game/core/StorageManager.h"
+
+namespace twofold {
+namespace {
+
+class CoreLevelOrderTest : public GameTestWorld {
+protected:
+    // N templates T0 .. T(N-1) as the configuration's level list, then the managers (start-up runs).
+    GameManager& Start(int n, int savedLevel = 0, int savedSort = 0) {
+        if (savedLevel) Preferences::SetInt("HighScoreLevelIndex", savedLevel);
+        if (savedSort) Preferences::SetInt("LevelIndexSortKey", savedSort);
+        templates_.clear();
+        for (int i = 0; i < n; ++i) templates_.push_back(MakeLevelTemplate("T" + std::to_string(i)));
+        Config().Levels.LevelPrefabs.assign(templates_.begin(), templates_.end());
+        Config().Levels.NewSortLevelPrefabs.clear();
+        return *AddCoreManagers()->GetComponent<GameManager>();
+    }
+    // The template the level object in the scene was built from ("" when there is none).
+    std::string Built() {
+        LevelPrefab* level = InstanceOf<LevelPrefabManager>().CurrentLevelPrefab.Get();
+        if (!level) return "";
+        std::string name = level->gameObject().name;
+        return name.substr(0, name.find("(Clone)"));
+    }
+    std::vector<std::string> ReplayOrder() {
+        std::vector<std::string> names;
+        for (auto& t : Config().Levels.NewSortLevelPrefabs) names.push_back(t ? t->gameObject().name : "");
+        return names;
+    }
+    StorageManager& storage() { return InstanceOf<StorageManager>(); }
+    std::vector<LevelPrefab*> templates_;
+};
+
+std::string Text(const AnalyticsEvent& e, const char* key) {
+    const EventValue* v = e.parameters.Find(key);
+    return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : "";
+}
+int Int(const AnalyticsEvent& e, const char* key) {
+    const EventValue* v = e.parameters.Find(key);
+    return v && std::holds_alternative<int>(*v) ? std::get<int>(*v) : -999;
+}
+
+TEST_F(CoreLevelOrderTest, AFreshPlayerPlaysTheListInOrderThenReplaysItHalfByHalf) {
+    GameManager& game = Start(5);
+    std::vector<std::string> played{Built()};
+    for (int level = 1; level < 5 + 5 * 4; ++level) {
+        game.LevelCompleted();
+        played.push_back(Built());
+        EXPECT_EQ(storage().CurrentLevelIndex(), level);
+        EXPECT_EQ(Preferences::GetInt("HighScoreLevelIndex"), level);
+        Tick();  // the previous level object goes at the end of the frame
+    }
+    EXPECT_EQ(std::vector<std::string>(played.begin(), played.begin() + 5),
+              (std::vector<std::string>{"T0", "T1", "T2", "T3", "T4"}));
+    // Four replay cycles of five: each a permutation whose first two come from the list's first half.
+    std::set<std::vector<std::string>> orders;
+    for (int cycle = 0; cycle < 4; ++cycle) {
+        std::vector<std::string> c(played.begin() + 5 + 5 * cycle, played.begin() + 10 + 5 * cycle);
+        std::set<std::string> head(c.begin(), c.begin() + 2), tail(c.begin() + 2, c.end());
+        EXPECT_EQ(head, (std::set<std::string>{"T0", "T1"})) << "cycle " << cycle;
+        EXPECT_EQ(tail, (std::set<std::string>{"T2", "T3", "T4"})) << "cycle " << cycle;
+        orders.insert(c);
+    }
+    EXPECT_GT(orders.size(), 1u) << "each cycle is shuffled anew";
+    EXPECT_EQ(world().FindObjectsOfType(TypeOf<LevelPrefab>()).size(), 1u) << "one level object at a time";
+    // Each start was reported with its level number.
+    int starts = 0;
+    for (auto& e : analyticsEvents().Events())
+        if (Text(e, "status") == "start") {
+            EXPECT_EQ(Text(e, "progression01"), "Level - " + std::to_string(++starts));
+        }
+    EXPECT_EQ(starts, 25);
+}
+
+TEST_F(CoreLevelOrderTest, ReplayOrderHalvesSplitAtFloorOfHalf) {
+    struct Case {
+        int n;
+        size_t head;
+    };
+    for (Case c : {Case{1, 0}, Case{2, 1}, Case{3, 1}, Case{7, 3}}) {
+        Start(c.n);
+        for (int round = 0; round < 6; ++round) {
+            InstanceOf<GameManagerBase>().SortGameConfigLevelList();
+            auto order = ReplayOrder();
+            ASSERT_EQ(order.size(), size_t(c.n));
+            std::set<std::string> head(order.begin(), order.begin() + long(c.head)), expected;
+            for (size_t i = 0; i < c.head; ++i) expected.insert("T" + std::to_string(i));
+            EXPECT_EQ(head, expected) << "N = " << c.n;
+            EXPECT_EQ(std::set<std::string>(order.begin(), order.end()).size(), size_t(c.n)) << "a permutation";
+        }
+        Relaunch();
+    }
+}
+
+TEST_F(CoreLevelOrderTest, WithOneLevelEveryLevelBuildsIt) {
+    GameManager& game = Start(1);
+    for (int level = 0; level < 4; ++level) {
+        EXPECT_EQ(Built(), "T0") << "level " << level;
+        game.LevelCompleted();
+        Tick();
+    }
+}
+
+TEST_F(CoreLevelOrderTest, ALaunchInTheReplayPhaseBeginsANewCycle) {
+    Start(5, /*savedLevel=*/12, /*savedSort=*/3);
+    auto order = ReplayOrder();
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(storage().CurrentLevelSortIndex(), 0);
+    EXPECT_EQ(Preferences::GetInt("LevelIndexSortKey"), 0);
+    EXPECT_EQ(Built(), order[0]);
+    ASSERT_NE(analyticsEvents().Last("progression"), nullptr);
+    EXPECT_EQ(Text(*analyticsEvents().Last("progression"), "progression01"), "Level - 13");
+}
+
+TEST_F(CoreLevelOrderTest, AFreshPlayerStartsWithoutAReplayOrder) {
+    LevelPrefab* stray = MakeLevelTemplate("Stray");
+    Config().Levels.NewSortLevelPrefabs = {stray};  // only a broken asset stores one
+    Preferences::SetInt("LevelIndexSortKey", 4);
+    templates_ = {MakeLevelTemplate("T0"), MakeLevelTemplate("T1")};
+    Config().Levels.LevelPrefabs.assign(templates_.begin(), templates_.end());
+    AddCoreManagers();
+    EXPECT_TRUE(ReplayOrder().empty());
+    EXPECT_EQ(Preferences::GetInt("LevelIndexSortKey"), 0);
+    EXPECT_EQ(Built(), "T0");
+}
+
+TEST_F(CoreLevelOrderTest, CompletingReportsLevelNThenStartsNPlusOneWithTheSameCoins) {
+    Preferences::SetInt("HighScoreLevelIndex", 4);
+    Preferences::SetInt("ScoreMoneyKey", 40);
+    GameManager& game = Start(8);
+    RunFrames(3);  // the app events are ready
+    analyticsEvents().Clear();
+    appEvents().Clear();
+    game.LevelCompleted();
+
+    EXPECT_EQ(storage().CurrentLevelIndex(), 5);
+    EXPECT_EQ(Preferences::GetInt("HighScoreLevelIndex"), 5);
+    EXPECT_EQ(Built(), "T5");
+    auto& service = analyticsEvents().Events();
+    ASSERT_EQ(service.size(), 2u);
+    EXPECT_EQ(Text(service[0], "status"), "complete");
+    EXPECT_EQ(Text(service[0], "progression01"), "Level - 5");
+    EXPECT_EQ(Text(service[1], "status"), "start");
+    EXPECT_EQ(Text(service[1], "progression01"), "Level - 6");
+    EXPECT_EQ(Int(service[0], "score"), 40);
+    EXPECT_EQ(Int(service[1], "score"), 40);
+    auto& app = appEvents().Events();
+    ASSERT_EQ(app.size(), 2u);
+    EXPECT_EQ(app[0].event, "LevelComplete");
+    EXPECT_EQ(Int(app[0], "CurrentLevelIndex"), 5);
+    EXPECT_EQ(app[1].event, "LevelStart");
+    EXPECT_EQ(Int(app[1], "CurrentLevelIndex"), 6);
+    EXPECT_EQ(Int(app[1], "CoinsScore"), 40);
+    EXPECT_TRUE(log().Contains("GameManager - LevelCompleted"));
+}
+
+TEST_F(CoreLevelOrderTest, ALossReportsAFailureAndTheRestartRebuildsTheSameLevelSilently) {
+    GameManager& game = Start(3, /*savedLevel=*/1);
+    RunFrames(3);
+    analyticsEvents().Clear();
+    appEvents().Clear();
+    log().Clear();
+    game.GameOver();
+    InstanceOf<LevelPrefabManager>().CreateLevel(true);  // the level manager's restart
+    Tick();
+
+    EXPECT_EQ(Built(), "T1");
+    EXPECT_EQ(world().FindObjectsOfType(TypeOf<LevelPrefab>()).size(), 1u);
+    EXPECT_EQ(storage().CurrentLevelIndex(), 1);
+    ASSERT_EQ(analyticsEvents().Events().size(), 1u);
+    EXPECT_EQ(Text(analyticsEvents().Events()[0], "status"), "fail");
+    EXPECT_EQ(Text(analyticsEvents().Events()[0], "progression01"), "Level - 2");
+    ASSERT_EQ(appEvents().Events().size(), 1u);
+    EXPECT_EQ(appEvents().Events()[0].event, "LevelFailed");
+    EXPECT_EQ(log().Count(LogLevel::Info, "GameManager - GameOver"), 1);
+}
+
+TEST_F(CoreLevelOrderTest, ARestartStartKeepsTheTemplateChoice) {
+    GameManager& game = Start(3, /*savedLevel=*/2);
+    Config().Levels.CurrentLevelPrefabIndex = 0;  // as if something moved it
+    game.LevelStarted(true);
+    EXPECT_EQ(Built(), "T0") << "no new choice on a restart";
+    game.LevelStarted(false);
+    EXPECT_EQ(Built(), "T2");
+}
+
+TEST_F(CoreLevelOrderTest, TheCopyStandsAtTheTemplatesPoseAtTheTopOfTheScene) {
+    LevelPrefab* t = MakeLevelTemplate("Posed");
+    t->transform().SetLocalPosition({1, 2, 3});
+    t->transform().SetLocalEulerAngles({0, 90, 0});
+    Config().Levels.LevelPrefabs = {t};
+    AddCoreManagers();
+    LevelPrefab* built = InstanceOf<LevelPrefabManager>().CurrentLevelPrefab.Get();
+    ASSERT_NE(built, nullptr);
+    EXPECT_NE(built, t);
+    EXPECT_EQ(built->transform().parent(), nullptr);
+    EXPECT_NEAR(glm::distance(built->transform().position(), Vector3(1, 2, 3)), 0.f, 1e-5f);
+    EXPECT_NEAR(built->transform().eulerAngles().y, 90.f, 1e-3f);
+}
+
+TEST_F(CoreLevelOrderTest, AnEmptyEntryLeavesNoLevelObject) {
+    templates_ = {MakeLevelTemplate("T0")};
+    Config().Levels.LevelPrefabs = {templates_[0], nullptr};
+    GameManager& game = *AddCoreManagers()->GetComponent<GameManager>();
+    EXPECT_EQ(Built(), "T0");
+    game.LevelCompleted();
+    Tick();
+    EXPECT_EQ(Built(), "") << "the reference names the destroyed copy";
+    EXPECT_TRUE(world().FindObjectsOfType(TypeOf<LevelPrefab>()).empty());
+    EXPECT_EQ(storage().CurrentLevelIndex(), 1) << "the level still counts";
+}
+
+}  // namespace
+}  // namespace twofold
