@@ -1,0 +1,90 @@
+#include "engine/physics/BulletWorld.h"
+
+#include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsProxies.h"
+
+namespace tf::detail {
+
+BulletWorld::BulletWorld()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<bt32BitAxisSweep3>(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
+                                                      btVector3(kWorldExtent, kWorldExtent, kWorldExtent),
+                                                      kMaxObjects + 1, nullptr,
+                                                      /*disableRaycastAccelerator=*/true)),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get())) {
+    dispatcher_->setNearCallback(&BulletWorld::NearCallback);
+    world_->setGravity(btVector3(0, 0, 0));  // each body carries its own (useGravity)
+    world_->setForceUpdateAllAabbs(false);   // static objects are refitted when they move
+}
+
+BulletWorld::~BulletWorld() = default;
+
+bool BulletWorld::Admit() {
+    if (objects_ < kMaxObjects) {
+        ++objects_;
+        return true;
+    }
+    if (!reportedFull_)
+        Log::Error("Physics: more than " + std::to_string(kMaxObjects) +
+                   " colliders and bodies in one world; the rest stay out of the simulation");
+    reportedFull_ = true;
+    return false;
+}
+
+bool BulletWorld::AddBody(btRigidBody* body) {
+    if (!Admit()) return false;
+    world_->addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world_->updateSingleAabb(body);  // sweep and prune fills the proxy's bounds only on updates
+    return true;
+}
+
+void BulletWorld::RemoveBody(btRigidBody* body) {
+    if (!body->getBroadphaseHandle()) return;
+    world_->removeRigidBody(body);
+    --objects_;
+}
+
+bool BulletWorld::AddObject(btCollisionObject* object) {
+    if (!Admit()) return false;
+    world_->addCollisionObject(object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world_->updateSingleAabb(object);
+    return true;
+}
+
+void BulletWorld::RemoveObject(btCollisionObject* object) {
+    if (!object->getBroadphaseHandle()) return;
+    world_->removeCollisionObject(object);
+    --objects_;
+}
+
+void BulletWorld::ForgetContacts(btCollisionObject* object) {
+    if (btBroadphaseProxy* proxy = object->getBroadphaseHandle())
+        broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+}
+
+void BulletWorld::Refit(btCollisionObject* object) {
+    if (object->getBroadphaseHandle()) world_->updateSingleAabb(object);
+}
+
+void BulletWorld::Step(float dt) { world_->stepSimulation(dt, 0, dt); }
+
+void BulletWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                               const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    auto* a = static_cast<const ObjectOwner*>(o0->getUserPointer());
+    auto* b = static_cast<const ObjectOwner*>(o1->getUserPointer());
+    if (!a || !b || !a->live || !b->live) return;
+    if (!a->body && !b->body) return;  // two static colliders never meet
+    if (a->body == b->body) return;    // parts of one body
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace tf::detail

@@ -1,0 +1,23 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <cstdio>
+
+namespace tf {
+
+ColliderShape SphereCollider::Describe() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Sphere;
+    s.isTrigger = isTrigger;
+    s.center = center;
+    s.radius = radius;
+    return s;
+}
+
+std::string SphereCollider::Validate() const {
+    if (radius > 0) return "";
+    char text[96];
+    std::snprintf(text, sizeof text, "radius must be positive, got %g", radius);
+    return text;
+}
+
+}  // namespace tf
