@@ -14,6 +14,7 @@
 #include "game/player/PlayerAnimation.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/PlayerRotation.h"
+#include "game/rewards/RewardsModule.h"
 #include "game/track/Attacker.h"
 #include "game/track/AttackerAnimation.h"
 #include "game/track/Boss.h"
@@ -86,6 +87,8 @@ void RegisterGameTypes() {
     TypeOf<ButtonScaler>();
     TypeOf<GameplayUI>();
     TypeOf<CompleteUI>();
+    // rewards
+    RegisterRewardsTypes();
     Assets::RegisterRecordType(ValueTypeOf<GameConfig>());
     Assets::RegisterRecordType(ValueTypeOf<GameConfigVar>());
 }

@@ -1,0 +1,11 @@
+#include "game/rewards/ItemLook.h"
+
+namespace twofold {
+
+std::string ItemLook::Validate() const { return icon ? "" : "icon: an item needs a picture"; }
+
+void ItemLook::Reflect(TypeBuilder<ItemLook>& t) {
+    t.Field("icon", &ItemLook::icon).Field("tint", &ItemLook::tint).Field("kind", &ItemLook::kind);
+}
+
+}  // namespace twofold

@@ -1,0 +1,36 @@
+#pragma once
+// ItemLook: how an item looks, on the root of an item prefab (the root's name is the item's
+// display name). The reward screens show the icon; a worn outfit tints the runner's look.
+//
+//   { "name": "Red Cap", "components": [ { "type": "ItemLook", "icon": "hat", "tint": "#E84560",
+//                                          "kind": "Hat" } ] }
+#include <string>
+
+#include "game/core/Common.h"
+
+namespace twofold {
+
+// What part of the runner an item dresses.
+enum class ItemKind { Outfit, Hat, Shoes, Trail };
+
+class ItemLook : public Component {
+    TF_OBJECT(ItemLook, Component)
+public:
+    // ---- Layout fields ----
+    Sprite icon;                 // the picture on reward screens (a procedural sprite name)
+    Color tint = Color::White(); // the picture's colour, and the colour it gives the runner
+    ItemKind kind = ItemKind::Outfit;
+
+    std::string Validate() const;  // "" when an icon is named
+
+    static void Reflect(TypeBuilder<ItemLook>& t);
+};
+
+}  // namespace twofold
+
+template <>
+struct tf::EnumInfo<twofold::ItemKind> {
+    static std::vector<std::pair<std::string, int>> Entries() {
+        return {{"Outfit", 0}, {"Hat", 1}, {"Shoes", 2}, {"Trail", 3}};
+    }
+};

@@ -1,0 +1,62 @@
+#include "game/rewards/PiggyBank.h"
+
+#include "engine/core/Input.h"
+#include "game/core/GameConfig.h"
+#include "game/core/StorageManager.h"
+#include "game/rewards/RewardsMenu.h"
+
+namespace twofold {
+
+void PiggyBank::Start() {
+    if (!initialised) PiggyBankInit();
+}
+
+void PiggyBank::PiggyBankInit() {
+    const twofold::PiggyBankSettings& settings = GameConfig::Get().PiggyBankSettings;
+    bankSize = settings.piggyBankSize;
+    rewardSize = settings.coinReward;
+    bankContent = InstanceOf<StorageManager>().PiggyBankIndex();
+    initialised = true;
+    RenewView();
+}
+
+void PiggyBank::Update() {
+    if (Input::GetKeyDown(KeyCode::Alpha5)) PiggyBankAddReward();
+}
+
+void PiggyBank::PiggyBankAddReward() {
+    if (!initialised) PiggyBankInit();  // a payment bound before this object's first frame
+    StorageManager& storage = InstanceOf<StorageManager>();
+    const int before = bankContent;
+    bankContent += rewardSize;
+    if (bankContent < bankSize) {
+        storage.SetPiggyBankIndex(bankContent);
+    } else {
+        storage.SetCurrentMoneyIndex(storage.CurrentMoneyIndex() + bankSize);
+        storage.ClearPiggyBankPrefs();
+        bankContent = 0;
+        RewardsMenu::RenewMenuMoney();
+    }
+    WriteLog(std::to_string(before), std::to_string(rewardSize), std::to_string(bankContent),
+             std::to_string(storage.CurrentMoneyIndex()));
+    RenewView();
+}
+
+void PiggyBank::RenewView() {
+    if (contentText) contentText->text = std::to_string(bankContent) + " / " + std::to_string(bankSize);
+    if (fill) fill->fillAmount = bankSize > 0 ? float(bankContent) / float(bankSize) : 0.f;
+}
+
+void PiggyBank::WriteLog(const std::string& bankContenBefore, const std::string& addReward,
+                         const std::string& bankContentNow, const std::string& playerMoney) {
+    Log::Info("PiggyBank - Content_Before: " + bankContenBefore + ", Reward: " + addReward +
+              ", Content_Now: " + bankContentNow + ", Player Money: " + playerMoney);
+}
+
+void PiggyBank::Reflect(TypeBuilder<PiggyBank>& t) {
+    t.Field("contentText", &PiggyBank::contentText)
+        .Field("fill", &PiggyBank::fill)
+        .Method("PiggyBankAddReward", &PiggyBank::PiggyBankAddReward);
+}
+
+}  // namespace twofold
