@@ -48,6 +48,10 @@ void CanvasEffectManager::EnableCkick() {
     inActive = false;
 }
 
+std::string CanvasEffectManager::Validate() const {
+    return blackEffect ? "" : "blackEffect is not set (the full-screen black image)";
+}
+
 void CanvasEffectManager::Reflect(TypeBuilder<CanvasEffectManager>& t) {
     t.Field("blackEffect", &CanvasEffectManager::blackEffect)
         .Method("BlackEffectForSwitching", &CanvasEffectManager::BlackEffectForSwitching)

@@ -9,6 +9,8 @@
 // While a fade drives the image, each frame gives the image its own colour with the fade's opacity.
 // On the object named by UIManager's blackBackgroundCanvas; the level manager and the daily rewards
 // reach it through that object or as Singleton<CanvasEffectManager>.
+#include <string>
+
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "game/core/Common.h"
@@ -30,6 +32,8 @@ public:
     bool InActive() const { return inActive; }                     // a fade drives the image
 
     static constexpr float kFadeSeconds = 0.4f;
+
+    std::string Validate() const;  // "" when the black image is set
 
     void Update() override;  // the image takes the fade's opacity
 

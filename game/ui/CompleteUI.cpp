@@ -46,6 +46,15 @@ void CompleteUI::ButtonFunction() {
     InstanceOf<GameManagerBase>().LevelCompleted();
 }
 
+std::string CompleteUI::Validate() const {
+    if (!background) return "background is not set";
+    if (!levelComplete) return "levelComplete is not set (the banner)";
+    if (!next) return "next is not set (the continue button)";
+    for (size_t i = 0; i < stars.size(); ++i)
+        if (!stars[i]) return "stars[" + std::to_string(i) + "] is not set";
+    return "";
+}
+
 void CompleteUI::Reflect(TypeBuilder<CompleteUI>& t) {
     t.Field("background", &CompleteUI::background)
         .Field("next", &CompleteUI::next)

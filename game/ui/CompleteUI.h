@@ -8,6 +8,7 @@
 //   in) - the next button pops.
 // The next button completes the level with the game manager (not the level manager) and puts every
 // element back to scale 0, where the layout also rests them.
+#include <string>
 #include <vector>
 
 #include "engine/graphics/ParticleEffect.h"
@@ -37,6 +38,8 @@ public:
 
     // ---- State ----
     Sequence OpeningSequence() const { return seq; }
+
+    std::string Validate() const;  // "" when background, banner, button and every star are set
 
     static void Reflect(TypeBuilder<CompleteUI>& t);
 

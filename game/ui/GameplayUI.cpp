@@ -10,6 +10,8 @@ void GameplayUI::ShowTextInf() { text->gameObject().SetActive(true); }
 
 void GameplayUI::HideTextInf() { text->gameObject().SetActive(false); }
 
+std::string GameplayUI::Validate() const { return text ? "" : "text is not set (the counter label)"; }
+
 void GameplayUI::Reflect(TypeBuilder<GameplayUI>& t) {
     t.Field("text", &GameplayUI::text)
         .Method("RenewUI", &GameplayUI::RenewUI)

@@ -110,6 +110,16 @@ void LvlUI::RestartThisLvl() {
     LvlUIInit();
 }
 
+std::string LvlUI::Validate() const {
+    if (!levelComplete) return "levelComplete is not set (the level-complete title)";
+    if (!lvlCompleteButton) return "lvlCompleteButton is not set (the continue button)";
+    if (!lvlRestartButton) return "lvlRestartButton is not set (the restart button)";
+    if (!tutorial) return "tutorial is not set (the first-start tutorial screen)";
+    if (!coinTextModule) return "coinTextModule is not set (the coin panel)";
+    if (!collectedCoinsText) return "collectedCoinsText is not set (the coin counter)";
+    return "";
+}
+
 void LvlUI::Reflect(TypeBuilder<LvlUI>& t) {
     t.Field("levelComplete", &LvlUI::levelComplete)
         .Field("lvlCompleteButton", &LvlUI::lvlCompleteButton)

@@ -16,6 +16,8 @@
 //
 // One per scene, reached as Singleton<LvlUI>::Instance(). The level manager opens the screens; the
 // buttons' layout bindings call ContinueToNextLevel / RestartThisLvl, the tutorial's HideTutorial.
+#include <string>
+
 #include "engine/graphics/ParticleEffect.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -58,6 +60,8 @@ public:
     Sequence OpeningSequence() const { return sequenceLvlCmplt; }            // the screen now opening
 
     static constexpr float kOpenDelay = 1;  // seconds before the first element grows
+
+    std::string Validate() const;  // "" when every screen element is set (confetti may come from the scene)
 
     void Awake() override;   // LvlUIInit()
     void Update() override;  // SetCoinsText()

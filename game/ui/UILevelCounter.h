@@ -3,6 +3,8 @@
 //
 // Written before the first frame (so a returning player sees the level reached, not the layout's
 // placeholder) and whenever a layout binding calls RenewLvlTextInf (the result screens' buttons do).
+#include <string>
+
 #include "engine/ui/Text.h"
 #include "game/core/Common.h"
 
@@ -16,6 +18,8 @@ public:
 
     // ---- Operations ----
     void RenewLvlTextInf();  // "Level " + (CurrentLevelIndex + 1)
+
+    std::string Validate() const;  // "" when the label is set
 
     void Start() override;
 

@@ -12,6 +12,8 @@ void UIManager::RenewMoneyCount() {
     moneyCount->text = std::to_string(InstanceOf<StorageManager>().CurrentMoneyIndex());
 }
 
+std::string UIManager::Validate() const { return moneyCount ? "" : "moneyCount is not set (the coin counter label)"; }
+
 void UIManager::Reflect(TypeBuilder<UIManager>& t) {
     t.Field("moneyCount", &UIManager::moneyCount)
         .Field("canvasFortune", &UIManager::canvasFortune)

@@ -5,6 +5,8 @@
 // One per scene, reached as Singleton<UIManager>::Instance(). The counter is written each time the
 // component is enabled and whenever a layout binding calls RenewMoneyCount (the result screens'
 // buttons do, after the coins are paid).
+#include <string>
+
 #include "engine/ui/Text.h"
 #include "game/core/Common.h"
 
@@ -24,6 +26,9 @@ public:
 
     // ---- Operations ----
     void RenewMoneyCount();  // the saved coins as a plain decimal number
+
+    // "" when the coin counter is set (the screens and the fade's object may come from the scene)
+    std::string Validate() const;
 
     void OnEnable() override;
 

@@ -16,6 +16,7 @@ void UISmoothBlackout::SmoothBlackout() {
 }
 
 std::string UISmoothBlackout::Validate() const {
+    if (!panel) return "panel is not set (the image faded)";
     if (!(time >= 0)) return "time must be 0 or more seconds, got " + std::to_string(time);
     return "";
 }

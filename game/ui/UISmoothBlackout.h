@@ -22,7 +22,7 @@ public:
 
     static constexpr float kFadeOutSeconds = 1;
 
-    std::string Validate() const;  // "" when time is not negative
+    std::string Validate() const;  // "" when the panel is set and time is not negative
 
     static void Reflect(TypeBuilder<UISmoothBlackout>& t);
 };
