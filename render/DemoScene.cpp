@@ -142,7 +142,7 @@ void DemoScene::Build(RenderFrame& frame, const DemoOptions& o) {
         frame.AddMesh(MeshKind::Cylinder, Trs(p, {0.62f, 0.06f, 0.62f}, spin, kPi / 2), Rgb(0xF2A81D), MeshCastShadow)
             .emissive = 0.1f;
         frame.AddMesh(MeshKind::Cylinder, Trs(p, {0.44f, 0.075f, 0.44f}, spin, kPi / 2), Rgb(0xFFD447)).emissive = 0.15f;
-        frame.particles.push_back({p + vec3(0.12f, 0.18f, -0.2f), 0.5f, Rgb(0xFFF6C8, 0.8f), 0, 1, ParticleShape::Spark});
+        frame.particles.push_back({p + vec3(0.12f, 0.18f, -0.2f), 0.5f, Rgb(0xFFF6C8, 0.8f), 0, 1, ParticleKind::Spark});
     }
 
     // The player's crowd runs away from the camera; the enemies wait, facing it.
@@ -176,14 +176,14 @@ void DemoScene::Build(RenderFrame& frame, const DemoOptions& o) {
     // Confetti drifting over the track.
     const vec4 palette[6] = {Rgb(0xFF4F7A), Rgb(0xFFC629), Rgb(0x3FC4FF), Rgb(0x59D98E), Rgb(0xB57BFF), Rgb(0xFF8A3D)};
     for (int i = 0; i < o.confetti; ++i) {
-        Particle p;
+        ParticleQuad p;
         const float fall = std::fmod(rng.Range(0, 7) + t * rng.Range(0.6f, 1.2f), 7.0f);
         p.position = {rng.Range(-3.2f, 3.2f), 7.0f - fall, rng.Range(-1.0f, 22.0f)};
         p.size = rng.Range(0.22f, 0.36f);
         p.colour = palette[i % 6];
         p.rotation = rng.Range(0, 2 * kPi) + t * 2;
         p.tilt = std::cos(rng.Range(0, 2 * kPi) + t * rng.Range(3, 7));
-        p.shape = (i % 7 == 0) ? ParticleShape::Star : ParticleShape::Confetti;
+        p.shape = (i % 7 == 0) ? ParticleKind::Star : ParticleKind::Confetti;
         frame.particles.push_back(p);
     }
 

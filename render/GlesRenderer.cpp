@@ -328,7 +328,7 @@ void GlesRenderer::PrepareShadows(const RenderFrame& frame) {
 void GlesRenderer::PrepareParticles(const RenderFrame& frame) {
     particleData_.resize(frame.particles.size());
     for (size_t i = 0; i < frame.particles.size(); ++i) {
-        const Particle& p = frame.particles[i];
+        const ParticleQuad& p = frame.particles[i];
         particleData_[i] = {glm::vec4(p.position, p.size), p.colour, glm::vec4(p.rotation, p.tilt, float(p.shape), 0)};
     }
     stats_.particles = int(particleData_.size());
@@ -338,7 +338,7 @@ void GlesRenderer::PrepareTrails(const RenderFrame& frame) {
     trailVertices_.clear();
     trailIndices_.clear();
     const glm::vec3 eye = camera_.position;
-    for (const Trail& t : frame.trails) {
+    for (const TrailRibbon& t : frame.trails) {
         if (t.pointCount < 2 || size_t(t.firstPoint) + t.pointCount > frame.trailPoints.size()) continue;
         const glm::vec3* pts = frame.trailPoints.data() + t.firstPoint;
         const auto base = uint32_t(trailVertices_.size());

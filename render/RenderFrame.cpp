@@ -148,7 +148,7 @@ MeshInstance& RenderFrame::AddMesh(MeshKind mesh, const glm::mat4& model, const 
 
 void RenderFrame::AddTrail(const glm::vec3* points, uint32_t count, float width, const glm::vec4& head,
                            const glm::vec4& tail) {
-    Trail& t = trails.emplace_back();
+    TrailRibbon& t = trails.emplace_back();
     t.firstPoint = uint32_t(trailPoints.size());
     t.pointCount = count;
     t.width = width;

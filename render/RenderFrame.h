@@ -104,26 +104,27 @@ struct PointLight {
     float intensity = 1;
 };
 
-enum class ParticleShape : uint8_t {
+enum class ParticleKind : uint8_t {
     Square,    // a flat quad
     Circle,    // a soft-edged dot
     Star,      // a five-pointed star
     Confetti,  // a thin paper strip that flutters with its tilt
     Spark,     // a glowing dot, added on top (for shines and hits)
+    Coin,      // a gold disc with a rim and a shine (coin bursts)
 };
 
 // One billboard particle.
-struct Particle {
+struct ParticleQuad {
     glm::vec3 position{0};
     float size = 0.2f;            // world size of the quad
     glm::vec4 colour{1, 1, 1, 1};
     float rotation = 0;           // radians, in the screen plane
     float tilt = 1;               // 1 = face on, 0 = edge on (confetti turning over)
-    ParticleShape shape = ParticleShape::Square;
+    ParticleKind shape = ParticleKind::Square;
 };
 
 // A ribbon through points, widest and most opaque at the head (the first point).
-struct Trail {
+struct TrailRibbon {
     uint32_t firstPoint = 0;      // into RenderFrame::trailPoints
     uint32_t pointCount = 0;
     float width = 0.3f;           // world width at the head
@@ -220,8 +221,8 @@ struct RenderFrame {
     std::vector<MeshInstance> meshes;
     std::vector<BlobShadow> shadows;
     std::vector<PointLight> lights;   // the first four are used
-    std::vector<Particle> particles;
-    std::vector<Trail> trails;
+    std::vector<ParticleQuad> particles;
+    std::vector<TrailRibbon> trails;
     std::vector<glm::vec3> trailPoints;
     UiDrawList worldUi;               // commands of the world UI items
     std::vector<WorldUiItem> worldItems;

@@ -211,6 +211,7 @@ void main() {
   if (shape == 1) d = length(vLocal) - 0.9;
   else if (shape == 2) d = Star5(vLocal, 0.95, 0.45);
   else if (shape == 4) d = 0.0;
+  else if (shape == 5) d = length(vLocal) - 0.92;
   else { vec2 q = abs(vLocal) - vec2(0.8); d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - 0.15; }
   float w = max(fwidth(d), 0.0001);
   float cover = clamp(0.5 - d / w, 0.0, 1.0);
@@ -221,6 +222,12 @@ void main() {
     float g = pow(clamp(1.0 - length(vLocal), 0.0, 1.0), 2.0);
     fragColour = vec4(rgb * g * vColour.a * (1.0 - fog), 0.0);
     return;
+  }
+  if (shape == 5) {
+    // A coin: darker rim, lighter face, a shine toward the top left.
+    float r = length(vLocal);
+    rgb *= mix(1.12, 0.78, smoothstep(0.62, 0.7, r));
+    rgb += vec3(0.35) * smoothstep(0.3, 0.0, length(vLocal - vec2(-0.3, 0.3)));
   }
   float a = vColour.a * cover;
   fragColour = vec4(rgb * a, a);

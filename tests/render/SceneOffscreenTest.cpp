@@ -1,0 +1,113 @@
+// The sample level extracted from a real World and drawn offscreen: what the player would see.
+// Skipped, with the reason, where no offscreen context can be made.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
+#include "render/GlesRenderer.h"
+#include "render/SampleScene.h"
+#include "render/SceneRenderer.h"
+#include "render/Screenshot.h"
+#include "render/Window.h"
+
+namespace tf {
+namespace {
+
+class SceneOffscreen : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        window_ = Window::Open({.width = 540, .height = 960, .mode = WindowMode::Offscreen}, &error).release();
+        if (!window_) {
+            skipReason_ = new std::string(error);
+            return;
+        }
+        renderer_ = new GlesRenderer();
+        initError_ = new std::string();
+        renderer_->Init({}, initError_);
+    }
+    static void TearDownTestSuite() {
+        delete renderer_;
+        delete window_;
+        delete skipReason_;
+        delete initError_;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        skipReason_ = initError_ = nullptr;
+    }
+    void SetUp() override {
+        if (skipReason_) GTEST_SKIP() << "no offscreen GLES3 context here: " << *skipReason_;
+        ASSERT_TRUE(renderer_->Ready()) << *initError_;
+        size_ = window_->DrawableSize();
+        Screen::width = size_.x;
+        Screen::height = size_.y;
+        RegisterEngineTypes();
+        world_ = std::make_unique<World>();
+        InstallEngineSystems(*world_);
+    }
+    void TearDown() override {
+        if (world_) world_->Shutdown();
+        world_.reset();
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) world_->Tick(1 / 60.f);
+    }
+    void Draw(const char* png = nullptr) {
+        scene_.Extract(*world_, frame_, size_);
+        renderer_->Render(frame_);
+        pixels_ = window_->ReadPixels();
+        if (png) {
+            std::string error;
+            EXPECT_TRUE(Screenshot::WritePng(png, size_.x, size_.y, pixels_, &error)) << error;
+        }
+    }
+    glm::vec3 At(int x, int y) const {
+        const uint8_t* p = &pixels_[(size_t(size_.y - 1 - y) * size_.x + x) * 4];
+        return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+    }
+    glm::vec3 AtWorld(glm::vec3 p) const {
+        const glm::vec4 c = frame_.camera.ViewProjection() * glm::vec4(p, 1);
+        const glm::vec2 s = (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(size_);
+        return At(int(s.x), int(s.y));
+    }
+
+    static Window* window_;
+    static GlesRenderer* renderer_;
+    static std::string* skipReason_;
+    static std::string* initError_;
+    glm::ivec2 size_{0};
+    std::unique_ptr<World> world_;
+    SceneRenderer scene_;
+    RenderFrame frame_;
+    std::vector<uint8_t> pixels_;
+};
+
+Window* SceneOffscreen::window_ = nullptr;
+GlesRenderer* SceneOffscreen::renderer_ = nullptr;
+std::string* SceneOffscreen::skipReason_ = nullptr;
+std::string* SceneOffscreen::initError_ = nullptr;
+
+TEST_F(SceneOffscreen, SampleLevelShowsSkyTrackRunnerPlateAndUi) {
+    SampleScene::Build(*world_, {.confetti = 80});
+    Run(20);
+    Draw("/tmp/scene_sample.png");
+
+    const glm::vec3 sky = At(size_.x / 2, size_.y - 200);
+    EXPECT_GT(sky.b, sky.r + 0.2f) << "blue sky above the track";
+    const glm::vec3 road = AtWorld({1.8f, 0, 8});
+    EXPECT_GT(road.r, 0.8f) << "light road tiles";
+    EXPECT_GT(road.g, 0.8f);
+    // The runner (the green of an 8) seen from behind.
+    const glm::vec3 body = AtWorld({0.3f, 0.62f, 2.5f});
+    EXPECT_GT(body.g, 0.6f) << "the runner's green body";
+    EXPECT_GT(body.g, body.b + 0.25f);
+    EXPECT_GT(scene_.Stats().characters, 5);
+    EXPECT_GT(scene_.Stats().worldItems, 5);
+}
+
+}  // namespace
+}  // namespace tf
