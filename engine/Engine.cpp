@@ -7,6 +7,7 @@
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/motion/AnimatorControllerLoader.h"
 #include "engine/motion/Camera.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/motion/MotionModule.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiModule.h"
@@ -22,6 +23,7 @@ void RegisterEngineTypes() {
     RegisterMotionTypes();
     RegisterGraphicsTypes();
     RegisterUiTypes();
+    RegisterPhysicsTypes();
     // twofold --check reads controllers the way animators will.
     Assets::RegisterChecker("AnimatorController", [](const std::string& path) -> std::vector<std::string> {
         try {
@@ -36,6 +38,7 @@ void RegisterEngineTypes() {
 
 void InstallEngineSystems(World& world) {
     InstallAnalyticsSystems(world);
+    InstallPhysicsSystems(world);
     InstallMotionSystems(world);
     InstallGraphicsSystems(world);
     InstallUiSystems(world);
