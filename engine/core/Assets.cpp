@@ -579,7 +579,7 @@ std::vector<GameObject*> Assets::LoadScene(std::string_view pathView) {
         discard();
         throw AssetError(std::move(loader.problems()));
     }
-    for (GameObject* r : roots) world.Commit(r);
+    world.Commit(roots);
     return roots;
 }
 

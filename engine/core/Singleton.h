@@ -44,7 +44,10 @@ public:
     }
 
 protected:
-    ~Singleton() override { m_ShuttingDown = true; }  // destroying any T marks the type
+    ~Singleton() override {  // destroying any T marks the type
+        EnsureRegistered();
+        m_ShuttingDown = true;
+    }
     void OnApplicationQuit() override { m_ShuttingDown = true; }
 
 private:

@@ -111,8 +111,10 @@ GameObject* World::CreateObject(std::string name, Transform* parent, bool rect) 
     return o;
 }
 
-void World::Commit(GameObject* root) {
-    std::vector<GameObject*> stack{root};
+void World::Commit(GameObject* root) { Commit(std::vector<GameObject*>{root}); }
+
+void World::Commit(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> stack(roots.begin(), roots.end());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -120,10 +122,12 @@ void World::Commit(GameObject* root) {
         o->template_ = false;
         for (Transform* c : o->transform_->children_) stack.push_back(&c->gameObject());
     }
-    Transform* p = root->transform_->parent_;
-    bool parentActive = !p || p->gameObject().activeInHierarchy_;
-    RefreshActive(*root, parentActive);
-    if (root->activeInHierarchy_) Activate(*root);
+    for (GameObject* root : roots) {
+        Transform* p = root->transform_->parent_;
+        RefreshActive(*root, !p || p->gameObject().activeInHierarchy_);
+    }
+    for (GameObject* root : roots)
+        if (Object::Resolve(root->GetHandle()) && root->activeInHierarchy_) Activate(*root);
 }
 
 void World::MakeTemplate(GameObject* root, std::string assetPath) {

@@ -66,6 +66,9 @@ public:
     // the whole tree in document order. A failed build is thrown away with Discard.
     GameObject* CreatePending(std::string name, Transform* parent, bool rect);
     void Commit(GameObject* root);                  // becomes part of the scene
+    // Several roots join the scene together: every object is in the scene before any Awake runs,
+    // so an early root's Awake finds the managers of a later one.
+    void Commit(const std::vector<GameObject*>& roots);
     void MakeTemplate(GameObject* root, std::string assetPath);  // a prefab asset, never in the scene
     void Discard(GameObject* root);                 // frees at once, no callbacks
     GameObject* InstantiatePending(const GameObject& original, Transform* parent);  // a copy, not committed
