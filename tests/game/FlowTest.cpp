@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/storage/Preferences.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UiModule.h"
@@ -25,6 +26,7 @@
 #include "game/track/ObjectPool.h"
 #include "game/ui/CanvasEffectManager.h"
 #include "game/ui/LvlUI.h"
+#include "game/ui/UILevelCounter.h"
 #include "game/ui/UIManager.h"
 
 namespace twofold {
@@ -250,6 +252,33 @@ TEST_F(FlowTest, FirstStartShowsTheTutorialUntilItIsTapped) {
     EXPECT_EQ(Attacker::attackersAmount, 0);
     RunFor(0.5f);
     EXPECT_TRUE(runner->isPlayerRun);
+}
+
+// ---- The main scene's wiring ----
+
+class FlowSceneTest : public GameTestWorld {};
+
+TEST_F(FlowSceneTest, MainSceneWiresTheScreensAndTheirButtons) {
+    Preferences::SetInt("ScoreMoneyKey", 1250);
+    Preferences::SetInt("HighScoreLevelIndex", 4);
+    LoadMainScene();
+    LvlUI& ui = InstanceOf<LvlUI>();
+    EXPECT_TRUE(ui.confetti);
+    EXPECT_FALSE(ui.tutorial->activeSelf());  // until the runner's first frame asks for it
+    for (const Button* button : {ui.lvlCompleteButton.Get(), ui.lvlRestartButton.Get(),
+                                 ui.tutorial->GetComponent<Button>()}) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->onClick.bindings.empty()) << World::PathOf(button->gameObject());
+        EXPECT_EQ(button->onClick.Validate(), "") << World::PathOf(button->gameObject());
+    }
+    EXPECT_EQ(ui.lvlCompleteButton->onClick.bindings.front().method, "ContinueToNextLevel");
+    EXPECT_EQ(ui.lvlRestartButton->onClick.bindings.front().method, "RestartThisLvl");
+    UIManager& menu = InstanceOf<UIManager>();
+    ASSERT_TRUE(menu.blackBackgroundCanvas);
+    EXPECT_NE(menu.blackBackgroundCanvas->GetComponent<CanvasEffectManager>(), nullptr);
+    EXPECT_EQ(menu.moneyCount->text, "1250");
+    Tick();
+    EXPECT_EQ(FindObjectOfType<UILevelCounter>()->lvlText->text, "Level 5");
 }
 
 }  // namespace

@@ -332,6 +332,32 @@ TEST_F(ScreenTest, GameplayCounterWritesShowsAndHides) {
     EXPECT_TRUE(label->activeSelf());
 }
 
+// ---- Bad layouts ------------------------------------------------------------------------------
+
+TEST_F(ScreenTest, BadScreenLayoutsAreRefusedWithTheirPlace) {
+    UseAssetCopy();
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"type": "LvlUI"})", "levelComplete is not set"},
+        {R"({"type": "CanvasEffectManager"})", "blackEffect is not set"},
+        {R"({"type": "ButtonScaler", "time": 0})", "time must be a positive number"},
+    };
+    for (auto [component, message] : cases) {
+        WriteAsset("screens/broken.json",
+                   std::string(R"({"type": "Prefab", "root": {"name": "Broken", "rect": {}, "components": [)") +
+                       component + "]}}");
+        Assets::ClearCache();
+        try {
+            Assets::LoadPrefab("screens/broken.json");
+            ADD_FAILURE() << component << " was accepted";
+        } catch (const AssetError& e) {
+            std::string all;
+            for (auto& p : e.problems()) all += p + "\n";
+            EXPECT_NE(all.find("screens/broken.json"), std::string::npos) << all;
+            EXPECT_NE(all.find(message), std::string::npos) << all;
+        }
+    }
+}
+
 // ---- Star screen -----------------------------------------------------------------------------
 
 class StarScreenTest : public ScreenTest {
