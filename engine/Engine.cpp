@@ -8,6 +8,7 @@
 #include "engine/motion/AnimatorControllerLoader.h"
 #include "engine/motion/Camera.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/tween/TweenModule.h"
 #include "engine/motion/MotionModule.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiModule.h"
@@ -24,6 +25,7 @@ void RegisterEngineTypes() {
     RegisterGraphicsTypes();
     RegisterUiTypes();
     RegisterPhysicsTypes();
+    RegisterTweenTypes();
     // twofold --check reads controllers the way animators will.
     Assets::RegisterChecker("AnimatorController", [](const std::string& path) -> std::vector<std::string> {
         try {
@@ -39,6 +41,7 @@ void RegisterEngineTypes() {
 void InstallEngineSystems(World& world) {
     InstallAnalyticsSystems(world);
     InstallPhysicsSystems(world);
+    InstallTweenSystems(world);
     InstallMotionSystems(world);
     InstallGraphicsSystems(world);
     InstallUiSystems(world);
