@@ -1,0 +1,9 @@
+#include "game/player/CubeManager.h"
+
+namespace twofold {
+
+void CubeManager::Reflect(TypeBuilder<CubeManager>& t) {
+    t.Field("CurrentCubeRotation", &CubeManager::CurrentCubeRotation);
+}
+
+}  // namespace twofold
