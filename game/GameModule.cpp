@@ -14,6 +14,17 @@
 #include "game/player/PlayerAnimation.h"
 #include "game/player/PlayerControl.h"
 #include "game/player/PlayerRotation.h"
+#include "game/player/BackgroundCreator.h"
+#include "game/player/BackgroundManager.h"
+#include "game/player/CameraControl.h"
+#include "game/player/CubeManager.h"
+#include "game/player/LookAtCamera.h"
+#include "game/player/Oscillator.h"
+#include "game/player/PlayerControl1.h"
+#include "game/player/PlayerControlTypes.h"
+#include "game/player/Rotate.h"
+#include "game/player/SplineMotion.h"
+#include "game/player/TestMotion.h"
 #include "game/rewards/RewardsModule.h"
 #include "game/track/Attacker.h"
 #include "game/track/AttackerAnimation.h"
@@ -41,6 +52,12 @@
 #include "game/ui/UILevelCounter.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISmoothBlackout.h"
+#include "game/tutorial/Cursor.h"
+#include "game/tutorial/FingerDirection.h"
+#include "game/tutorial/InfinityTutorial.h"
+#include "game/tutorial/MotionLab.h"
+#include "game/tutorial/TutorialCursor.h"
+#include "game/tutorial/TutorialDirector.h"
 
 namespace twofold {
 
@@ -59,6 +76,18 @@ void RegisterGameTypes() {
     TypeOf<PlayerControl>();
     TypeOf<PlayerAnimation>();
     TypeOf<PlayerRotation>();
+    TypeOf<PlayerControlTypes>();
+    TypeOf<PlayerControl1>();
+    TypeOf<TestMotion>();
+    TypeOf<SplineMotion>();
+    TypeOf<CameraControl>();
+    TypeOf<LookAtCamera>();
+    // decoration
+    TypeOf<BackgroundCreator>();
+    TypeOf<BackgroundManager>();
+    TypeOf<Rotate>();
+    TypeOf<Oscillator>();
+    TypeOf<CubeManager>();
     // track
     TypeOf<EnemyControl>();
     TypeOf<EnemyAnimation>();
@@ -89,6 +118,13 @@ void RegisterGameTypes() {
     TypeOf<CompleteUI>();
     // rewards
     RegisterRewardsTypes();
+    // tutorial
+    TypeOf<TutorialCursor>();
+    TypeOf<TutorialDirector>();
+    TypeOf<Cursor>();
+    TypeOf<FingerDirection>();
+    TypeOf<InfinityTutorial>();
+    TypeOf<MotionLab>();
     Assets::RegisterRecordType(ValueTypeOf<GameConfig>());
     Assets::RegisterRecordType(ValueTypeOf<GameConfigVar>());
 }
