@@ -5,8 +5,11 @@
 
 #include "app/GameHost.h"
 #include "app/Options.h"
+#include "app/Session.h"
+#include "app/WindowHost.h"
 #include "engine/Engine.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "game/GameModule.h"
 
@@ -29,10 +32,12 @@ int RunCheck(const app::Options& options) {
     return 1;
 }
 
-int RunHeadless(app::GameHost& host) {
-    const auto& o = host.options();
+int RunHeadless(app::GameHost& host, app::Session& session) {
     constexpr float kDt = 1.f / 60.f;
-    for (long f = 0; o.frames < 0 || f < o.frames; ++f) host.Tick(kDt);
+    for (float dt = kDt; session.BeginFrame(host, dt); dt = kDt) {
+        host.Tick(dt);
+        session.EndFrame(dt);
+    }
     return 0;
 }
 
@@ -56,10 +61,29 @@ int main(int argc, char** argv) {
     }
     if (options->check) return RunCheck(*options);
 
-    if (!options->headless) {
-        std::fprintf(stderr, "twofold: the window is not available in this build yet; use --headless\n");
+    if (!options->headless && options->offscreen && options->frames < 0 && options->replay.empty() &&
+        options->script.empty() && !options->autoplay) {
+        std::fprintf(stderr, "twofold: --offscreen without --frames, --script or --replay draws one frame\n");
+        options->frames = 1;
+    }
+    app::Session session;
+    if (!session.Prepare(*options, error)) {
+        std::fprintf(stderr, "twofold: %s\n", error.c_str());
         return 2;
     }
+    if (!options->headless) {
+#ifdef TWOFOLD_WITH_RENDER
+        return app::WindowHost::Run(*options, session);
+#else
+        std::fprintf(stderr, "twofold: this build has no window (TWOFOLD_WITH_RENDER is off); use --headless\n");
+        return 2;
+#endif
+    }
+    if (!options->screenshot.empty())
+        std::fprintf(stderr, "twofold: --screenshot needs a picture: use --offscreen instead of --headless\n");
+    // Headless runs see the screen of the window they stand in for.
+    tf::Screen::width = options->width;
+    tf::Screen::height = options->height;
     app::GameHost host;
     if (!host.Init(*options, error)) {
         std::fprintf(stderr, "twofold: %s\n", error.c_str());
@@ -70,7 +94,9 @@ int main(int argc, char** argv) {
         host.Shutdown();
         return 1;
     }
-    int rc = RunHeadless(host);
+    session.Begin(host);
+    RunHeadless(host, session);
+    const int rc = session.Finish();
     host.Shutdown();
     return rc;
 }

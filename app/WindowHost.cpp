@@ -1,0 +1,260 @@
+#include "app/WindowHost.h"
+
+#ifdef TWOFOLD_WITH_RENDER
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <SDL2/SDL.h>
+
+#include "app/GameHost.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "render/GlesRenderer.h"
+#include "render/SceneRenderer.h"
+#include "render/Screenshot.h"
+#include "render/Window.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kFixedFrame = 1.0f / 60.0f;
+constexpr float kMaxFrame = 0.1f;  // a stall (a drag of the window, a breakpoint) counts as this much
+
+tf::KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return tf::KeyCode(int(tf::KeyCode::A) + int(k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return tf::KeyCode(int(tf::KeyCode::Alpha0) + int(k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return tf::KeyCode(int(tf::KeyCode::F1) + int(k - SDLK_F1));
+    switch (k) {
+        case SDLK_SPACE: return tf::KeyCode::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return tf::KeyCode::Return;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return tf::KeyCode::Escape;  // Android's back button arrives as AC_BACK
+        case SDLK_BACKSPACE: return tf::KeyCode::Backspace;
+        case SDLK_TAB: return tf::KeyCode::Tab;
+        case SDLK_LEFT: return tf::KeyCode::LeftArrow;
+        case SDLK_RIGHT: return tf::KeyCode::RightArrow;
+        case SDLK_UP: return tf::KeyCode::UpArrow;
+        case SDLK_DOWN: return tf::KeyCode::DownArrow;
+        default: return tf::KeyCode::None;
+    }
+}
+
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    char text[32];
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(text, sizeof(text), "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// One windowed or offscreen run.
+class WindowRun {
+public:
+    WindowRun(Options options, Session& session) : options_(std::move(options)), session_(session) {}
+
+    int Go() {
+        std::string error;
+        const bool offscreen = options_.offscreen;
+        tf::WindowDesc desc;
+        desc.width = options_.width;
+        desc.height = options_.height;
+        desc.mode = offscreen ? tf::WindowMode::Offscreen : tf::WindowMode::Windowed;
+        // A recording has no resize records and a replay keeps its size: the window stays put.
+        desc.resizable = options_.record.empty() && !session_.Replaying();
+        window_ = tf::Window::Open(desc, &error);
+        if (!window_) {
+            std::fprintf(stderr, "twofold: %s\n", error.c_str());
+            if (!offscreen)
+                std::fprintf(stderr, "twofold: without a display, use --offscreen (pictures with --screenshot) or "
+                                     "--headless (no picture at all)\n");
+            return 1;
+        }
+        renderer_ = std::make_unique<tf::GlesRenderer>();
+        if (!renderer_->Init({}, &error)) {
+            std::fprintf(stderr, "twofold: %s\n", error.c_str());
+            return 1;
+        }
+        UpdateScreen();
+        if (!host_.Init(options_, error)) {
+            std::fprintf(stderr, "twofold: %s\n", error.c_str());
+            return 1;
+        }
+        if (!host_.LoadScene(error)) {
+            std::fprintf(stderr, "twofold: the scene cannot be loaded:\n%s", error.c_str());
+            host_.Shutdown();
+            return 1;
+        }
+        session_.Begin(host_);
+        session_.script().SetScreenshot([this](const std::string& path, std::string& why) { return Save(path, why); });
+
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double frequency = double(SDL_GetPerformanceFrequency());
+        for (;;) {
+            if (!window_->PollEvents([this](const SDL_Event& e) { Handle(e); })) break;
+            float dt = kFixedFrame;
+            if (!offscreen) {
+                const Uint64 now = SDL_GetPerformanceCounter();
+                dt = float(std::clamp(double(now - last) / frequency, 0.0, double(kMaxFrame)));
+                last = now;
+            }
+            if (!session_.BeginFrame(host_, dt)) break;
+            host_.Tick(dt);
+            session_.EndFrame(dt);
+            Draw();
+            if (snapshotWanted_) {
+                snapshotWanted_ = false;
+                SaveSnapshot();
+            }
+            window_->Swap();
+        }
+
+        int rc = 0;
+        if (!options_.screenshot.empty()) {
+            std::string why;
+            if (Save(options_.screenshot, why)) {
+                std::fprintf(stderr, "twofold: screenshot of frame %ld saved to %s\n", session_.FramesRun(),
+                             options_.screenshot.c_str());
+            } else {
+                std::fprintf(stderr, "twofold: %s\n", why.c_str());
+                rc = 1;
+            }
+        }
+        const int sessionRc = session_.Finish();
+        host_.Shutdown();
+        return rc ? rc : sessionRc;
+    }
+
+    ~WindowRun() {
+        renderer_.reset();  // GL objects go while the context is still current
+        window_.reset();
+    }
+
+private:
+    void UpdateScreen() {
+        drawable_ = window_->DrawableSize();
+        // A replay runs at its recorded size whatever the window's; the picture is scaled to fit.
+        const glm::ivec2 size = session_.Replaying() ? session_.RecordedSize() : drawable_;
+        tf::Screen::width = std::max(size.x, 1);
+        tf::Screen::height = std::max(size.y, 1);
+    }
+
+    // Window points to engine pixels: drawable pixels from the bottom left.
+    tf::Vector2 ToEngine(float x, float y) const {
+        const glm::ivec2 points = window_->Size();
+        const float sx = points.x > 0 ? float(drawable_.x) / float(points.x) : 1;
+        const float sy = points.y > 0 ? float(drawable_.y) / float(points.y) : 1;
+        return {(x + 0.5f) * sx, float(drawable_.y) - (y + 0.5f) * sy};
+    }
+
+    void Handle(const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+            UpdateScreen();
+            return;
+        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) snapshotWanted_ = true;
+        if (session_.Replaying()) return;  // the recording is the only input
+        InputFeed& feed = session_.feed();
+        switch (e.type) {
+            case SDL_MOUSEMOTION: {
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a touch, already seen as a finger
+                const tf::Vector2 p = ToEngine(float(e.motion.x), float(e.motion.y));
+                feed.Pointer(p.x, p.y);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
+                if (button < 0) break;
+                const tf::Vector2 p = ToEngine(float(e.button.x), float(e.button.y));
+                feed.Pointer(p.x, p.y);
+                feed.Button(button, e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // The first finger down is the finger; others are ignored until it lifts.
+                if (e.type == SDL_FINGERDOWN && !finger_) finger_ = e.tfinger.fingerId;
+                if (!finger_ || *finger_ != e.tfinger.fingerId) break;
+                const tf::Vector2 p{e.tfinger.x * float(drawable_.x), (1 - e.tfinger.y) * float(drawable_.y)};
+                feed.Pointer(p.x, p.y);
+                if (e.type == SDL_FINGERDOWN) feed.Button(0, true);
+                if (e.type == SDL_FINGERUP) {
+                    feed.Button(0, false);
+                    finger_.reset();
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                const tf::KeyCode key = MapKey(e.key.keysym.sym);
+                if (key != tf::KeyCode::None) feed.Key(key, e.type == SDL_KEYDOWN);
+                break;
+            }
+            default: break;
+        }
+    }
+
+    void Draw() {
+        scene_.Extract(host_.world(), frame_, drawable_);
+        renderer_->Render(frame_);
+    }
+
+    // Draws the current state and writes it as a PNG.
+    bool Save(const std::string& path, std::string& error) {
+        Draw();
+        const std::vector<uint8_t> pixels = window_->ReadPixels();
+        return tf::Screenshot::WritePng(path, drawable_.x, drawable_.y, pixels, &error);
+    }
+
+    // F12: the picture on screen, into the data folder (or the current one when that fails).
+    void SaveSnapshot() {
+        namespace fs = std::filesystem;
+        const std::string name = "twofold-" + TimeStamp() + ".png";
+        const std::string folder = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+        std::string error;
+        const std::vector<uint8_t> pixels = window_->ReadPixels();
+        std::string path = (fs::path(folder) / name).string();
+        if (!tf::Screenshot::WritePng(path, drawable_.x, drawable_.y, pixels, &error)) {
+            path = name;
+            if (!tf::Screenshot::WritePng(path, drawable_.x, drawable_.y, pixels, &error)) {
+                tf::Log::Error("twofold: screenshot not saved: " + error);
+                return;
+            }
+        }
+        tf::Log::Info("twofold: screenshot saved to " + path);
+    }
+
+    Options options_;
+    Session& session_;
+    std::unique_ptr<tf::Window> window_;
+    std::unique_ptr<tf::GlesRenderer> renderer_;
+    GameHost host_;
+    tf::SceneRenderer scene_;
+    tf::RenderFrame frame_;
+    glm::ivec2 drawable_{0};
+    std::optional<SDL_FingerID> finger_;
+    bool snapshotWanted_ = false;
+};
+
+}  // namespace
+
+int WindowHost::Run(Options options, Session& session) {
+    WindowRun run(std::move(options), session);
+    return run.Go();
+}
+
+}  // namespace app
+
+#endif  // TWOFOLD_WITH_RENDER

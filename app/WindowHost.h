@@ -1,0 +1,27 @@
+#pragma once
+// WindowHost: the game on screen. Opens the window (or an offscreen surface), turns SDL's events
+// into the engine's input, ticks the game and draws it with SceneRenderer + GlesRenderer.
+//
+//   the finger     mouse button 0, or one touch (SDL's mouse events made from touches are
+//                  dropped, so a touch is not counted twice); the right button is button 1
+//   coordinates    engine pixels of the drawable, origin at the bottom left; Screen::width and
+//                  height follow the drawable size (and a replay's recorded size)
+//   frame time     real time, at most 0.1 s a frame; offscreen runs take fixed 1/60 s frames
+//   F12            saves a screenshot in the data folder (or the current folder), logged
+//   --screenshot   a PNG of the last frame when the run ends
+//
+// Built only with the renderer (TWOFOLD_WITH_RENDER); main.cpp routes every run that is not
+// --headless here.
+#include "app/Options.h"
+#include "app/Session.h"
+
+namespace app {
+
+class WindowHost {
+public:
+    // Runs the game until the window closes or the session ends; returns the exit code (1 when
+    // no window or context can be made: the message says what to use instead).
+    static int Run(Options options, Session& session);
+};
+
+}  // namespace app
