@@ -201,7 +201,7 @@ void SampleScene::Build(World& w, const SampleOptions& o) {
 
     if (o.confetti > 0) {
         GameObject* burst = w.CreateObject("Confetti");
-        burst->transform().SetLocalPosition({0, 6, 10});
+        burst->transform().SetLocalPosition({0, 6, o.runnerZ + 7.5f});
         burst->transform().SetLocalEulerAngles({-90, 0, 0});
         auto* e = burst->AddComponent<ParticleEffect>();
         e->looping = true;
