@@ -1,0 +1,117 @@
+// The runtime's costs: a frame of 1,000 behaviours, copying a 200-object prefab, routine resumes.
+// allocs_per_frame counts heap allocations inside the measured frames (0 in steady state).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace {
+std::atomic<long long> gAllocs{0};
+}  // namespace
+
+namespace {
+void* Counted(std::size_t n) {
+    ++gAllocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+void* operator new(std::size_t n) { return Counted(n); }
+void* operator new[](std::size_t n) { return Counted(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace tf {
+namespace {
+
+class Spinner : public Behaviour {
+    TF_OBJECT(Spinner, Behaviour)
+public:
+    float speed = 90;
+    Ref<Transform> target;
+    void Update() override { transform().Rotate(Vector3(0, 1, 0), speed * Time::deltaTime); }
+    static void Reflect(TypeBuilder<Spinner>& t) { t.Field("speed", &Spinner::speed).Field("target", &Spinner::target); }
+};
+
+class Waiter : public Behaviour {
+    TF_OBJECT(Waiter, Behaviour)
+public:
+    int resumes = 0;
+    void Start() override { StartCoroutine(Loop()); }
+    Routine Loop() {
+        for (;;) {
+            co_await NextFrame();
+            ++resumes;
+        }
+    }
+};
+
+void BM_FrameOf1000Behaviours(benchmark::State& state) {
+    Log::SetStderr(false);
+    Time::Reset();
+    World world;
+    for (int i = 0; i < 1000; ++i) world.CreateObject("S")->AddComponent<Spinner>();
+    for (int i = 0; i < 10; ++i) world.Tick(1.f / 60);  // warm up: Start calls, list capacity
+    long long before = gAllocs, frames = 0;
+    for (auto _ : state) {
+        world.Tick(1.f / 60);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(gAllocs - before) / double(frames);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_FrameOf1000Behaviours);
+
+void BM_Instantiate200ObjectPrefab(benchmark::State& state) {
+    Log::SetStderr(false);
+    Time::Reset();
+    World world;
+    GameObject* root = world.CreatePending("Level", nullptr, false);
+    Transform* parent = &root->transform();
+    for (int i = 1; i < 200; ++i) {
+        GameObject* o = world.CreatePending("Part", i % 10 == 0 ? &root->transform() : parent, false);
+        auto* s = o->AddComponent<Spinner>();
+        s->target = parent;
+        parent = &o->transform();
+        if (i % 10 == 9) parent = &root->transform();
+    }
+    world.MakeTemplate(root, "bench/level.json");
+    for (auto _ : state) {
+        GameObject* copy = world.Instantiate(*root);
+        benchmark::DoNotOptimize(copy);
+        world.Destroy(copy);
+        world.Tick(0);  // removes it
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_Instantiate200ObjectPrefab);
+
+void BM_RoutineResume(benchmark::State& state) {
+    Log::SetStderr(false);
+    Time::Reset();
+    World world;
+    std::vector<Waiter*> waiters;
+    for (int i = 0; i < 1000; ++i) waiters.push_back(world.CreateObject("W")->AddComponent<Waiter>());
+    for (int i = 0; i < 10; ++i) world.Tick(1.f / 60);
+    long long before = gAllocs, frames = 0;
+    for (auto _ : state) {
+        world.Tick(1.f / 60);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(gAllocs - before) / double(frames);
+    state.counters["ns_per_resume"] = benchmark::Counter(double(state.iterations()) * 1000,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RoutineResume);
+
+}  // namespace
+}  // namespace tf
+
+BENCHMARK_MAIN();
