@@ -228,6 +228,19 @@ TEST_F(FlowTest, LossReportsNothingUntilRestartThenRebuildsTheSameLevelOnTheTime
     EXPECT_EQ(AppEvents("LevelFailed"), 1);
 }
 
+TEST_F(FlowTest, AFadeBackStartedDuringTheFadeToBlackEndsClearAndStaysClear) {
+    // The fade to black holds its black until 0.8 s; a fade back started before must win.
+    fade->BlackEffectForSwitching();
+    RunFor(0.2f);
+    fade->BlackEffectForSwitchingBack();
+    RunFor(0.6f);
+    EXPECT_FALSE(fade->InActive());
+    RunFor(1.5f);
+    EXPECT_EQ(fade->AlphaCannalEffect(), 0.f);
+    EXPECT_EQ(fade->blackEffect->color.a, 0.f);
+    EXPECT_FALSE(fade->blackEffect->raycastTarget);
+}
+
 TEST_F(FlowTest, ClosingTheGameOnTheWinScreenKeepsTheLevelButNotItsCoins) {
     PlayWithCoins(30, 100);
     const int level = Storage().CurrentLevelIndex();

@@ -17,6 +17,7 @@
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UiModule.h"
 #include "game/core/GameManagerBase.h"
+#include "game/core/LevelManager.h"
 #include "game/core/StorageManager.h"
 #include "game/track/Money.h"
 #include "game/ui/ButtonScaler.h"
@@ -438,6 +439,7 @@ TEST_F(StarScreenTest, NextButtonClosesTheScreenAndCompletesTheLevelOncePerPress
         EXPECT_EQ(ScaleOf(*e), 0.f) << e->gameObject().name;
     EXPECT_EQ(ScaleOf(*screen->next), 0.f);
     EXPECT_EQ(manager->completed, 1);
+    EXPECT_EQ(FindObjectOfType<LevelManager>(), nullptr);  // the simple flow has no level manager
 }
 
 }  // namespace
