@@ -11,28 +11,27 @@ void CanvasEffectManager::Update() {
     blackEffect->color = c;
 }
 
-Tween CanvasEffectManager::AlphaTo(float alpha) const {
-    auto* self = const_cast<CanvasEffectManager*>(this);
-    return Tweens::To([self] { return self->alphaCannalEffect; }, [self](float a) { self->alphaCannalEffect = a; },
-                      alpha, kFadeSeconds)
+Tween CanvasEffectManager::AlphaTo(float alpha) {
+    return Tweens::To([this] { return alphaCannalEffect; }, [this](float a) { alphaCannalEffect = a; }, alpha,
+                      kFadeSeconds)
         .SetEase(Ease::InQuad)
         .SetTarget(this);
 }
 
-void CanvasEffectManager::BlockInput() {
+void CanvasEffectManager::BeginFade() {
     inActive = true;
     blackEffect->raycastTarget = true;
     fade.Kill();
 }
 
 void CanvasEffectManager::BlackEffectForSwitching() {
-    BlockInput();
+    BeginFade();
     // The second step holds the black for another 0.4 s: the sequence ends after 0.8 s.
     fade = Tweens::Sequence().Append(AlphaTo(1)).Append(AlphaTo(1)).SetTarget(this);
 }
 
 void CanvasEffectManager::BlackEffectForSwitchingBack() {
-    BlockInput();
+    BeginFade();
     PlayerControl& runner = InstanceOf<PlayerControl>();
     runner.ResetPlayer();
     runner.ResetCamera();

@@ -41,8 +41,8 @@ public:
 
 private:
     void EnableCkick();  // end of the fade back: clear, the pointer passes again
-    void BlockInput();   // the fade drives the image and catches the pointer
-    Tween AlphaTo(float alpha) const;
+    void BeginFade();    // the fade drives the image and catches the pointer; the running one stops
+    Tween AlphaTo(float alpha);
 
     float alphaCannalEffect = 0;
     bool inActive = false;
