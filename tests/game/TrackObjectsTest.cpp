@@ -1,0 +1,295 @@
+// Track objects: spikes, enemies' plates, merges settled by position, distance hiding, jump pads,
+// the gravity modifier, the level's coins, pickups and the simple finish flow.
+#include "PlayerTestScene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/track/Finish.h"
+#include "game/track/GravitationModifier.h"
+#include "game/track/HideDistant.h"
+#include "game/track/JumpPlatform.h"
+#include "game/track/LevelControl.h"
+#include "game/track/PlayerResources.h"
+#include "game/track/ResourceCollector.h"
+#include "game/ui/CompleteUI.h"
+#include "game/ui/GameplayUI.h"
+
+namespace twofold {
+namespace {
+
+class TrackObjectsTest : public RunnerWorld {
+protected:
+    PlayerControl& Running(int value) {
+        PlayerControl& r = BuildScene();
+        AddGround();
+        for (int v = 2; v < value; v *= 2) r.IncreasePlayersValue();
+        StartRunning();
+        Tick();
+        return r;
+    }
+    const Power& Row(int k) { return At(Config().settings.powersList, k); }
+};
+
+// ---- Spikes ----
+
+TEST_F(TrackObjectsTest, SpikesHalveTheNumberOrEndTheLevelAtTwo) {
+    struct Case {
+        int start, spikes;  // the runner's number, spikes in a row
+        int expected;       // its number after them
+        bool lost;
+    } cases[] = {{2, 1, 2, true}, {4, 1, 2, false}, {2048, 1, 1024, false}, {16, 1, 8, false},
+                 {8, 2, 2, false}, {8, 3, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " through " + std::to_string(c.spikes) + " spikes");
+        TearDown();
+        SetUp();
+        PlayerControl& r = Running(c.start);
+        for (int i = 0; i < c.spikes; ++i) Place("prefabs/spikes.json", {0, 0, 6.f + 6 * float(i)});
+        RunFor(0.6f * float(c.spikes) + 0.5f);
+        EXPECT_EQ(r.playerValue, c.expected);
+        EXPECT_EQ(Lost(), c.lost);
+        EXPECT_EQ(r.isPlayerControlActive, !c.lost);
+        int k = r.powerIndex;
+        EXPECT_EQ(2 << k, c.expected);
+        EXPECT_EQ(r.BodyRenderer()->material, Row(k).powerMaterial);
+        EXPECT_EQ(r.canvasPlayerNumber->text, std::to_string(c.expected));
+        EXPECT_EQ(r.canvasPlayerNumberImage->color, Row(k).powerMaterial.color);
+        // The plate follows the digits down, as it follows them up on a merge.
+        float w = r.sizeForFourDigit.x;
+        float expectedWidth = c.expected < 10 ? w / 2.5f : c.expected < 100 ? w / 1.5f : c.expected < 1000 ? w / 1.2f : w;
+        EXPECT_NEAR(r.rectTransform->sizeDelta.x, expectedWidth, 1e-3);
+        if (c.lost) {
+            RunFrames(2);
+            EXPECT_TRUE(runnerAnimator().GetBool("Down"));
+            EXPECT_LT(glm::length(r.playerRb->velocity()), 1e-3f);
+        }
+        EXPECT_EQ(Errors(), "");
+    }
+}
+
+TEST_F(TrackObjectsTest, SpikesIgnoreWhatIsNotThePlayer) {
+    PlayerControl& r = Running(8);
+    r.gameObject().tag = "Untagged";
+    Place("prefabs/spikes.json", {0, 0, 6});
+    RunFor(1.f);
+    EXPECT_EQ(r.playerValue, 8);
+}
+
+// ---- Enemies ----
+
+TEST_F(TrackObjectsTest, EnemyPlateShowsItsNumberInItsRowColour) {
+    BuildScene();
+    struct Case {
+        int value, row;
+    } cases[] = {{2, 0}, {16, 3}, {2048, 10}, {6, 0}};  // 6 is not in the table: the index stays 0
+    std::vector<EnemyControl*> enemies;
+    for (const Case& c : cases) enemies.push_back(&PlaceEnemy(c.value, {0, 0, 20}));
+    Tick();
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        EXPECT_EQ(enemies[i]->powerIndex, cases[i].row) << cases[i].value;
+        EXPECT_EQ(enemies[i]->back->text, std::to_string(cases[i].value));
+        EXPECT_EQ(enemies[i]->canvasEnemyNumberImage->color, Row(cases[i].row).powerMaterial.color);
+    }
+}
+
+TEST_F(TrackObjectsTest, MergeWithARunnerAlreadyPastCompletesAtOnce) {
+    PlayerControl& r = Running(4);
+    EnemyControl& enemy = PlaceEnemy(4, {0, 0, -5});  // behind the runner
+    Tick();
+    enemy.Merge(r.playerRb);
+    EXPECT_EQ(r.playerValue, 8) << "in the same frame";
+    EXPECT_FALSE(enemy.gameObject().activeSelf());
+}
+
+// ---- Distance hiding ----
+
+TEST_F(TrackObjectsTest, HideDistantShowsOnlyWithinTheDistance) {
+    GameObject* cam = world().CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    const float configured = Config().settings.distanceToAppear;
+    ASSERT_GT(configured, 40) << "the test needs the configured distance above the component's own 40";
+    auto make = [&](float z) {
+        GameObject* enemy = Place("prefabs/enemy.json", {0, 0, z});
+        return enemy->GetComponent<HideDistant>();
+    };
+    HideDistant* near = make(30);             // within both distances
+    HideDistant* between = make(50);          // beyond 40, within the configured one
+    HideDistant* exact = make(configured);    // exactly at the distance: hidden
+    Tick();  // the first check uses the component's 40
+    EXPECT_TRUE(near->objRenderer->activeSelf());
+    EXPECT_FALSE(between->objRenderer->activeSelf());
+    EXPECT_FALSE(exact->objRenderer->activeSelf());
+    Tick();  // later checks use the configuration's distance
+    EXPECT_TRUE(between->objRenderer->activeSelf());
+    EXPECT_FALSE(exact->objRenderer->activeSelf());
+    EXPECT_EQ(exact->distance, configured);
+}
+
+TEST_F(TrackObjectsTest, HideDistantNarrowsThePlateByDigits) {
+    struct Case {
+        std::string text;
+        float factor;  // the layout width is divided by it
+    } cases[] = {{"8", 2.5f}, {"16", 1.5f}, {"128", 1.2f}, {"1024", 1}, {"", 1}};
+    for (const Case& c : cases) {
+        GameObject* plate = world().CreateObject("Plate");
+        GameObject* back = world().CreateObject("Back", &plate->transform(), true);
+        auto* image = back->AddComponent<Image>();
+        auto* rt = static_cast<RectTransform*>(&back->transform());
+        rt->sizeDelta = {150, 70};
+        world().CreateObject("Text", &back->transform(), true)->AddComponent<Text>()->text = c.text;
+        GameObject* holder = world().CreateObject("Holder");
+        holder->SetActive(false);
+        auto* hide = holder->AddComponent<HideDistant>();
+        hide->objRenderer = plate;
+        holder->SetActive(true);
+        Tick();
+        EXPECT_NEAR(rt->sizeDelta.x, 150 / c.factor, 1e-3) << '"' << c.text << '"';
+        EXPECT_EQ(rt->sizeDelta.y, 70);
+        (void)image;
+    }
+}
+
+// ---- Jump pad and gravity ----
+
+TEST_F(TrackObjectsTest, JumpPadLaunchesTheFirstPlayerBodyOnce) {
+    GameObject* pad = Place("prefabs/jump_platform.json", {0, 0, 5});
+    auto* jump = pad->GetComponent<JumpPlatform>();
+    GameObject* body = world().CreateObject("Body");
+    body->tag = "Player";
+    body->transform().SetPosition({0, 0.3f, 0});
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    body->AddComponent<BoxCollider>()->center = {0, 0, 0};
+    rb->SetVelocity({0, 0, 10});
+    RunFor(1.f);
+    EXPECT_TRUE(jump->notUsed);
+    EXPECT_NEAR(rb->velocity().y, jump->jumpForce * Time::fixedDeltaTime, 1e-3);
+    // Back over the pad: nothing more.
+    rb->SetVelocity({0, 0, 0});
+    body->transform().SetPosition({0, 0.3f, 0});
+    RunFrames(2);
+    rb->SetVelocity({0, 0, 10});
+    RunFor(1.f);
+    EXPECT_NEAR(rb->velocity().y, 0, 1e-4);
+}
+
+TEST_F(TrackObjectsTest, GravityModifierPullsOnlyWhileFallingOffTheGround) {
+    struct Case {
+        bool onGround;
+        float vy;
+        bool pulled;
+    } cases[] = {{false, -1, true}, {false, 1, false}, {true, -1, false}};
+    for (const Case& c : cases) {
+        GameObject* go = world().CreateObject("Falling");
+        go->transform().SetPosition({0, 50, 0});
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        go->AddComponent<BoxCollider>();
+        go->SetActive(false);
+        auto* mod = go->AddComponent<GravitationModifier>();
+        mod->addToGravForce = 1000;
+        mod->rbToModifie = rb;
+        mod->onGround = c.onGround;
+        go->SetActive(true);
+        Tick(Time::fixedDeltaTime);  // started
+        mod->onGround = c.onGround;
+        rb->SetVelocity({0, c.vy, 0});
+        Tick(Time::fixedDeltaTime);  // one fixed step
+        // Acceleration of addToGravForce * h over a step of h: the speed changes by addToGravForce * h^2.
+        float h = Time::fixedDeltaTime;
+        EXPECT_NEAR(rb->velocity().y, c.vy - (c.pulled ? 1000 * h * h : 0), 1e-4)
+            << "onGround " << c.onGround << ", vy " << c.vy;
+        world().Destroy(go);
+    }
+}
+
+// ---- Coins and pickups ----
+
+TEST_F(TrackObjectsTest, LevelCoinsGoToTheSavedTotal) {
+    BuildScene();
+    StorageManager& storage = InstanceOf<StorageManager>();
+    storage.SetCurrentMoneyIndex(100);
+    money().AddMoney(5);
+    money().AddMoney(5);
+    EXPECT_EQ(money().moneyCollectedThisLevel, 10);
+    money().AddMoneyToStorage();
+    EXPECT_EQ(storage.CurrentMoneyIndex(), 110);
+}
+
+TEST_F(TrackObjectsTest, PickupsAreCountedOnce) {
+    PlayerControl& r = Running(2);
+    GameObject* coin = Place("prefabs/coin.json", {0, 0, 6});
+    RunFor(1.f);
+    auto* resources = r.GetComponent<PlayerResources>();
+    EXPECT_EQ(resources->resourceQuantity, 1);
+    EXPECT_FALSE(coin->activeSelf());
+    coin->SetActive(true);
+    coin->transform().SetPosition(r.transform().position() + Vector3(0, 0, 3));
+    r.GetComponent<ResourceCollector>()->ResourceCollect(coin);
+    EXPECT_EQ(resources->resourceQuantity, 2);
+}
+
+// ---- The simple level flow ----
+
+TEST_F(TrackObjectsTest, FinishPullsTheRunnerInAndOpensThePanelASecondLater) {
+    PlayerControl& r = Running(2);
+    // The counter and the star screen, with what they draw.
+    GameObject* counter = world().CreateObject("Counter", nullptr, true);
+    auto* label = world().CreateObject("Label", &counter->transform(), true)->AddComponent<Text>();
+    auto* gameplay = counter->AddComponent<GameplayUI>();
+    gameplay->text = label;
+    GameObject* panel = world().CreateObject("Panel", nullptr, true);
+    panel->SetActive(false);
+    auto* complete = panel->AddComponent<CompleteUI>();
+    complete->background = world().CreateObject("Background", &panel->transform(), true)->AddComponent<Image>();
+    complete->levelComplete = world().CreateObject("Banner", &panel->transform(), true)->AddComponent<Image>();
+    GameObject* next = world().CreateObject("Next", &panel->transform(), true);
+    next->AddComponent<Image>();
+    complete->next = next->AddComponent<Button>();
+    panel->SetActive(true);
+    complete->background->transform().SetLocalScale(Vector3(0));
+
+    GameObject* line = world().CreateObject("FinishLine");
+    line->transform().SetPosition({0, 1, 8});
+    line->SetActive(false);
+    line->AddComponent<BoxCollider>()->isTrigger = true;
+    auto* finish = line->AddComponent<Finish>();
+    GameObject* centre = world().CreateObject("Centre");
+    centre->transform().SetPosition({2, 5, 12});
+    finish->finalPlayerPos = &centre->transform();
+    GameObject* flow = world().CreateObject("Flow");
+    flow->SetActive(false);
+    auto* control = flow->AddComponent<LevelControl>();
+    control->playerControl = &r;
+    control->finish = finish;
+    control->gameplayUI = gameplay;
+    control->completeUI = complete;
+    finish->levelControl = control;
+    flow->SetActive(true);
+    line->SetActive(true);
+    label->gameObject().SetActive(false);
+
+    Tap(540, 900);
+    EXPECT_TRUE(control->levelStarted);
+    EXPECT_TRUE(label->gameObject().activeSelf()) << "the counter shows once the level starts";
+
+    ASSERT_TRUE(RunUntil([&] { return Tweens::IsTweening(r.playerRb.Get()); }, 2)) << "the finish pulls the body";
+    EXPECT_FALSE(label->gameObject().activeSelf());
+    r.isPlayerControlActive = false;  // this flow has no runner stop of its own; keep it from running on
+    r.playerRb->SetVelocity(Vector3(0));
+    float y = r.playerRb->position().y;
+    RunFor(0.9f);
+    EXPECT_EQ(complete->background->transform().localScale(), Vector3(0)) << "the panel waits a second";
+    RunFor(0.3f);
+    Vector3 p = r.playerRb->position();
+    EXPECT_NEAR(p.x, 2, 0.05f);
+    EXPECT_NEAR(p.z, 12, 0.05f);
+    EXPECT_NEAR(p.y, y, 0.05f) << "the body keeps its height";
+    RunFor(0.5f);
+    EXPECT_GT(complete->background->transform().localScale().x, 0) << "the panel opens";
+}
+
+}  // namespace
+}  // namespace twofold
