@@ -27,9 +27,13 @@ void ChestRoomFunc::OnEnable() {
 
 void ChestRoomFunc::OnDisable() {
     // Hiding stops this room's routines: pay what was opened and end the pause now, so no key is
-    // spent for nothing and the next visit is not stuck in a pause that never ends.
+    // spent for nothing and the next visit is not stuck in a pause that never ends. A room being
+    // destroyed (the game closing) has no next visit and may outlive the managers it would pay through.
     std::vector<PendingReward> unpaid;
     unpaid.swap(pending);
+    bool destroyed = false;
+    for (Transform* t = &transform(); t && !destroyed; t = t->parent()) destroyed = t->gameObject().IsDestroyed();
+    if (destroyed) return;
     for (auto& p : unpaid) PayOpened(p.lid, p.aimed);
     delay = false;
     textToRenew = false;
