@@ -108,6 +108,13 @@ public:
             if (!session_.BeginFrame(host_, dt)) break;
             host_.Tick(dt);
             session_.EndFrame(dt);
+            if (offscreen) {
+                // Nobody sees these frames: the GPU work waits for a picture that is saved (a
+                // script's screenshot, --screenshot), the scene is still read every frame.
+                scene_.Extract(host_.world(), frame_, drawable_);
+                renderer_->Prepare(frame_);
+                continue;
+            }
             Draw();
             if (snapshotWanted_) {
                 snapshotWanted_ = false;

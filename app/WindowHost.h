@@ -7,6 +7,7 @@
 //   coordinates    engine pixels of the drawable, origin at the bottom left; Screen::width and
 //                  height follow the drawable size (and a replay's recorded size)
 //   frame time     real time, at most 0.1 s a frame; offscreen runs take fixed 1/60 s frames
+//   offscreen      every frame is read from the scene; the GPU draws only the pictures saved
 //   F12            saves a screenshot in the data folder (or the current folder), logged
 //   --screenshot   a PNG of the last frame when the run ends
 //

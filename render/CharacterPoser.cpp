@@ -107,10 +107,10 @@ CharacterPose CharacterPoser::PoseOf(CharacterClip clip, float t, float variety)
             p.hipBob = 0.02f * bounce - 0.02f;
             p.lean = 0.08f;
             p.twist = 0.08f * breath;
-            p.armL = 1.05f + 0.08f * bounce;
-            p.armR = 0.95f - 0.08f * bounce;
-            p.armOutL = p.armOutR = 0.32f;
-            p.reachL = p.reachR = 0.85f;
+            p.armL = 1.75f + 0.08f * bounce;
+            p.armR = 1.65f - 0.08f * bounce;
+            p.armOutL = p.armOutR = 0.3f;
+            p.reachL = p.reachR = 0.75f;
             p.legL = 0.18f;
             p.legR = -0.18f;
             p.legSpread = 0.08f;
@@ -134,14 +134,15 @@ CharacterPose CharacterPoser::PoseOf(CharacterClip clip, float t, float variety)
             // Wind up, strike with the right fist, hold, come back to the guard.
             const float wind = Span(t, 0.0f, 0.2f) * (1 - Span(t, 0.2f, 0.4f));
             const float strike = Span(t, 0.18f, 0.42f) * (1 - Span(t, 0.62f, 1.0f));
-            p.twist = -0.35f * wind + 0.45f * strike;
-            p.lean = 0.08f + 0.2f * strike;
-            p.armR = 0.9f - 0.9f * wind + 0.72f * strike;
-            p.armOutR = 0.3f - 0.22f * strike;
-            p.reachR = 0.85f + 1.0f * strike;
-            p.armL = 1.0f;
+            // Turning the body left brings the right shoulder into the punch.
+            p.twist = 0.3f * wind - 0.28f * strike;
+            p.lean = 0.08f + 0.15f * strike;
+            p.armR = 1.65f - 0.9f * wind + 0.15f * strike;  // level with the shoulder despite the lean
+            p.armOutR = 0.3f - 0.25f * strike;
+            p.reachR = 0.75f + 1.05f * strike;
+            p.armL = 1.75f;
             p.armOutL = 0.3f;
-            p.reachL = 0.85f;
+            p.reachL = 0.75f;
             p.legL = 0.15f + 0.25f * strike;
             p.legR = -0.15f - 0.25f * strike;
             p.hipBob = -0.04f * strike;
@@ -171,8 +172,9 @@ CharacterPose CharacterPoser::PoseOf(CharacterClip clip, float t, float variety)
         }
         case CharacterClip::Cheer: {
             const float wave = std::sin(2 * ph);
-            p.armOutL = 2.55f + 0.25f * wave;
-            p.armOutR = 2.55f - 0.25f * wave;
+            p.armOutL = 2.65f + 0.2f * wave;
+            p.armOutR = 2.65f - 0.2f * wave;
+            p.reachL = p.reachR = 1.15f;
             p.lift = 0.16f * std::abs(std::sin(ph));
             p.headPitch = -0.2f;
             p.headRoll = 0.1f * wave;
@@ -201,6 +203,7 @@ CharacterPose CharacterPoser::PoseOf(CharacterClip clip, float t, float variety)
             const float pump = std::max(0.0f, std::sin(ph));
             p.armOutR = 2.9f - 0.3f * pump;
             p.armR = 0.2f;
+            p.reachR = 1.3f;
             p.armOutL = 0.65f;
             p.armL = -0.45f;
             p.lift = 0.12f * pump;

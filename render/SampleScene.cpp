@@ -66,6 +66,7 @@ Text* Label(World& w, Transform& parent, const std::string& text, float fontSize
     GameObject* go = Element(w, "Text", parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* t = go->AddComponent<Text>();
     t->text = text;
+    t->color = Color::White();
     t->fontSize = fontSize;
     t->alignment = TextAnchor::MiddleCenter;
     t->bold = true;
