@@ -5,6 +5,9 @@
 #include "game/core/GameConfig.h"
 #include "game/rewards/DailyRewardsManager.h"
 #include "game/rewards/FortuneWheel.h"
+#include "game/rewards/PiggyBank.h"
+#include "game/rewards/ShopFunc.h"
+#include "game/rewards/Wardrobe.h"
 
 namespace twofold {
 namespace {
@@ -62,6 +65,89 @@ TEST_F(RewardScreensTest, SpinTheWheelFromTheMenu) {
 
     TapOn(wheel->exitButton->gameObject());
     EXPECT_FALSE(screen.activeSelf());
+}
+
+TEST_F(RewardScreensTest, ABoughtItemIsStillOwnedAfterARestart) {
+    GameObject* menu = LoadGameWithRewards();
+    SetMoney(500);
+    GameObject& shop = Screen(*menu, "Shop");
+    TapOn(*menu, "Menu/ShopButton");
+    ASSERT_TRUE(shop.activeInHierarchy());
+    ShopFunc& func = *shop.GetComponent<ShopFunc>();
+    EXPECT_EQ(func.moneyCount->text, "500");
+    GameObject& cap = *func.allProducts[2];
+    ASSERT_EQ(cap.name, "Red Cap");
+    EXPECT_FALSE(Owns(&cap));
+    TapOn(shop, "Products/Card2/Buy");
+    EXPECT_EQ(Money(), 400);
+    EXPECT_TRUE(Owns(&cap));
+    EXPECT_FALSE(func.buyButtons[2]->interactable);
+    EXPECT_EQ(func.moneyCount->text, "400");
+    TapOn(shop, "Products/Card2/Wear");
+    EXPECT_EQ(menu->GetComponent<Wardrobe>()->WornItem(), &cap);
+    TapOn(shop, "ExitButton");
+    EXPECT_FALSE(shop.activeSelf());
+
+    Relaunch();
+    menu = LoadGameWithRewards();
+    GameObject& shopAgain = Screen(*menu, "Shop");
+    ShopFunc& again = *shopAgain.GetComponent<ShopFunc>();
+    EXPECT_TRUE(Owns(again.allProducts[2].Get()));
+    EXPECT_EQ(Money(), 400);
+    EXPECT_EQ(menu->GetComponent<Wardrobe>()->WornItem(), again.allProducts[2].Get());
+    TapOn(*menu, "Menu/ShopButton");
+    EXPECT_FALSE(again.buyButtons[2]->interactable);  // owned: not for sale again
+    EXPECT_TRUE(again.buyButtons[3]->interactable);
+    EXPECT_EQ(Screen(*menu, "Shop").transform().Find("Worn/Name")->gameObject().GetComponent<Text>()->text, "Red Cap");
+}
+
+TEST_F(RewardScreensTest, ADailyClaimsCountdownSurvivesARestart) {
+    GameObject* menu = LoadGameWithRewards();
+    SetMoney(0);
+    TapOn(*menu, "Menu/DailyButton");
+    GameObject& daily = Screen(*menu, "DailyRewards");
+    ASSERT_TRUE(daily.activeInHierarchy());
+    auto& manager = *daily.GetComponent<DailyRewardsManager>();
+    Tick();
+    ASSERT_TRUE(manager.allDailyButtons[0]->interactable);  // nothing claimed yet: day 1 is due
+    TapOn(daily, "Days/Day0");
+    EXPECT_EQ(Money(), 50);
+    EXPECT_EQ(manager.timeTxt->text, "23:59:59");  // 24:00:00, less the claim's own frame
+    EXPECT_FALSE(manager.allDailyButtons[0]->interactable);
+    RunFor(1.5f);
+    EXPECT_EQ(manager.textCoins->text, "50");  // the coins landed
+    TapOn(daily, "ExitButton");
+
+    Clock::Advance(5 * 3600 + 30 * 60 + 20);
+    Relaunch();
+    menu = LoadGameWithRewards();
+    TapOn(*menu, "Menu/DailyButton");
+    auto& later = *Screen(*menu, "DailyRewards").GetComponent<DailyRewardsManager>();
+    EXPECT_EQ(later.timeTxt->text, "18:29:39");  // 18:29:40 when shown, a frame earlier
+    Tick();
+    EXPECT_FALSE(later.allCoinsChests[1]->interactable);
+
+    Clock::Advance(19 * 3600);
+    Relaunch();
+    menu = LoadGameWithRewards();
+    TapOn(*menu, "Menu/DailyButton");
+    auto& nextDay = *Screen(*menu, "DailyRewards").GetComponent<DailyRewardsManager>();
+    Tick();
+    EXPECT_EQ(nextDay.timeTxt->text, "00:00:00");
+    EXPECT_EQ(DailyRewardsManager::DayIndex(), 1);
+    EXPECT_TRUE(nextDay.allCoinsChests[1]->interactable);  // day 2: the coin chest
+}
+
+TEST_F(RewardScreensTest, ContinuingAfterAWinPaysIntoThePiggyBank) {
+    GameObject* menu = LoadGameWithRewards();
+    PiggyBank& bank = *menu->transform().Find("Menu/Piggy")->gameObject().GetComponent<PiggyBank>();
+    const int before = bank.bankContent;
+    GameObject* levelUi = world().Find("LevelUI");
+    ASSERT_NE(levelUi, nullptr);
+    auto* next = levelUi->transform().Find("LevelComplete/ContinueButton")->gameObject().GetComponent<Button>();
+    next->onClick.Invoke();
+    EXPECT_EQ(bank.bankContent, before + bank.rewardSize);
+    EXPECT_EQ(Storage().PiggyBankIndex(), before + bank.rewardSize);
 }
 
 }  // namespace
