@@ -32,6 +32,8 @@ public:
             return nullptr;
         }
         std::lock_guard lock(m_Lock);  // released on every path, also when a step throws
+        // A cached instance of another world (a scratch world of --check, a finished test) is stale.
+        if (m_Instance && &m_Instance->gameObject().world() != &World::Current()) m_Instance.Reset();
         if (!m_Instance) {
             m_Instance = FindObjectOfType<T>();
             if (!m_Instance) {
