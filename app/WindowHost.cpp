@@ -190,7 +190,9 @@ private:
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                // The first finger down is the finger; others are ignored until it lifts.
+                // The first finger down is the finger; others are ignored until it lifts. Touches
+                // SDL makes up from the mouse are the mouse, already seen.
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
                 if (e.type == SDL_FINGERDOWN && !finger_) finger_ = e.tfinger.fingerId;
                 if (!finger_ || *finger_ != e.tfinger.fingerId) break;
                 const tf::Vector2 p{e.tfinger.x * float(drawable_.x), (1 - e.tfinger.y) * float(drawable_.y)};
