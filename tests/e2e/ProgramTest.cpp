@@ -267,6 +267,21 @@ TEST(Window, OpensOnAVirtualDisplayAndDrawsTheGame) {
     EXPECT_GT(p.DistinctCells(), 300) << "the window shows a nearly blank picture: " << shot;
 }
 
+TEST(Script, TapsPressTheButtonsOfTheRealScreens) {
+    TempDir dir;
+    const std::string script = Write(dir / "shop.txt",
+                                     "wait 0.2\n"
+                                     "expect-active RewardsMenu/Screens/Shop false\n"
+                                     "tap RewardsMenu/Menu/ShopButton\n"
+                                     "wait 0.2\n"
+                                     "expect-active RewardsMenu/Screens/Shop true\n"
+                                     "tap RewardsMenu/Screens/Shop/ExitButton\n"
+                                     "wait 0.2\n"
+                                     "expect-active RewardsMenu/Screens/Shop false\n");
+    const Result r = Twofold({"--headless", "--script", script, "--data-dir", dir / "data"});
+    EXPECT_EQ(r.code, 0) << r.output;
+}
+
 // ---- without a picture ---------------------------------------------------------------------------
 
 TEST(Host, WithoutADisplayTheWindowSaysWhatToUseInstead) {
