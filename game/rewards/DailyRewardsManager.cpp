@@ -421,6 +421,33 @@ void DailyRewardsManager::DailyRewardToDeffault() {
             if (bg) bg->color = Color::White();
 }
 
+std::string DailyRewardsManager::Validate() const {
+    size_t most = 0;
+    for (size_t i = 0; i < coinsQuanity.size(); ++i) {
+        if (coinsQuanity[i] < 0 || coinsQuanity[i] > kPoolCoins)
+            return "coinsQuanity[" + std::to_string(i) + "]: from 0 to 40 flying coins expected";
+        most = std::max(most, size_t(coinsQuanity[i]));
+    }
+    if (coinsAppearPos.size() < most)
+        return "coinsAppearPos: one start offset per flying coin is needed (" + std::to_string(most) + " coins, " +
+               std::to_string(coinsAppearPos.size()) + " offsets)";
+    auto same = [](size_t buttons, std::initializer_list<size_t> parts) {
+        for (size_t n : parts)
+            if (n != buttons) return false;
+        return true;
+    };
+    if (!same(allCoinsChests.size(), {chestCoinsTops.size(), chestCoinsUnit.size(), textCoinsReward.size(), backgroundCoins.size()}))
+        return "allCoinsChests, chestCoinsTops, chestCoinsUnit, textCoinsReward, backgroundCoins: one entry per day each";
+    if (!same(allItemsChests.size(), {chestsItemsTops.size(), chestsItemsUnit.size(), textReward.size(), rewardImages.size(),
+                                      backgroundItems.size()}))
+        return "allItemsChests, chestsItemsTops, chestsItemsUnit, textReward, rewardImages, backgroundItems: one entry per day each";
+    if (!same(allRoomsChests.size(), {chestsRoomsTops.size(), chestsRoomsUnit.size(), textRoomReward.size(), backgroundRooms.size()}))
+        return "allRoomsChests, chestsRoomsTops, chestsRoomsUnit, textRoomReward, backgroundRooms: one entry per day each";
+    if (!same(allDailyButtons.size(), {backgroundOnlyCoins.size()}))
+        return "allDailyButtons, backgroundOnlyCoins: one entry per day each";
+    return "";
+}
+
 void DailyRewardsManager::Reflect(TypeBuilder<DailyRewardsManager>& t) {
     using Self = DailyRewardsManager;
     t.Field("textCoins", &Self::textCoins)

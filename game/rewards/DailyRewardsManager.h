@@ -131,6 +131,8 @@ public:
     // ---- State ----
     static int DayIndex();  // the current day of the cycle
 
+    std::string Validate() const;  // "" when coin counts, offsets and each group's lists fit together
+
     void Awake() override;      // positions kept across launches, the pool, the money text
     void OnEnable() override;   // shown
     void OnDisable() override;  // hidden

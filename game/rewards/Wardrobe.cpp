@@ -45,6 +45,10 @@ void Wardrobe::Start() {
     RenewView();
 }
 
+void Wardrobe::Update() {
+    if (worn && !dressing && Time::frameCount % 30 == 0) ApplyToRunner();
+}
+
 void Wardrobe::Wear(Ref<GameObject> item) {
     if (!item) return;
     const int id = ItemStorage::ItemId(item.Get());

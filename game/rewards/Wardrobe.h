@@ -37,7 +37,8 @@ public:
     GameObject* WornItem() const;     // the worn item, or nullptr
     static int SavedWornId();         // the identifier kept under WORN_ITEM_KEY, 0 if none
 
-    void Start() override;  // takes off what is no longer owned, dresses the runner, RenewView()
+    void Start() override;   // takes off what is no longer owned, dresses the runner, RenewView()
+    void Update() override;  // dresses a runner that came later (twice a second while undressed)
 
     static void Reflect(TypeBuilder<Wardrobe>& t);
 
