@@ -74,7 +74,8 @@ protected:
         AddCoreManagers(false);
         world().CreateObject("LevelManager")->AddComponent<LevelManager>();
         world().CreateObject("Money")->AddComponent<Money>();
-        Spawn("screens/level_ui.json");
+        GameObject* confetti = Spawn("screens/confetti.json");
+        Spawn("screens/level_ui.json")->GetComponent<LvlUI>()->confetti = confetti->GetComponent<ParticleEffect>();
         GameObject* fade = Spawn("screens/black_fade.json");
         Spawn("screens/menu_holder.json")->GetComponent<UIManager>()->blackBackgroundCanvas = fade;
         Spawn("prefabs/main_camera.json");
@@ -103,11 +104,8 @@ protected:
         return done();
     }
 
-    // What hiding the tutorial does: the runner may run.
-    void StartRunning() {
-        runner().isPlayerControlActive = true;
-        Attacker::attackersAmount = 0;
-    }
+    // The player hides the first-start tutorial: the runner may run.
+    void StartRunning() { InstanceOf<LvlUI>().HideTutorial(); }
 
     PlayerControl& runner() { return *runner_; }
     FollowRig& rig() { return *rig_; }
