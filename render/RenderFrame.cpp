@@ -64,6 +64,7 @@ void UiDrawList::Rect(glm::vec2 pos, glm::vec2 size, const glm::vec4& colour, co
     c.radius = style.radius;
     c.softness = style.softness;
     c.rotation = style.rotation;
+    c.radial = style.radial;
 }
 
 void UiDrawList::Circle(glm::vec2 centre, float radius, const glm::vec4& colour, const glm::vec4& outlineColour,
@@ -80,7 +81,7 @@ void UiDrawList::Circle(glm::vec2 centre, float radius, const glm::vec4& colour,
 }
 
 void UiDrawList::Sprite(std::string_view name, glm::vec2 pos, glm::vec2 size, const glm::vec4& colour,
-                        float rotationDegrees) {
+                        float rotationDegrees, const RadialFill& radial) {
     UiCommand& c = commands.emplace_back();
     c.kind = UiKind::Sprite;
     c.pos = pos;
@@ -88,6 +89,7 @@ void UiDrawList::Sprite(std::string_view name, glm::vec2 pos, glm::vec2 size, co
     c.colour = colour;
     c.colourTop = colour;
     c.rotation = rotationDegrees;
+    c.radial = radial;
     c.textOffset = uint32_t(strings.size());
     c.textLength = uint32_t(name.size());
     strings.append(name);

@@ -138,6 +138,13 @@ enum class UiKind : uint8_t { Rect, Circle, Sprite, Text, PushClip, PopClip };
 
 enum class TextAlign : uint8_t { Start, Centre, End };  // left/bottom, middle, right/top
 
+// Only a pie slice of a rect or sprite is drawn (wheel segments, timers), about its centre.
+struct RadialFill {
+    float amount = 1;          // share of the full turn drawn, 0..1 (1 = all of it)
+    float startDegrees = 90;   // where the slice starts: 0 = right, 90 = top, counter-clockwise
+    bool clockwise = true;     // which way it grows from there
+};
+
 // One UI drawing command. Fill through the UiDrawList helpers rather than by hand.
 struct UiCommand {
     UiKind kind = UiKind::Rect;
@@ -157,6 +164,7 @@ struct UiCommand {
     glm::vec2 shadowOffset{0, -3};       // text: shadow offset in pixels
     uint32_t textOffset = 0;        // text or sprite name, in UiDrawList::strings
     uint32_t textLength = 0;
+    RadialFill radial = {};         // rect and sprite: the slice drawn
 };
 
 // Optional parts of a rect.
@@ -167,6 +175,7 @@ struct RectStyle {
     glm::vec4 gradientTop{-1};      // r < 0 = no gradient
     float softness = 0;
     float rotation = 0;
+    RadialFill radial = {};  // the slice drawn (all of it by default)
 };
 
 // Optional parts of a text.
@@ -192,7 +201,7 @@ struct UiDrawList {
                 const glm::vec4& outlineColour = {0, 0, 0, 0}, float outlineWidth = 0);
     // A picture from the sprite atlas by name ("coin", "hand", ...), tinted by colour.
     void Sprite(std::string_view name, glm::vec2 pos, glm::vec2 size, const glm::vec4& colour = {1, 1, 1, 1},
-                float rotationDegrees = 0);
+                float rotationDegrees = 0, const RadialFill& radial = {});
     // UTF-8 text placed within the rect by the style's alignment.
     void Text(std::string_view text, glm::vec2 pos, glm::vec2 size, float fontSize, const glm::vec4& colour,
               const TextStyle& style = {});

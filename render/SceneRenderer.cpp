@@ -362,20 +362,25 @@ void SceneRenderer::AddGraphic(const Graphic& g, UiDrawList& list, const mat4& t
 
     const auto* image = dynamic_cast<const Image*>(&g);
     if (!image) return;
-    // A filled image keeps fillAmount of its rectangle, from its fill origin.
+    // A filled image keeps fillAmount of its rectangle, from its fill origin; a radial fill keeps
+    // a pie slice starting at the bottom, right, top or left.
     vec2 fillBl = bl;
     float fw = w, fh = h;
+    RadialFill radial;
     const float fill = image->EffectiveFill();
     if (image->imageType == ImageType::Filled && fill < 1) {
         if (fill <= 0) return;
         if (image->fillMethod == FillMethod::Horizontal) {
             if (image->fillOrigin == 1) fillBl += ux * (w * (1 - fill));
             fw = w * fill;
-        } else {
-            // Radial fills are shown as filling from the bottom (or the top for origin 2).
-            if (image->fillMethod == FillMethod::Vertical ? image->fillOrigin == 1 : image->fillOrigin == 2)
-                fillBl += uy * (h * (1 - fill));
+        } else if (image->fillMethod == FillMethod::Vertical) {
+            if (image->fillOrigin == 1) fillBl += uy * (h * (1 - fill));
             fh = h * fill;
+        } else {
+            static constexpr float kStart[4] = {-90, 0, 90, 180};
+            radial.amount = fill;
+            radial.startDegrees = kStart[std::clamp(image->fillOrigin, 0, 3)];
+            radial.clockwise = image->fillClockwise;
         }
     }
     const float radius = image->cornerRadius * unitScale;
@@ -386,6 +391,7 @@ void SceneRenderer::AddGraphic(const Graphic& g, UiDrawList& list, const mat4& t
         RectStyle style;
         style.radius = radius;
         style.rotation = rotation;
+        style.radial = radial;
         if (radius > 0 && colour.a > 0.95f) {
             // Rounded solid shapes (buttons, bars, plates) get the toy look: lit from above.
             style.gradientTop = vec4(glm::mix(vec3(colour), vec3(1), 0.22f), colour.a);
@@ -418,7 +424,7 @@ void SceneRenderer::AddGraphic(const Graphic& g, UiDrawList& list, const mat4& t
         sh = fh;
     }
     const vec2 centre = spriteBl + ux * (sw * 0.5f) + uy * (sh * 0.5f);
-    list.Sprite(image->sprite.name, centre - vec2(sw, sh) * 0.5f, {sw, sh}, colour, rotation);
+    list.Sprite(image->sprite.name, centre - vec2(sw, sh) * 0.5f, {sw, sh}, colour, rotation, radial);
     if (clipped) list.PopClip();
 }
 

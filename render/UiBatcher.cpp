@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 #include "render/GlyphCache.h"
 #include "render/SpriteAtlas.h"
 
@@ -125,8 +127,64 @@ void UiBatcher::AddShape(const UiCommand& c, const UiPlacement& p, bool circle) 
     glm::vec2 corners[4];
     for (int k = 0; k < 4; ++k) corners[k] = centre + Rotate(local[k], cs, sn);
     const glm::vec4 shape(half, radius, c.outlineWidth * s);
+    if (c.radial.amount < 1) {
+        Slice(c, p, centre, grow, cs, sn, UvMap{}, shape, Pack(c.outlineColour, p), {0, soft});
+        return;
+    }
     Quad(corners, p.depth, local, shape, Pack(c.colour, p), Pack(c.colourTop, p), Pack(c.outlineColour, p),
          {0, soft});
+}
+
+glm::vec2 UiBatcher::UvMap::At(glm::vec2 local) const {
+    if (!atlas) return local;
+    const glm::vec2 f = (local + half) / (2.0f * half);  // 0..1 from the bottom left
+    return {rect.x + f.x * (rect.z - rect.x), rect.w + f.y * (rect.y - rect.w)};
+}
+
+void UiBatcher::Slice(const UiCommand& c, const UiPlacement& p, glm::vec2 centre, glm::vec2 half, float cs, float sn,
+                      const UvMap& uv, const glm::vec4& shape, uint32_t outline, glm::vec2 mode) {
+    const float amount = std::min(c.radial.amount, 1.0f);
+    if (amount <= 0 || half.x <= 0 || half.y <= 0) return;
+    if (batches_.empty()) BeginPass(false);
+    // The slice runs from the start angle round by amount turns; it is cut at the rectangle's
+    // corners too, so each triangle's outer edge lies along one side of the rectangle.
+    const float start = glm::radians(c.radial.startDegrees);
+    const float sweep = glm::radians(360.0f * amount) * (c.radial.clockwise ? -1.0f : 1.0f);
+    const float corner = std::atan2(half.y, half.x);
+    const float corners[4] = {corner, glm::pi<float>() - corner, glm::pi<float>() + corner, glm::two_pi<float>() - corner};
+    float cuts[24];  // at most one cut per corner within a turn, plus the ends
+    int n = 0;
+    cuts[n++] = 0;
+    for (int turn = -2; turn <= 2; ++turn)
+        for (float k : corners) {
+            const float a = k + float(turn) * glm::two_pi<float>() - start;  // relative to the start
+            const float f = a / sweep;
+            if (f > 1e-4f && f < 1 - 1e-4f && n < 22) cuts[n++] = f;
+        }
+    cuts[n++] = 1;
+    std::sort(cuts, cuts + n);
+    auto edge = [&](float f) {
+        const float a = start + sweep * f;
+        const glm::vec2 d(std::cos(a), std::sin(a));
+        const float t = std::min(std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e9f,
+                                 std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e9f);
+        return d * t;
+    };
+    auto vertex = [&](glm::vec2 local) {
+        const glm::vec4 colour = glm::mix(c.colour, c.colourTop, std::clamp((local.y + half.y) / (2 * half.y), 0.0f, 1.0f));
+        vertices_.push_back({glm::vec3(centre + Rotate(local, cs, sn), p.depth), uv.At(local), shape, Pack(colour, p),
+                             outline, mode});
+    };
+    for (int i = 0; i + 1 < n; ++i) {
+        if (cuts[i + 1] - cuts[i] < 1e-5f) continue;
+        const glm::vec2 a = edge(cuts[i]), b = edge(cuts[i + 1]);
+        // A triangle as a quad whose last corner repeats: the fan's centre, then the outer edge.
+        vertex({0, 0});
+        vertex(a);
+        vertex(b);
+        vertex(b);
+        ++batches_.back().quadCount;
+    }
 }
 
 void UiBatcher::AddSprite(const UiCommand& c, std::string_view name, const UiPlacement& p) {
@@ -144,6 +202,10 @@ void UiBatcher::AddSprite(const UiCommand& c, std::string_view name, const UiPla
     for (int k = 0; k < 4; ++k) corners[k] = centre + Rotate(local[k], cs, sn);
     const glm::vec2 uvs[4] = {{uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}, {uv.x, uv.y}};
     const uint32_t col = Pack(c.colour, p);
+    if (c.radial.amount < 1) {
+        Slice(c, p, centre, half, cs, sn, UvMap{true, uv, half}, glm::vec4(0), 0, {1, 0});
+        return;
+    }
     Quad(corners, p.depth, uvs, glm::vec4(0), col, col, 0, {1, 0});
 }
 

@@ -74,6 +74,16 @@ private:
                     glm::vec2 shift, uint32_t colour, uint32_t outline, float outlineWidth, float softness);
     void Quad(const glm::vec2 corners[4], float depth, const glm::vec2 uvs[4], const glm::vec4& shape,
               uint32_t colourBottom, uint32_t colourTop, uint32_t outline, glm::vec2 mode);
+    // Maps a point of a quad's own space (pixels from its centre) to its texture coordinates.
+    struct UvMap {
+        bool atlas = false;    // false: shapes take the point itself
+        glm::vec4 rect{0};     // atlas: u0, v0 (top), u1, v1 (bottom)
+        glm::vec2 half{1};     // the picture's half size in pixels
+        glm::vec2 At(glm::vec2 local) const;
+    };
+    // Only the radial slice of a quad of half size `half`, as triangles fanning from its centre.
+    void Slice(const UiCommand& c, const UiPlacement& p, glm::vec2 centre, glm::vec2 half, float cs, float sn,
+               const UvMap& uv, const glm::vec4& shape, uint32_t outline, glm::vec2 mode);
     void SetClip(bool clipped, const glm::ivec4& clip);
     uint32_t Pack(const glm::vec4& c, const UiPlacement& p) const;
 

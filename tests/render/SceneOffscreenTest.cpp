@@ -109,5 +109,28 @@ TEST_F(SceneOffscreen, SampleLevelShowsSkyTrackRunnerPlateAndUi) {
     EXPECT_GT(scene_.Stats().worldItems, 5);
 }
 
+TEST_F(SceneOffscreen, RadialFillsDrawOnlyTheirSlice) {
+    // A quarter from the top, clockwise: the top-right quarter of a square and of a round picture.
+    frame_.Clear();
+    frame_.camera.viewport = size_;
+    frame_.environment.fogStart = 500;
+    frame_.environment.fogEnd = 900;
+    RectStyle quarter;
+    quarter.radial = {0.25f, 90, true};
+    frame_.ui.Rect({70, 100}, {200, 200}, {1, 0, 0, 1}, quarter);
+    frame_.ui.Sprite("circle", {270, 500}, {200, 200}, {0, 0, 1, 1}, 0, {0.25f, 90, true});
+    renderer_->Render(frame_);
+    pixels_ = window_->ReadPixels();
+    auto red = [&](int x, int y) { return At(x, y).r > 0.9f && At(x, y).g < 0.1f; };
+    EXPECT_TRUE(red(220, 250)) << "top right of the square";
+    EXPECT_FALSE(red(120, 250)) << "top left";
+    EXPECT_FALSE(red(120, 150)) << "bottom left";
+    EXPECT_FALSE(red(220, 150)) << "bottom right";
+    auto blue = [&](int x, int y) { return At(x, y).b > 0.8f && At(x, y).r < 0.2f; };
+    EXPECT_TRUE(blue(410, 640)) << "top right of the disc";
+    EXPECT_FALSE(blue(330, 640)) << "top left of the disc";
+    EXPECT_FALSE(blue(410, 560)) << "bottom right of the disc";
+}
+
 }  // namespace
 }  // namespace tf

@@ -345,6 +345,19 @@ TEST_F(SceneRendererTest, ScreenUiIsDrawnInPlaceWithItsLookInOrder) {
     EXPECT_EQ(s.size, glm::vec2(80, 80)) << "a square picture kept square";
     EXPECT_EQ(s.pos, glm::vec2(400, 440));
 
+    // A radial fill keeps a pie slice from its origin (2 = the top).
+    icon->imageType = ImageType::Filled;
+    icon->fillMethod = FillMethod::Radial360;
+    icon->fillOrigin = 2;
+    icon->fillClockwise = false;
+    icon->fillAmount = 0.125f;
+    const UiCommand& slice = Extract().ui.commands[3];
+    EXPECT_FLOAT_EQ(slice.radial.amount, 0.125f);
+    EXPECT_FLOAT_EQ(slice.radial.startDegrees, 90);
+    EXPECT_FALSE(slice.radial.clockwise);
+    EXPECT_EQ(slice.size, glm::vec2(80, 80)) << "the whole picture, sliced when drawn";
+    icon->imageType = ImageType::Simple;
+
     // A picture the atlas lacks falls back to its rectangle, reported once.
     LogCapture log;
     icon->sprite.name = "no-such-picture";
