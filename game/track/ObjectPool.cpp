@@ -6,7 +6,7 @@
 namespace twofold {
 
 std::string ObjectPool::Validate() const {
-    if (poolSize < 0) return "poolSize must be 0 or more (the largest fight needs 100 attackers)";
+    if (poolSize < 100) return "poolSize must be at least 100 (a runner at 2048 makes 100 attackers)";
     return "";
 }
 

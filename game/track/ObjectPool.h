@@ -22,7 +22,7 @@ public:
     GameObject* EnableObjectInPool();
     void DisableAttackers();  // every attacker back: collider disabled, deactivated
 
-    std::string Validate() const;  // "" when poolSize is usable
+    std::string Validate() const;  // "" when poolSize holds the largest troop (100)
 
     void Awake() override;
 

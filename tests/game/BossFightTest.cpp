@@ -124,6 +124,10 @@ TEST_F(BossFightTest, FormationStandsInRowsAheadOfTheRunner) {
         EXPECT_NEAR(places[size_t(i)].z, z, 0.3f + 1e-3) << i;
     }
     EXPECT_FALSE(pool().pool[20]->activeSelf());
+    // On their way to the centre they run (their walk moves the transform, not the body).
+    RunFor(0.3f);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(pool().pool[size_t(i)]->GetComponent<AttackerAnimation>()->attackerAnimator->GetBool("Run/Stay")) << i;
     EXPECT_EQ(Errors(), "");
 }
 
@@ -136,6 +140,17 @@ TEST_F(BossFightTest, FullPowerFillsTenRowsAndLeavesOneInThePool) {
         EXPECT_EQ(pool().pool[size_t(i)]->GetComponentInChildren<SkinnedMeshRenderer>()->material,
                   runner().BodyRenderer()->material)
             << "attackers wear the runner's body material";
+}
+
+TEST_F(BossFightTest, LayoutsThatCannotHoldAFightAreRefused) {
+    Boss boss;
+    ObjectPool pool;
+    EXPECT_EQ(boss.Validate(), "");
+    EXPECT_EQ(pool.Validate(), "");
+    boss.health = 0;
+    pool.poolSize = 99;
+    EXPECT_NE(boss.Validate(), "");
+    EXPECT_NE(pool.Validate(), "") << "a runner at 2048 needs 100 attackers";
 }
 
 // ---- Outcomes ----
