@@ -1,6 +1,7 @@
 #include "game/rewards/PiggyBank.h"
 
 #include "engine/core/Input.h"
+#include "game/core/AnalyticsManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/StorageManager.h"
 #include "game/rewards/RewardsMenu.h"
@@ -35,6 +36,10 @@ void PiggyBank::PiggyBankAddReward() {
         storage.SetCurrentMoneyIndex(storage.CurrentMoneyIndex() + bankSize);
         storage.ClearPiggyBankPrefs();
         bankContent = 0;
+        // The payout is a gain like any other reward's.
+        AnalyticsManager& analytics = InstanceOf<AnalyticsManager>();
+        analytics.AddResourcesStats("Coins", float(bankSize), "PiggyBank", storage.CurrentMoneyIndex());
+        analytics.AddResourcesAppEvent("Coins", float(bankSize), "PiggyBank", storage.CurrentMoneyIndex());
         RewardsMenu::RenewMenuMoney();
     }
     WriteLog(std::to_string(before), std::to_string(rewardSize), std::to_string(bankContent),

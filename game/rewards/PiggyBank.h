@@ -5,7 +5,8 @@
 // Size and reward come from PiggyBankSettings (piggyBankSize, coinReward), read before the first
 // frame together with the content (StorageManager::PiggyBankIndex, which keeps it across launches).
 // PiggyBankAddReward() is bound in the layouts: the level-complete screen's continue button pays
-// once per won level. Log line per payment:
+// once per won level. The payout is reported as a gain ("Coins", size, "PiggyBank", money after).
+// Log line per payment:
 //   "PiggyBank - Content_Before: 90, Reward: 30, Content_Now: 0, Player Money: 100"
 //
 // The menu shows the bank through contentText ("90 / 100") and the filled image fill.

@@ -57,6 +57,9 @@ TEST_F(ShopPiggyBankTest, PiggyBankFillsThenPaysItsSize) {
         EXPECT_EQ(Preferences::GetInt("PiggyBankKey"), s.saved);
     }
     EXPECT_TRUE(log().Contains("PiggyBank - Content_Before: 90, Reward: 30, Content_Now: 0, Player Money: 100"));
+    EXPECT_EQ(analyticsEvents().Count("resource"), 1);  // the payout only
+    EXPECT_NE(LastService().find(R"("amount":100.0,"itemType":"PiggyBank","itemId":"100")"), std::string::npos)
+        << LastService();
     EXPECT_EQ(bank.contentText->text, "30 / 100");
 }
 
