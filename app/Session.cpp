@@ -47,7 +47,7 @@ void Session::Begin(GameHost&) {
     feed_.StartRecording(std::move(header));
 }
 
-bool Session::HasEnd() const { return options_.frames >= 0 || replay_ || scripted_; }
+bool Session::HasEnd() const { return options_.frames >= 0 || replay_ || scripted_ || driver_; }
 
 glm::ivec2 Session::RecordedSize() const { return replay_ ? glm::ivec2(replay_->width, replay_->height) : glm::ivec2(0); }
 
@@ -63,11 +63,12 @@ bool Session::BeginFrame(GameHost& host, float& dt) {
     }
     if (scripted_) {
         switch (script_.BeforeFrame(host.world(), feed_, dt)) {
-            case ScriptRunner::Step::Frame: return true;
+            case ScriptRunner::Step::Frame: break;
             case ScriptRunner::Step::Done: return false;
             case ScriptRunner::Step::Failed: failed_ = true; return false;
         }
     }
+    if (driver_ && !driver_(host.world(), feed_, dt)) return false;
     return true;
 }
 

@@ -12,6 +12,7 @@
 //       session.EndFrame(dt);
 //   }
 //   int exitCode = session.Finish();            // saves the recording, reports the script
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,12 @@ public:
     void EndFrame(float dt);  // the frame has ticked
     InputFeed& feed() { return feed_; }  // where live input goes
 
+    // ---- Other drivers ----
+    // A source of input asked before each frame, in every host (the autoplay bot): it feeds the
+    // coming frame of dt seconds into feed and returns false once its run is over.
+    using Driver = std::function<bool(tf::World& world, InputFeed& feed, float dt)>;
+    void SetDriver(Driver driver) { driver_ = std::move(driver); }
+
     // ---- Ending ----
     // Saves the recording and reports a failed script on stderr; returns the exit code
     // (0, or 1 when the script failed or the recording could not be written).
@@ -48,7 +55,7 @@ public:
     // ---- Queries ----
     bool Replaying() const { return replay_.has_value(); }  // live input is ignored
     bool Scripted() const { return scripted_; }
-    bool HasEnd() const;                  // the run stops by itself (frames, replay, script)
+    bool HasEnd() const;                  // the run stops by itself (frames, replay, script, driver)
     glm::ivec2 RecordedSize() const;      // a replay's screen size (0 without a replay)
     long FramesRun() const { return frames_; }
     ScriptRunner& script() { return script_; }
@@ -62,6 +69,7 @@ private:
     ScriptRunner script_;
     InputFeed feed_;
     long frames_ = 0;
+    Driver driver_;
 };
 
 }  // namespace app
