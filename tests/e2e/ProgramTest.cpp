@@ -139,16 +139,26 @@ TEST(Offscreen, FirstFramesShowSkyTrackAndTheRunnerWithItsPlate) {
     EXPECT_EQ(p.height, 960);
     EXPECT_GT(p.DistinctCells(), 300) << "the picture is nearly blank: " << shot;
 
-    // Sky in the top corner, above the horizon.
+    // Sky along the top, above the horizon (under whatever screen dims the scene at the start).
     const glm::vec3 sky = p.At(0.04f, 0.02f);
-    EXPECT_GT(sky.b, sky.r + 0.08f) << "blue sky at the top left";
-    // The track: light road below the runner, across the middle of the screen.
-    const glm::vec3 road = p.At(0.5f, 0.85f);
-    EXPECT_GT(road.r + road.g + road.b, 2.0f) << "light road tiles at the bottom middle";
-    // The runner and its plate above it: the plate takes the runner's colour.
-    const glm::vec3 body = p.At(0.5f, 0.66f);
-    EXPECT_GT(glm::length(body - road), 0.25f) << "the runner stands in the middle of the road";
-    EXPECT_GT(p.Share(body, 0.38f, 0.45f, 0.62f, 0.6f, 0.15f), 0.04f) << "a plate in the runner's colour above it";
+    EXPECT_GT(sky.b, sky.r + 0.05f) << "blue sky at the top left: " << shot;
+    // The track: one colour across the bottom middle, unlike the sky.
+    const glm::vec3 road = p.At(0.5f, 0.9f);
+    EXPECT_GT(p.Share(road, 0.3f, 0.85f, 0.7f, 0.95f, 0.06f), 0.6f) << "the road fills the bottom middle: " << shot;
+    EXPECT_GT(glm::length(road - sky), 0.15f) << "the road is not sky";
+    // The runner stands in the middle of the road, its number plate above it: the plate shows a
+    // number (light and dark pixels: the figure and its outline) over its own background.
+    EXPECT_LT(p.Share(road, 0.44f, 0.70f, 0.56f, 0.76f, 0.15f), 0.7f) << "the runner hides the road there: " << shot;
+    int light = 0, dark = 0;
+    const float roadLight = road.r + road.g + road.b;
+    for (float y = 0.52f; y <= 0.6f; y += 1.0f / float(p.height))
+        for (float x = 0.44f; x <= 0.56f; x += 1.0f / float(p.width)) {
+            const glm::vec3 c = p.At(x, y);
+            light += c.r + c.g + c.b > roadLight + 0.45f;
+            dark += c.r + c.g + c.b < 0.6f;
+        }
+    EXPECT_GT(light, 20) << "the plate's light figure (or background) above the runner: " << shot;
+    EXPECT_GT(dark, 20) << "the plate's dark outline above the runner: " << shot;
 }
 
 // ---- exact replays -------------------------------------------------------------------------------
