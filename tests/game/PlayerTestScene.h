@@ -83,7 +83,6 @@ protected:
         PlayerControl* r = Spawn("prefabs/runner.json")->GetComponent<PlayerControl>();
         r->camera = rig_;
         rig_->follow = &r->transform();
-        runner_ = r;
         Tick();  // Start: tutorial up, camera pose recorded
         return *r;
     }
@@ -107,7 +106,7 @@ protected:
     // The player hides the first-start tutorial: the runner may run.
     void StartRunning() { InstanceOf<LvlUI>().HideTutorial(); }
 
-    PlayerControl& runner() { return *runner_; }
+    PlayerControl& runner() { return InstanceOf<PlayerControl>(); }
     FollowRig& rig() { return *rig_; }
     Animator& runnerAnimator() { return *InstanceOf<PlayerAnimation>().playerAnimator; }
     Money& money() { return InstanceOf<Money>(); }
@@ -122,7 +121,6 @@ protected:
     }
 
 private:
-    Ref<PlayerControl> runner_;
     Ref<FollowRig> rig_;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "game/core/LevelPrefab.h"
+#include "game/core/LevelPrefabManager.h"
 #include "game/track/Boss.h"
 #include "game/track/BossFight.h"
 #include "game/track/BossFightCameraView.h"
@@ -113,6 +114,36 @@ Plan BestPath(const std::vector<Row>& rows, float radius) {
     return {best->first, best->second};
 }
 
+// A winning path that punches where it can: at each row, a punch when the rest of the level can
+// still be won from the number kept, else the best path's move.
+Plan MostPunches(const std::vector<Row>& rows, float radius, const GameObject& level) {
+    const int health = level.GetComponentsInChildren<Boss>(true).at(0)->health;
+    auto wins = [&](size_t from, int value) {
+        std::vector<Row> rest(rows.begin() + long(from), rows.end());
+        Plan p = rest.empty() ? Plan{value, {}} : BestPath(rest, radius);
+        if (!rest.empty() && p.value) {
+            // BestPath starts from 2; replay the rest from `value` instead.
+            int v = value;
+            for (size_t k = 0; k < rest.size() && v; ++k) v = Cross(v, rest[k], p.xs[k], radius);
+            p.value = v;
+        }
+        return p.value && BossFight::AttackersFor(p.value) >= health;
+    };
+    Plan plan = BestPath(rows, radius);
+    if (!plan.value) return plan;
+    int v = 2;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        for (const Hazard& h : rows[k].hazards)
+            if (h.value && h.value < v && Cross(v, rows[k], h.x, radius) == v && wins(k + 1, v)) {
+                plan.xs[k] = h.x;
+                break;
+            }
+        v = Cross(v, rows[k], plan.xs[k], radius);
+    }
+    plan.value = v;
+    return plan;
+}
+
 class TrackLevelsTest : public RunnerWorld {
 protected:
     GameObject* Template(int i) {
@@ -125,6 +156,40 @@ protected:
             return nullptr;
         }
     }
+    // Steers the scene's runner through `level` along its best path (or, with punch, along the
+    // best path that punches the most on the way) until the boss fight starts. The runner must
+    // be free to run.
+    void PlayToTheBoss(const GameObject& level, bool punch = false) {
+        PlayerControl& r = runner();
+        const std::vector<Row> rows = RowsOf(level);
+        const Plan plan = punch ? MostPunches(rows, RunnerRadius(), level) : BestPath(rows, RunnerRadius());
+        ASSERT_GT(plan.value, 0) << "no winning path";
+        // Each frame: move the finger so the runner heads for the x of the next row.
+        const float pixelsPerUnit = float(Screen::width) / (1000.f * 10 * r.motionForceX * kFrame);
+        Press(540, 300);
+        size_t next = 0;
+        std::string trace;  // per row: where the runner crossed and what it carried after
+        bool fought = RunUntil([&] {
+            float z = r.transform().position().z;
+            // Once clear of a row (its depth and the runner's grown capsule), head for the next one.
+            while (next < rows.size() && rows[next].z + 3 < z) {
+                char line[96];
+                std::snprintf(line, sizeof line, "\n  row at z %.0f: planned x %.2f, crossed at %.2f, number %d",
+                              rows[next].z, plan.xs[next], r.transform().position().x, r.playerValue);
+                trace += line;
+                ++next;
+            }
+            float target = next < rows.size() ? plan.xs[next] : 0;
+            float dx = std::clamp((target - r.transform().position().x) * pixelsPerUnit, -300.f, 300.f);
+            MoveTo(finger().x + dx, finger().y);
+            return InstanceOf<Boss>().needToRun || Lost();
+        }, 60);
+        Release();
+        ASSERT_TRUE(fought) << "never reached the boss" << Errors();
+        ASSERT_FALSE(Lost()) << "lost on the track at z " << r.transform().position().z << trace;
+        EXPECT_EQ(r.playerValue, plan.value) << trace;
+    }
+
     // The runner's reach sideways: its capsule grows with it, 1 / 0.95 a merge, ten merges at most.
     float RunnerRadius() {
         float r = Assets::LoadPrefab("prefabs/runner.json")->GetComponent<CapsuleCollider>()->radius;
@@ -190,42 +255,87 @@ TEST_F(TrackLevelsTest, EveryLevelHasAWinningPath) {
 class TrackLevelPlayTest : public TrackLevelsTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(TrackLevelPlayTest, SteeredAlongTheBestPathWins) {
-    const int i = GetParam();
-    PlayerControl& r = BuildScene();
-    GameObject* tmpl = Template(i);
+    BuildScene();
+    GameObject* tmpl = Template(GetParam());
     ASSERT_NE(tmpl, nullptr);
-    const std::vector<Row> rows = RowsOf(*tmpl);
-    const Plan plan = BestPath(rows, RunnerRadius());
-    ASSERT_GT(plan.value, 0);
-    world().Instantiate(*tmpl);
+    GameObject* level = world().Instantiate(*tmpl);
     StartRunning();
-
-    // Each frame: move the finger so the runner heads for the x of the next row.
-    const float pixelsPerUnit = float(Screen::width) / (1000.f * 10 * r.motionForceX * kFrame);
-    Press(540, 300);
-    size_t next = 0;
-    std::string trace;  // per row: where the runner crossed and what it carried after
-    bool fought = RunUntil([&] {
-        float z = r.transform().position().z;
-        // Once clear of a row (its depth and the runner's grown capsule), head for the next one.
-        while (next < rows.size() && rows[next].z + 3 < z) {
-            char line[96];
-            std::snprintf(line, sizeof line, "\n  row at z %.0f: planned x %.2f, crossed at %.2f, number %d",
-                          rows[next].z, plan.xs[next], r.transform().position().x, r.playerValue);
-            trace += line;
-            ++next;
-        }
-        float target = next < rows.size() ? plan.xs[next] : 0;
-        float dx = std::clamp((target - r.transform().position().x) * pixelsPerUnit, -300.f, 300.f);
-        MoveTo(finger().x + dx, finger().y);
-        return InstanceOf<Boss>().needToRun || Lost();
-    }, 60);
-    Release();
-    ASSERT_TRUE(fought) << "never reached the boss" << Errors();
-    ASSERT_FALSE(Lost()) << "lost on the track at z " << r.transform().position().z << trace;
-    EXPECT_EQ(r.playerValue, plan.value) << trace;
+    PlayToTheBoss(*level);
     EXPECT_TRUE(RunUntil([&] { return Won() || Lost(); }, 30)) << Errors();
     EXPECT_TRUE(Won()) << "boss health left " << InstanceOf<Boss>().health;
+}
+
+// The main scene with the runner, its cameras and the level coins added, as the game runs it.
+class TrackMainSceneTest : public TrackLevelsTest {
+protected:
+    PlayerControl& LoadGame() {
+        LoadMainScene();
+        Spawn("prefabs/main_camera.json");
+        auto* rigObject = Spawn("prefabs/camera_rig.json");
+        world().CreateObject("Money")->AddComponent<Money>();
+        PlayerControl& r = *Spawn("prefabs/runner.json")->GetComponent<PlayerControl>();
+        r.camera = rigObject->GetComponent<FollowRig>();
+        r.camera->follow = &r.transform();
+        Tick();
+        EXPECT_TRUE(InstanceOf<LvlUI>().tutorial->activeSelf()) << "the first start shows the tutorial";
+        StartRunning();
+        return r;
+    }
+};
+
+// A won level pays its coins on continue, and the runner starts the next level from the origin.
+TEST_F(TrackMainSceneTest, AWonLevelGoesOnToTheNextLevel) {
+    PlayerControl& r = LoadGame();
+    auto& levels = InstanceOf<LevelPrefabManager>();
+    GameObject* first = &levels.CurrentLevelPrefab->gameObject();
+    int coinsBefore = InstanceOf<StorageManager>().CurrentMoneyIndex();
+    PlayToTheBoss(*first, /*punch=*/true);
+    ASSERT_TRUE(RunUntil([&] { return Won(); }, 30)) << Errors();
+    const int earned = money().moneyCollectedThisLevel;
+    EXPECT_GT(earned, 0) << "the punches on the way paid";
+    EXPECT_EQ(InstanceOf<StorageManager>().CurrentLevelIndex(), 1) << "the level is completed at the win";
+    EXPECT_NE(&levels.CurrentLevelPrefab->gameObject(), first) << "the next level is already built";
+
+    InstanceOf<LvlUI>().ContinueToNextLevel();
+    EXPECT_EQ(InstanceOf<StorageManager>().CurrentMoneyIndex(), coinsBefore + earned);
+    RunFor(1.2f);
+    EXPECT_EQ(r.playerValue, 2);
+    EXPECT_NEAR(glm::length(r.transform().position()), 0, 0.05f) << "back at the start";
+    EXPECT_TRUE(r.BodyRenderer()->enabled()) << "shown again";
+    EXPECT_FALSE(r.isPlayerControlActive);
+    RunFor(2.f);
+    EXPECT_TRUE(r.isPlayerControlActive) << "controls two seconds after the fade back";
+    RunFor(1.f);
+    EXPECT_GT(r.transform().position().z, 5) << "running the next level";
+    EXPECT_EQ(Errors(), "");
+}
+
+// A runner knocked down drops the level's coins on restart and runs the same level again.
+TEST_F(TrackMainSceneTest, ALostLevelStartsAgain) {
+    PlayerControl& r = LoadGame();
+    auto& levels = InstanceOf<LevelPrefabManager>();
+    GameObject* first = &levels.CurrentLevelPrefab->gameObject();
+    // Into the first row's largest enemy.
+    const std::vector<Row> rows = RowsOf(*first);
+    ASSERT_FALSE(rows.empty());
+    const Hazard* big = &rows[0].hazards[0];
+    for (const Hazard& h : rows[0].hazards)
+        if (h.value > big->value) big = &h;
+    ASSERT_GT(big->value, 2);
+    r.transform().SetPosition({big->x, 0, 0});
+    money().AddMoney(7);
+    ASSERT_TRUE(RunUntil([&] { return Lost(); }, 5)) << Errors();
+    EXPECT_FALSE(r.isPlayerControlActive);
+    InstanceOf<LvlUI>().RestartThisLvl();
+    EXPECT_EQ(money().moneyCollectedThisLevel, 0) << "the lost level's coins are dropped";
+    RunFor(1.2f);
+    EXPECT_NE(&levels.CurrentLevelPrefab->gameObject(), first) << "rebuilt";
+    EXPECT_EQ(InstanceOf<StorageManager>().CurrentLevelIndex(), 0) << "the same level";
+    EXPECT_NEAR(glm::length(r.transform().position()), 0, 0.05f);
+    RunFor(2.f);
+    EXPECT_TRUE(r.isPlayerControlActive);
+    EXPECT_FALSE(runnerAnimator().GetBool("Down")) << "up again";
+    EXPECT_EQ(Errors(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TrackLevelPlayTest, ::testing::Range(1, kLevels + 1));
