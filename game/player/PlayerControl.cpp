@@ -1,12 +1,12 @@
 #include "game/player/PlayerControl.h"
 
-#include "engine/core/Input.h"
-#include "engine/core/Time.h"
-#include "engine/tween/Tween.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
+#include "game/core/LevelManager.h"
 #include "game/core/StorageManager.h"
 #include "game/player/Lookups.h"
 #include "game/player/MotionMath.h"
@@ -16,7 +16,6 @@
 #include "game/track/EnemyAnimation.h"
 #include "game/track/EnemyControl.h"
 #include "game/track/Money.h"
-#include "game/core/LevelManager.h"
 #include "game/ui/LvlUI.h"
 
 namespace twofold {

@@ -2,7 +2,6 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
-
 #include "game/player/MotionMath.h"
 
 namespace twofold {

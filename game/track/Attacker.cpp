@@ -1,11 +1,10 @@
 #include "game/track/Attacker.h"
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
-
-#include <algorithm>
-
 #include "game/player/Lookups.h"
 #include "game/player/MotionMath.h"
 #include "game/track/AttackerAnimation.h"

@@ -1,14 +1,13 @@
 #include "game/track/Boss.h"
 
 #include "engine/core/Time.h"
-
+#include "game/core/LevelManager.h"
 #include "game/player/Lookups.h"
 #include "game/player/MotionMath.h"
 #include "game/track/Attacker.h"
 #include "game/track/AttackerAnimation.h"
 #include "game/track/CombatAreaCentre.h"
 #include "game/track/EnemyAnimation.h"
-#include "game/core/LevelManager.h"
 #include "game/ui/LvlUI.h"
 
 namespace twofold {

@@ -1,7 +1,6 @@
 #include "game/track/EnemyControl.h"
 
 #include "engine/tween/Tween.h"
-
 #include "game/player/Lookups.h"
 #include "game/player/MotionMath.h"
 #include "game/player/PlayerControl.h"

@@ -1,7 +1,6 @@
 #include "game/track/Finish.h"
 
 #include "engine/tween/Tween.h"
-
 #include "game/track/LevelControl.h"
 
 namespace twofold {

@@ -3,7 +3,6 @@
 #include "engine/core/RectTransform.h"
 #include "engine/motion/Camera.h"
 #include "engine/ui/Image.h"
-
 #include "game/player/Lookups.h"
 
 namespace twofold {

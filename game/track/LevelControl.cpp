@@ -1,7 +1,6 @@
 #include "game/track/LevelControl.h"
 
 #include "engine/core/Input.h"
-
 #include "game/player/PlayerControl.h"
 #include "game/track/Finish.h"
 #include "game/ui/CompleteUI.h"

@@ -1,9 +1,9 @@
 #include "game/track/SpikesHit.h"
 
+#include "game/core/LevelManager.h"
 #include "game/player/Lookups.h"
 #include "game/player/PlayerAnimation.h"
 #include "game/player/PlayerControl.h"
-#include "game/core/LevelManager.h"
 
 namespace twofold {
 
