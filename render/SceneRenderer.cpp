@@ -1,6 +1,7 @@
 #include "render/SceneRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -266,6 +267,7 @@ void SceneRenderer::ExtractEffects(World& world, RenderFrame& frame) {
 void SceneRenderer::ExtractUi(World& world, RenderFrame& frame, glm::ivec2 viewport) {
     const UILayout* layout = world.GetSystem<UILayout>();
     if (!layout) return;
+    viewport_ = vec2(viewport);
     // Screen-space UI is laid out for the engine's Screen; the picture may have another size
     // (a replay on a high-density display).
     const vec2 screenScale = vec2(viewport) / vec2(std::max(Screen::width, 1), std::max(Screen::height, 1));
@@ -317,10 +319,14 @@ void SceneRenderer::AddGraphic(const Graphic& g, UiDrawList& list, const mat4& t
     const auto corners = g.WorldCorners();
     vec2 bl = Map(toList, corners[0]), tl = Map(toList, corners[1]), br = Map(toList, corners[3]);
 
-    // A held button (or anything inside one) is drawn pushed in about the button's centre.
+    // A held button (or anything inside one) is drawn pushed in about the button's centre; not a
+    // screen-sized one (a "tap anywhere" catcher), which would pull the whole screen in.
     if (const Selectable* s = g.GetComponentInParent<Selectable>(); s && s->IsPressed() && s->IsInteractable()) {
-        if (const auto* rt = dynamic_cast<const RectTransform*>(&s->transform())) {
-            const auto sc = UILayout::WorldCorners(*rt);
+        const auto* rt = dynamic_cast<const RectTransform*>(&s->transform());
+        const auto sc = rt ? UILayout::WorldCorners(*rt) : std::array<Vector3, 4>{};
+        const vec2 extent = glm::abs(Map(toList, sc[2]) - Map(toList, sc[0]));
+        const bool screenSized = !world && extent.x * extent.y > 0.4f * viewport_.x * viewport_.y;
+        if (rt && !screenSized) {
             const vec2 centre = (Map(toList, sc[0]) + Map(toList, sc[2])) * 0.5f;
             bl = centre + (bl - centre) * kPressedScale;
             tl = centre + (tl - centre) * kPressedScale;

@@ -79,6 +79,7 @@ private:
     bool KnownSprite(std::string_view name);
 
     SceneStats stats_;
+    glm::vec2 viewport_{1};  // of the frame being extracted
     Ref<RenderSettings> settings_;
     std::vector<std::string> warnedSprites_;  // unknown sprite names, reported once each
 };

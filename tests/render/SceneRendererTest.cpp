@@ -396,6 +396,19 @@ TEST_F(SceneRendererTest, AHeldButtonIsDrawnPushedIn) {
     Input::FeedButton(0, false);
     Tick();
     EXPECT_EQ(Extract().ui.commands[0].size, up.size);
+
+    // A screen-sized button (tap anywhere to start) stays put while held.
+    GameObject* catcher = Element("TapToStart", canvas->transform(), {0, 0}, {540, 960});
+    catcher->AddComponent<Image>()->color = {0, 0, 0, 0.5f};
+    catcher->AddComponent<Button>();
+    Input::FeedPointer(20, 20);
+    Input::FeedButton(0, true);
+    Tick();
+    const RenderFrame& g = Extract();
+    ASSERT_EQ(g.ui.commands.size(), 3u);
+    EXPECT_EQ(g.ui.commands[2].size, glm::vec2(540, 960));
+    Input::FeedButton(0, false);
+    Tick();
 }
 
 TEST_F(SceneRendererTest, WorldCanvasesBecomeItemsAnchoredInTheScene) {
