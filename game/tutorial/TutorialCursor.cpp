@@ -67,6 +67,11 @@ void TutorialCursor::Update() {
     if (Enabled() && !isTutorialActive) inputTimeCounter += Time::deltaTime;
 }
 
+void TutorialCursor::OnDestroy() {
+    sequence.Kill();
+    loop_.Kill();
+}
+
 // ---- Control ----
 
 void TutorialCursor::RemoveTutorial() {
@@ -208,7 +213,7 @@ void TutorialCursor::MoveInfinitiveTutorial() {
     SetTrailShown(trailInfinitive, true);
     isTutorialActive = true;
     if (!hand.gameObject().activeSelf()) hand.gameObject().SetActive(true);
-    Tweens::LocalPath(hand, infinitiveMotion, kLoopPath, PathType::CatmullRom, 5)
+    loop_ = Tweens::LocalPath(hand, infinitiveMotion, kLoopPath, PathType::CatmullRom, 5)
         .SetEase(Ease::Linear)
         .OnComplete([this] { MoveInfinitiveTutorial(); });
 }

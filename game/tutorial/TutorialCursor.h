@@ -105,6 +105,7 @@ public:
 
     void Start() override;   // an empty sequence; the hand hidden
     void Update() override;  // touch removal and the idle counter
+    void OnDestroy() override;  // no gesture step outlives the component
 
     static void Reflect(TypeBuilder<TutorialCursor>& t);
 
@@ -117,6 +118,7 @@ private:
     void SetTrailShown(const Ref<Trail>& trail, bool shown);
 
     RoutineHandle repeatRoutine_;
+    Tween loop_;  // the figure-eight's lone path tween
 };
 
 }  // namespace twofold

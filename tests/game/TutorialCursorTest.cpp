@@ -5,7 +5,7 @@
 #include "GameTestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/Trail.h"
-#include "engine/tween/TweenModule.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameConfig.h"
@@ -18,10 +18,6 @@ using Kind = TutorialCursor::Kind;
 
 class TutorialCursorTest : public GameTestWorld {
 protected:
-    void InstallSystems(World& w) override {
-        GameTestWorld::InstallSystems(w);
-        InstallTweenSystems(w);  // once, whoever installs it first
-    }
     void SetUp() override {
         GameTestWorld::SetUp();
         Settings().isTutorialEnabled = true;

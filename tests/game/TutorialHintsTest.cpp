@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "GameTestWorld.h"
-#include "engine/tween/TweenModule.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameConfig.h"
@@ -21,10 +21,6 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 class TutorialHintsTest : public GameTestWorld {
 protected:
-    void InstallSystems(World& w) override {
-        GameTestWorld::InstallSystems(w);
-        InstallTweenSystems(w);
-    }
     GameObject* Canvas() {
         if (!canvas_) {
             canvas_ = world().CreateObject("Hints", nullptr, true);
