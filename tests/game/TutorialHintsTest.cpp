@@ -145,6 +145,26 @@ TEST_F(TutorialHintsTest, TheStickShowsAtThePressAndHoldsTheKnobWithinItsLimit) 
     }
 }
 
+TEST_F(TutorialHintsTest, OnASmallerScreenTheKnobStillSitsUnderTheFinger) {
+    Screen::width = 540;  // half the reference width: one canvas unit is half a pixel
+    Screen::height = 960;
+    GameObject* base = Picture("Base");
+    GameObject* knob = Picture("Knob", base);
+    base->SetActive(false);
+    auto* stick = Canvas()->AddComponent<FingerDirection>();
+    stick->externalCircle = base->GetComponent<Image>();
+    stick->internalCircle = knob->GetComponent<Image>();
+    stick->maxLengthFromCenter = 150;  // canvas units: 75 pixels here
+    Tick();  // the canvas takes the screen's scale
+    Press(200, 300);
+    Drag(50, 0);
+    EXPECT_NEAR(knob->transform().position().x, 250, 1e-3) << "at the finger";
+    EXPECT_NEAR(knob->transform().localPosition().x, 100, 1e-3);
+    Drag(50, 0);
+    EXPECT_NEAR(knob->transform().localPosition().x, 150, 1e-3) << "held at the limit";
+    EXPECT_NEAR(knob->transform().position().x, 275, 1e-3);
+}
+
 TEST_F(TutorialHintsTest, TheStickDoesNothingWhileSwitchedOff) {
     GameObject* base = Picture("Base");
     GameObject* knob = Picture("Knob", base);
