@@ -280,6 +280,9 @@ TEST(Window, OpensOnAVirtualDisplayAndDrawsTheGame) {
 TEST(Script, TapsPressTheButtonsOfTheRealScreens) {
     TempDir dir;
     const std::string script = Write(dir / "shop.txt",
+                                     "# the first start's tutorial covers the screen until tapped\n"
+                                     "wait 0.2\n"
+                                     "tap LevelUI/Tutorial\n"
                                      "wait 0.2\n"
                                      "expect-active RewardsMenu/Screens/Shop false\n"
                                      "tap RewardsMenu/Menu/ShopButton\n"
