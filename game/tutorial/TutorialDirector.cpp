@@ -39,6 +39,13 @@ void TutorialDirector::Enter(Mode mode) {
     }
 }
 
+std::string TutorialDirector::Validate() const {
+    if (!cursor) return "cursor must be set (the TutorialCursor to direct)";
+    if (screenKind < 0 || screenKind > TutorialCursor::kRightLeft || idleKind < 0 || idleKind > TutorialCursor::kRightLeft)
+        return "screenKind and idleKind must be tutorial kinds 0 to 6";
+    return "";
+}
+
 void TutorialDirector::Reflect(TypeBuilder<TutorialDirector>& t) {
     t.Field("cursor", &TutorialDirector::cursor)
         .Field("screenKind", &TutorialDirector::screenKind)

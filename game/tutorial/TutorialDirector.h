@@ -30,6 +30,8 @@ public:
     // ---- State ----
     Mode mode() const { return mode_; }
 
+    std::string Validate() const;  // "" when the hand is set
+
     void Update() override;  // follows the scene's state
 
     static void Reflect(TypeBuilder<TutorialDirector>& t);
