@@ -1,8 +1,11 @@
 // twofold: the game's host program. See --help.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
+#include "app/AutoplayReport.h"
 #include "app/GameHost.h"
 #include "app/Options.h"
 #include "app/Session.h"
@@ -39,6 +42,43 @@ int RunHeadless(app::GameHost& host, app::Session& session) {
         session.EndFrame(dt);
     }
     return 0;
+}
+
+// --autoplay: the bot's finger goes through the session's feed (so the run can be recorded) until
+// --levels results are in. 1 when an attempt got stuck or the run ended before its results.
+int RunAutoplay(app::GameHost& host, app::Session& session, const app::Options& options) {
+    app::Autoplay bot({.levels = options.levels});
+    app::AutoplayReport report;
+    report.Reserve(options.levels > 0 ? size_t(options.levels) * 60 * 120 : size_t(1) << 16);
+    constexpr float kDt = 1.f / 60.f;
+    for (float dt = kDt; !bot.Done() && session.BeginFrame(host, dt); dt = kDt) {
+        const app::Autoplay::Touch touch = bot.Step(host.world(), dt);
+        if (touch.move) session.feed().Pointer(touch.x, touch.y);
+        if (touch.press != app::Autoplay::Touch::Press::Keep)
+            session.feed().Button(0, touch.press == app::Autoplay::Touch::Press::Down);
+        const auto start = std::chrono::steady_clock::now();
+        host.Tick(dt);
+        report.AddFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        session.EndFrame(dt);
+    }
+    std::fprintf(stderr, "twofold --autoplay: %s\n", report.Summary(bot).c_str());
+    int rc = 0;
+    if (bot.Stuck()) {
+        const auto& r = bot.results().back();
+        std::fprintf(stderr, "twofold --autoplay: level %d got stuck: no result after %.0f s of game time\n", r.level,
+                     double(r.seconds));
+        rc = 1;
+    } else if (options.levels > 0 && int(bot.results().size()) < options.levels) {
+        std::fprintf(stderr, "twofold --autoplay: the run ended after %zu of %d level results\n", bot.results().size(),
+                     options.levels);
+        rc = 1;
+    }
+    std::string error;
+    if (!options.report.empty() && !report.Write(options.report, bot, error)) {
+        std::fprintf(stderr, "twofold: %s\n", error.c_str());
+        rc = 1;
+    }
+    return rc;
 }
 
 }  // namespace
@@ -95,8 +135,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     session.Begin(host);
-    RunHeadless(host, session);
-    const int rc = session.Finish();
+    const int played = options->autoplay ? RunAutoplay(host, session, *options) : RunHeadless(host, session);
+    const int finished = session.Finish();
+    const int rc = played ? played : finished;
     host.Shutdown();
     return rc;
 }

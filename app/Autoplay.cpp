@@ -1,0 +1,592 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Input.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UILayout.h"
+#include "game/core/LevelPrefab.h"
+#include "game/core/LevelPrefabManagerBase.h"
+#include "game/core/StorageManager.h"
+#include "game/player/PlayerControl.h"
+#include "game/track/EnemyControl.h"
+#include "game/track/JumpPlatform.h"
+#include "game/track/Money.h"
+#include "game/track/SpikesHit.h"
+#include "game/ui/LvlUI.h"
+
+namespace app {
+
+using twofold::EnemyControl;
+using twofold::JumpPlatform;
+using twofold::LevelPrefab;
+using twofold::LevelPrefabManagerBase;
+using twofold::LvlUI;
+using twofold::Money;
+using twofold::PlayerControl;
+using twofold::SpikesHit;
+using twofold::StorageManager;
+
+namespace {
+
+constexpr float kBand = PlayerControl::kBandX;  // the runner's x stays within +-kBand
+constexpr float kRowGap = 1.5f;       // obstacles closer than this along z are one row
+constexpr float kSettled = 1e-4f;     // a button whose scale moves less than this has stopped growing
+constexpr float kShown = 0.5f;        // ... and is tapped only once it is at least this big
+constexpr float kRetapSeconds = 1.f;  // a tap the screen did not take is tried again after this
+constexpr float kDeadZone = 0.03f;    // runner units close enough to the target
+constexpr float kEdge = 0.08f;
+constexpr double kStillSeconds = 0.1;  // a runner without progress for this long is standing        // the finger is lifted and put back this close to a screen edge
+
+// A held finger rests low on the screen, where a thumb would be.
+tf::Vector2 RestingFinger() { return {tf::Screen::width * 0.5f, tf::Screen::height * 0.3f}; }
+
+// Half extents along x and z and the centre of a collider's volume in world space. Track objects
+// stand upright on a straight track, so their rotation is left out.
+void VolumeOf(const tf::Collider& c, float& x, float& z, float& halfX, float& halfZ) {
+    const tf::ColliderShape shape = c.Describe();
+    const tf::Vector3 s = glm::abs(c.transform().lossyScale());
+    const tf::Vector3 p = c.transform().position() + shape.center * s;
+    x = p.x;
+    z = p.z;
+    switch (shape.kind) {
+        case tf::ColliderShape::Kind::Box:
+            halfX = shape.size.x * 0.5f * s.x;
+            halfZ = shape.size.z * 0.5f * s.z;
+            break;
+        case tf::ColliderShape::Kind::Sphere: {
+            const float r = shape.radius * std::max({s.x, s.y, s.z});
+            halfX = halfZ = r;
+            break;
+        }
+        case tf::ColliderShape::Kind::Capsule:
+            halfX = shape.radius * std::max(s.x, s.z);
+            halfZ = halfX;
+            break;
+    }
+}
+
+int Log2(int v) {
+    int k = 0;
+    while (v > 1 && k < Autoplay::kValues - 1) {
+        v >>= 1;
+        ++k;
+    }
+    return k;
+}
+
+template <class T>
+T* FindFirst(tf::World& world) {
+    return static_cast<T*>(world.FindObjectOfType(tf::TypeOf<T>()));
+}
+
+float ScaleOf(const tf::Component& c) { return c.transform().localScale().x; }
+
+tf::Vector2 MiddleOf(const tf::Component& c) {
+    if (const auto* rt = dynamic_cast<const tf::RectTransform*>(&c.transform())) {
+        const auto corners = tf::UILayout::WorldCorners(*rt);
+        const tf::Vector3 m = (corners[0] + corners[2]) * 0.5f;
+        return {m.x, m.y};
+    }
+    const tf::Vector3 p = c.transform().position();
+    return {p.x, p.y};
+}
+
+}  // namespace
+
+Autoplay::Autoplay() : Autoplay(Settings{}) {}
+
+Autoplay::Autoplay(Settings settings) : settings_(settings) {
+    results_.reserve(settings.levels > 0 ? size_t(settings.levels) + 1 : 64);
+    cells_.resize(size_t(kMaxRows) * kMaxRegions * kValues);
+}
+
+int Autoplay::Wins() const {
+    return int(std::count_if(results_.begin(), results_.end(), [](auto& r) { return r.outcome == Outcome::Won; }));
+}
+int Autoplay::Losses() const {
+    return int(std::count_if(results_.begin(), results_.end(), [](auto& r) { return r.outcome == Outcome::Lost; }));
+}
+
+const char* Autoplay::Name(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Won: return "won";
+        case Outcome::Lost: return "lost";
+        case Outcome::Stuck: return "stuck";
+    }
+    return "?";
+}
+
+void Autoplay::Feed(const Touch& touch) {
+    if (touch.move) tf::Input::FeedPointer(touch.x, touch.y);
+    if (touch.press != Touch::Press::Keep) tf::Input::FeedButton(0, touch.press == Touch::Press::Down);
+}
+
+// ---- The scene ----
+
+void Autoplay::FindScene(tf::World& world) {
+    // Looked for again only while missing; a search walks the scene, so not on every frame.
+    const bool missing = !scene_.runner || !scene_.screens || !scene_.money || !scene_.storage || !scene_.levels;
+    if (!missing || (tf::Time::frameCount % 30 != 0 && scene_.runner)) return;
+    if (!scene_.runner) scene_.runner = FindFirst<PlayerControl>(world);
+    if (!scene_.screens) scene_.screens = FindFirst<LvlUI>(world);
+    if (!scene_.money) scene_.money = FindFirst<Money>(world);
+    if (!scene_.storage) scene_.storage = FindFirst<StorageManager>(world);
+    if (!scene_.levels) scene_.levels = FindFirst<LevelPrefabManagerBase>(world);
+}
+
+void Autoplay::FollowLevel() {
+    LevelPrefab* level = scene_.levels ? scene_.levels->CurrentLevelPrefab.Get() : nullptr;
+    if (level == scene_.level.Get() && (level || obstacleCount_ == 0)) return;
+    scene_.level = level;
+    obstacleCount_ = 0;
+    rowCount_ = 0;
+    if (!level) return;
+    // Once per level object: what stands on its track.
+    const tf::GameObject& root = level->gameObject();
+    auto add = [this](Kind kind, tf::Collider* volume, EnemyControl* enemy) {
+        if (!volume || obstacleCount_ >= kMaxObstacles) return;
+        Obstacle& o = obstacles_[obstacleCount_++];
+        o.kind = kind;
+        o.volume = volume;
+        o.enemy = enemy;
+    };
+    for (EnemyControl* enemy : root.GetComponentsInChildren<EnemyControl>(true)) {
+        tf::Collider* hit = nullptr;
+        for (tf::Collider* c : enemy->gameObject().GetComponentsInChildren<tf::Collider>(true))
+            if (c->gameObject().CompareTag("EnemyHit")) hit = c;
+        add(Kind::Enemy, hit, enemy);
+    }
+    for (SpikesHit* spikes : root.GetComponentsInChildren<SpikesHit>(true))
+        add(Kind::Spikes, spikes->GetComponent<tf::Collider>(), nullptr);
+    for (JumpPlatform* pad : root.GetComponentsInChildren<JumpPlatform>(true))
+        add(Kind::Jump, pad->GetComponent<tf::Collider>(), nullptr);
+}
+
+// ---- Each frame ----
+
+Autoplay::Touch Autoplay::Step(tf::World& world, float dt) {
+    clock_ += dt;
+    if (done_) return Release();
+    FindScene(world);
+    FollowLevel();
+    if (attemptLevel_ == 0 && scene_.storage) attemptLevel_ = scene_.storage->CurrentLevelIndex() + 1;
+
+    if (lastResultTapped_) {
+        afterLast_ += dt;
+        if (afterLast_ >= settings_.afterLastSeconds) done_ = true;
+    }
+
+    // A screen that never takes its tap counts against the attempt too.
+    if (!lastResultTapped_ && EndAttemptIfStuck()) return Release();
+
+    tf::Button* button = nullptr;
+    const Screen screen = ShowingScreen(button);
+    if (screen != Screen::None) {
+        haveLast_ = false;
+        return HandleScreen(screen, *button, dt);
+    }
+    if (lastScreen_ == Screen::Complete || lastScreen_ == Screen::Failed) BeginAttempt();
+    lastScreen_ = Screen::None;
+    tapStage_ = 0;
+    return Play(dt);
+}
+
+Autoplay::Screen Autoplay::ShowingScreen(tf::Button*& button) const {
+    if (!scene_.screens) return Screen::None;
+    LvlUI& ui = *scene_.screens;
+    if (tf::GameObject* tutorial = ui.tutorial.Get(); tutorial && tutorial->activeInHierarchy()) {
+        if ((button = tutorial->GetComponent<tf::Button>())) return Screen::Tutorial;
+    }
+    auto grown = [](tf::Button* b) { return b && b->gameObject().activeInHierarchy() && ScaleOf(*b) > 0.01f; };
+    if (grown(ui.lvlCompleteButton.Get())) {
+        button = ui.lvlCompleteButton.Get();
+        return Screen::Complete;
+    }
+    if (grown(ui.lvlRestartButton.Get())) {
+        button = ui.lvlRestartButton.Get();
+        return Screen::Failed;
+    }
+    return Screen::None;
+}
+
+Autoplay::Touch Autoplay::HandleScreen(Screen screen, tf::Button& button, float dt) {
+    if (screen != lastScreen_) {
+        lastScreen_ = screen;
+        lastScale_ = -1;
+        settledFor_ = 0;
+        tapWait_ = 0;
+        tapStage_ = 0;
+        if (screen == Screen::Complete) NoteResult(Outcome::Won);
+        if (screen == Screen::Failed) NoteResult(Outcome::Lost);
+    }
+    // Lift a steering finger before anything else.
+    if (held_ && tapStage_ == 0) return Release();
+
+    const float scale = ScaleOf(button);
+    settledFor_ = std::fabs(scale - lastScale_) < kSettled ? settledFor_ + dt : 0;
+    lastScale_ = scale;
+
+    if (tapStage_ == 1) {
+        tapStage_ = 0;
+        tapWait_ = dt;
+        return Release();
+    }
+    if (tapWait_ > 0) {
+        tapWait_ += dt;
+        if (tapWait_ < kRetapSeconds) return {};
+        tapWait_ = 0;  // the screen is still up: the tap missed
+    }
+    if (settledFor_ < settings_.reactionSeconds || scale < kShown) return {};
+
+    const tf::Vector2 at = MiddleOf(button);
+    Touch t;
+    t.move = true;
+    t.x = at.x;
+    t.y = at.y;
+    t.press = Touch::Press::Down;
+    held_ = true;
+    finger_ = at;
+    tapStage_ = 1;
+    if (screen != Screen::Tutorial && settings_.levels > 0 && int(results_.size()) >= settings_.levels)
+        lastResultTapped_ = true;
+    return t;
+}
+
+void Autoplay::NoteResult(Outcome outcome) {
+    if (settings_.levels > 0 && int(results_.size()) >= settings_.levels) return;
+    LevelResult r;
+    r.level = attemptLevel_;
+    r.outcome = outcome;
+    // The won level's coins go to the saved coins when continue is tapped; a lost level's are dropped.
+    r.coins = outcome == Outcome::Won && scene_.money ? scene_.money->moneyCollectedThisLevel : 0;
+    r.seconds = float(clock_ - attemptStart_);
+    results_.push_back(r);
+}
+
+void Autoplay::BeginAttempt() {
+    attemptStart_ = clock_;
+    attemptLevel_ = scene_.storage ? scene_.storage->CurrentLevelIndex() + 1 : attemptLevel_;
+    haveLast_ = false;
+    rowCount_ = 0;
+}
+
+bool Autoplay::EndAttemptIfStuck() {
+    if (clock_ - attemptStart_ < settings_.stuckSeconds) return false;
+    LevelResult r;
+    r.level = attemptLevel_;
+    r.outcome = Outcome::Stuck;
+    r.seconds = float(clock_ - attemptStart_);
+    results_.push_back(r);
+    stuck_ = true;
+    done_ = true;
+    return true;
+}
+
+Autoplay::Touch Autoplay::Release() {
+    Touch t;
+    if (held_) {
+        t.press = Touch::Press::Up;
+        held_ = false;
+    }
+    lastFingerDx_ = 0;
+    return t;
+}
+
+// ---- Steering ----
+
+void Autoplay::LearnGain(float runnerX, bool running) {
+    // The runner moved by the drag fed before the last frame: units per pixel, as a player feels it.
+    if (!running || !held_ || std::fabs(lastFingerDx_) < 1.f) return;
+    if (std::fabs(runnerX) >= kBand - 1e-3f) return;  // held at the edge: the drag tells nothing
+    const float observed = (runnerX - lastRunnerX_) / lastFingerDx_;
+    if (!(observed > 0) || !std::isfinite(observed)) return;
+    gain_ = gainSamples_ == 0 ? observed : 0.5f * gain_ + 0.5f * observed;
+    ++gainSamples_;
+}
+
+Autoplay::Touch Autoplay::Play(float dt) {
+    if (!scene_.runner) return Release();
+    PlayerControl& runner = *scene_.runner;
+    const tf::Vector3 p = runner.transform().position();
+    // The body moves on physics steps (50 a second), so some frames show no progress.
+    if (!haveLast_) {
+        movedZ_ = p.z;
+        movedAt_ = clock_ - 1;
+    } else if (p.z > movedZ_ + 1e-3f) {
+        const double since = clock_ - movedAt_;
+        if (since > 0 && since < 0.1) forwardSpeed_ = 0.8f * forwardSpeed_ + 0.2f * float((p.z - movedZ_) / since);
+        movedZ_ = p.z;
+        movedAt_ = clock_;
+    } else if (p.z < movedZ_ - 1e-3f) {
+        movedZ_ = p.z;  // back at the start
+    }
+    const bool running = clock_ - movedAt_ < kStillSeconds;
+    if (haveLast_) LearnGain(p.x, running);
+    lastRunnerX_ = p.x;
+    haveLast_ = true;
+
+    // Standing (the level's start, the boss fight): the finger rests off the screen.
+    if (!running) return Release();
+
+    See(p.z);
+    targetX_ = Plan(p.x, runner.playerValue, p.z);
+    if (!held_) {
+        // Finger down; the frame of the press measures no travel.
+        finger_ = RestingFinger();
+        held_ = true;
+        lastFingerDx_ = 0;
+        Touch t;
+        t.move = true;
+        t.x = finger_.x;
+        t.y = finger_.y;
+        t.press = Touch::Press::Down;
+        return t;
+    }
+    const float need = targetX_ - p.x;
+    if (std::fabs(need) < kDeadZone) {
+        lastFingerDx_ = 0;
+        return {};
+    }
+    const float maxPx = settings_.fingerSpeed * float(tf::Screen::width) * dt;
+    const float dx = std::clamp(need / gain_, -maxPx, maxPx);
+    const float nx = finger_.x + dx;
+    const float w = float(tf::Screen::width);
+    if (nx < kEdge * w || nx > (1 - kEdge) * w) return Release();  // lift, and put it back next frame
+    finger_.x = nx;
+    lastFingerDx_ = dx;
+    Touch t;
+    t.move = true;
+    t.x = finger_.x;
+    t.y = finger_.y;
+    return t;
+}
+
+void Autoplay::See(float runnerZ) {
+    // Everything ahead within sight, nearest first.
+    Seen ahead[kMaxObstacles];
+    int n = 0;
+    float radius = 0.5f;
+    if (scene_.runner) {
+        if (auto* body = scene_.runner->GetComponent<tf::Collider>()) {
+            float x, z, hz;
+            VolumeOf(*body, x, z, radius, hz);
+        }
+    }
+    runnerRadius_ = radius;
+    for (int i = 0; i < obstacleCount_; ++i) {
+        const Obstacle& o = obstacles_[i];
+        tf::Collider* volume = o.volume.Get();
+        if (!volume || !volume->enabled() || !volume->gameObject().activeInHierarchy()) continue;  // met, or gone
+        Seen s;
+        s.kind = o.kind;
+        VolumeOf(*volume, s.x, s.z, s.halfWidth, s.halfDepth);
+        if (s.z + s.halfDepth < runnerZ - radius) continue;                // passed
+        if (s.z - s.halfDepth - runnerZ > settings_.sightDistance) continue;  // too far to read
+        if (o.kind == Kind::Enemy) {
+            EnemyControl* e = o.enemy.Get();
+            if (!e) continue;
+            s.value = e->enemyValue;
+            // A number is read off its plate: one that is not showing yet is unknown.
+            tf::Text* plate = e->back.Get();
+            s.readable = !plate || plate->gameObject().activeInHierarchy();
+        }
+        int j = n++;
+        while (j > 0 && ahead[j - 1].z > s.z) {
+            ahead[j] = ahead[j - 1];
+            --j;
+        }
+        ahead[j] = s;
+    }
+    // Rows: obstacles side by side. Planning stops before the first row with an unread number.
+    rowCount_ = 0;
+    for (int i = 0; i < n;) {
+        if (rowCount_ >= kMaxRows) break;
+        Row& row = rows_[rowCount_];
+        row.count = 0;
+        bool readable = true;
+        const float z0 = ahead[i].z;
+        row.zNear = ahead[i].z - ahead[i].halfDepth;
+        row.zFar = ahead[i].z + ahead[i].halfDepth;
+        for (; i < n && ahead[i].z - z0 < kRowGap; ++i) {
+            readable = readable && ahead[i].readable;
+            if (row.count < kMaxPerRow) row.items[row.count++] = ahead[i];
+            row.zNear = std::min(row.zNear, ahead[i].z - ahead[i].halfDepth);
+            row.zFar = std::max(row.zFar, ahead[i].z + ahead[i].halfDepth);
+        }
+        if (!readable) break;
+        BuildRegions(row);
+        ++rowCount_;
+    }
+}
+
+void Autoplay::BuildRegions(Row& row) const {
+    const float r = runnerRadius_;
+    float cuts[2 * kMaxPerRow + 2];
+    int n = 0;
+    cuts[n++] = -kBand;
+    cuts[n++] = kBand;
+    for (int i = 0; i < row.count; ++i) {
+        const Seen& s = row.items[i];
+        cuts[n++] = std::clamp(s.x - s.halfWidth - r, -kBand, kBand);
+        cuts[n++] = std::clamp(s.x + s.halfWidth + r, -kBand, kBand);
+    }
+    std::sort(cuts, cuts + n);
+    row.regionCount = 0;
+    for (int c = 0; c + 1 < n; ++c) {
+        const float lo = cuts[c], hi = cuts[c + 1];
+        if (hi - lo < 1e-3f) continue;
+        const float mid = 0.5f * (lo + hi);
+        Region region;
+        region.lo = lo;
+        region.hi = hi;
+        for (int i = 0; i < row.count; ++i)
+            if (std::fabs(mid - row.items[i].x) < row.items[i].halfWidth + r) region.hits[region.hitCount++] = uint8_t(i);
+        if (row.regionCount > 0) {
+            Region& last = row.regions[row.regionCount - 1];
+            if (last.hitCount == region.hitCount && std::equal(last.hits, last.hits + last.hitCount, region.hits)) {
+                last.hi = hi;
+                continue;
+            }
+        }
+        if (row.regionCount < kMaxRegions) row.regions[row.regionCount++] = region;
+    }
+}
+
+// ---- Planning ----
+
+namespace {
+
+constexpr float kMargin = 0.3f;  // the runner keeps this far inside a region's ends
+
+// Where in [lo, hi] the runner crosses, coming from x: as little travel as the margin allows.
+float CrossingX(float lo, float hi, float from) {
+    const float m = std::min(kMargin, 0.5f * (hi - lo));
+    return std::clamp(from, lo + m, hi - m);
+}
+
+// a is a better way than b to the same place: fewer risks, then more coins, then less travel.
+template <class C>
+bool Better(const C& a, const C& b) {
+    if (!b.ok) return a.ok;
+    if (!a.ok) return false;
+    if (a.risk != b.risk) return a.risk < b.risk;
+    if (a.coins != b.coins) return a.coins > b.coins;
+    return a.move < b.move;
+}
+
+}  // namespace
+
+float Autoplay::Plan(float runnerX, int value, float runnerZ) {
+    // Nothing readable ahead: line up in the middle, where every lane is close.
+    if (rowCount_ == 0) return 0;
+    const float r = runnerRadius_;
+    const float lateral = settings_.fingerSpeed * float(tf::Screen::width) * gain_;  // units per second
+    const float forward = std::max(forwardSpeed_, 1.f);
+    auto cell = [this](int row, int region, int k) -> Cell& {
+        return cells_[(size_t(row) * kMaxRegions + size_t(region)) * kValues + size_t(k)];
+    };
+    for (int i = 0; i < rowCount_; ++i)
+        for (int j = 0; j < rows_[i].regionCount; ++j)
+            for (int k = 0; k < kValues; ++k) cell(i, j, k) = Cell{};
+
+    // What meeting a region's obstacles does to the number k (as a power of two): false when fatal.
+    auto meet = [](const Row& row, const Region& region, int& k, int& coins, int& risk) {
+        int doubles = 0;
+        for (int h = 0; h < region.hitCount; ++h) {
+            const Seen& s = row.items[region.hits[h]];
+            switch (s.kind) {
+                case Kind::Enemy: {
+                    const int v = 1 << k;
+                    if (s.value < v) ++coins;
+                    else if (s.value == v) ++doubles;  // the number doubles once the merge lands
+                    else return false;
+                    break;
+                }
+                case Kind::Spikes:
+                    if (k <= 1) return false;
+                    --k;
+                    break;
+                case Kind::Jump: ++risk; break;
+            }
+        }
+        k = std::min(k + doubles, kValues - 1);
+        if (region.hitCount > 1) risk += 2;        // straddling two volumes: a small slip changes it
+        if (region.hi - region.lo < 0.8f) ++risk;  // a narrow gap
+        return true;
+    };
+
+    const int k0 = Log2(std::max(value, 1));
+    for (int i = 0; i < rowCount_; ++i) {
+        const Row& row = rows_[i];
+        for (int j = 0; j < row.regionCount; ++j) {
+            const Region& region = row.regions[j];
+            if (region.hi - region.lo < 0.2f) continue;  // too narrow to hold
+            for (int kPrev = 0; kPrev < kValues; ++kPrev) {
+                // Where this way comes from: the runner now, or a region of the row before.
+                const int fromRegions = i == 0 ? 1 : rows_[i - 1].regionCount;
+                for (int f = 0; f < fromRegions; ++f) {
+                    Cell from;
+                    if (i == 0) {
+                        if (kPrev != k0) continue;
+                        from.ok = true;
+                        from.x = runnerX;
+                    } else {
+                        from = cell(i - 1, f, kPrev);
+                        if (!from.ok) continue;
+                    }
+                    const float x = CrossingX(region.lo, region.hi, from.x);
+                    const float travel = std::fabs(x - from.x);
+                    if (i == 0) {
+                        // Already among the row's volumes: the runner stays where it is.
+                        if (runnerZ + r > row.zNear) {
+                            if (runnerX < region.lo || runnerX > region.hi) continue;
+                        } else if (travel > lateral * (row.zNear - r - runnerZ) / forward + 0.05f) {
+                            continue;  // cannot get there in time
+                        }
+                    } else if (travel > lateral * std::max(0.f, row.zNear - rows_[i - 1].zFar) / forward + 0.05f) {
+                        continue;
+                    }
+                    int k = kPrev, coins = from.coins, risk = from.risk;
+                    if (!meet(row, region, k, coins, risk)) continue;
+                    Cell next;
+                    next.ok = true;
+                    next.fromRegion = int8_t(i == 0 ? -1 : f);
+                    next.fromValue = int8_t(kPrev);
+                    next.risk = risk;
+                    next.coins = coins;
+                    next.move = from.move + travel;
+                    next.x = x;
+                    if (Better(next, cell(i, j, k))) cell(i, j, k) = next;
+                }
+            }
+        }
+    }
+
+    // The best end: the highest number, then the way's own merits; walked back to the first row.
+    for (int last = rowCount_ - 1; last >= 0; --last) {
+        int bestJ = -1, bestK = -1;
+        for (int k = kValues - 1; k >= 0 && bestJ < 0; --k)
+            for (int j = 0; j < rows_[last].regionCount; ++j)
+                if (cell(last, j, k).ok && (bestJ < 0 || Better(cell(last, j, k), cell(last, bestJ, k)))) {
+                    bestJ = j;
+                    bestK = k;
+                }
+        if (bestJ < 0) continue;  // every way into this row is fatal: plan for the rows before it
+        int j = bestJ, k = bestK;
+        for (int i = last; i > 0; --i) {
+            const Cell& c = cell(i, j, k);
+            j = c.fromRegion;
+            k = c.fromValue;
+        }
+        return cell(0, j, k).x;
+    }
+    return runnerX;  // nothing survives: hold on
+}
+
+}  // namespace app

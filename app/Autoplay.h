@@ -1,0 +1,207 @@
+#pragma once
+// Autoplay: a bot that plays the game as a finger would.
+//
+// It only ever touches the screen: before each frame it says where the finger is and whether it
+// goes down or up (Touch), and the host feeds that to tf::Input. What it knows it reads off the
+// scene the way a player looks at it: the runner's position and number, the enemies ahead whose
+// number plates are showing, the spikes and jump pads, and which result screen button has grown.
+// It never calls the game's operations and never writes a game value.
+//
+//   Autoplay bot({.levels = 10});
+//   while (!bot.Done()) {
+//       Autoplay::Feed(bot.Step(world, dt));   // or hand the Touch to the host's input feed
+//       world.Tick(dt);
+//   }
+//   for (const auto& r : bot.results()) ...
+//
+// Playing: the finger is held and dragged sideways; the bot plans a lane through the rows of
+// obstacles it can read (punch smaller numbers, merge equal ones, never meet a larger one, halve on
+// spikes only when nothing better is open) and steers the runner into it. The drag's gain (runner
+// units per pixel) is learnt from what the runner did on earlier frames.
+//
+// Results: a level's result is the result screen's button growing from scale 0: the level-complete
+// screen's continue button (won) or the level-failed screen's restart button (lost). Only
+// LevelManager's Win and Lose open those screens, and the button is what a player waits for. Once
+// the button has stopped growing the bot waits reactionSeconds and taps its middle. The first-start
+// tutorial is tapped away the same way. No result within stuckSeconds of an attempt: "stuck".
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+namespace tf {
+class Button;
+class Collider;
+class GameObject;
+class World;
+}  // namespace tf
+
+namespace twofold {
+class EnemyControl;
+class LevelPrefab;
+class LevelPrefabManagerBase;
+class LvlUI;
+class Money;
+class PlayerControl;
+class StorageManager;
+}  // namespace twofold
+
+namespace app {
+
+class Autoplay {
+public:
+    // ---- Setting up ----
+    struct Settings {
+        int levels = -1;               // stop after this many level results (-1: never)
+        float reactionSeconds = 0.5f;  // a person's pause before tapping a screen's button
+        float sightDistance = 50;      // how far ahead of the runner the track is read (units)
+        float fingerSpeed = 3;         // fastest drag, screen widths per second
+        float stuckSeconds = 600;      // an attempt without a result for this long is stuck
+        float afterLastSeconds = 1.2f; // frames kept running after the last result's button
+    };
+    Autoplay();  // the default settings
+    explicit Autoplay(Settings settings);
+
+    // ---- Each frame ----
+    // What the finger does before the coming frame.
+    struct Touch {
+        enum class Press : uint8_t { Keep, Down, Up };
+        bool move = false;          // the pointer goes to (x, y)
+        float x = 0, y = 0;         // screen pixels, origin bottom left
+        Press press = Press::Keep;  // button 0 goes down or up after the move
+    };
+    // Looks at the frame just ticked (results, the runner) and decides the coming frame's touch.
+    Touch Step(tf::World& world, float dt);
+    static void Feed(const Touch& touch);  // hands a touch to tf::Input
+
+    // ---- Results ----
+    enum class Outcome { Won, Lost, Stuck };
+    struct LevelResult {
+        int level = 0;       // the level's number as the counter shows it (from 1)
+        Outcome outcome = Outcome::Won;
+        int coins = 0;       // coins the level added to the saved coins (0 when lost or stuck)
+        float seconds = 0;   // game time from the attempt's start to its result screen
+    };
+    const std::vector<LevelResult>& results() const { return results_; }
+    int Wins() const;
+    int Losses() const;
+    bool Stuck() const { return stuck_; }
+    // The run is over: the level count reached (and its last button tapped) or an attempt stuck.
+    bool Done() const { return done_; }
+    static const char* Name(Outcome outcome);  // "won", "lost", "stuck"
+
+    // ---- What the bot sees (tests, debugging) ----
+    float TargetX() const { return targetX_; }       // where it steers the runner now
+    float GainPerPixel() const { return gain_; }     // learnt runner units per pixel of drag
+    int RowsInSight() const { return rowCount_; }    // rows of obstacles planned over this frame
+
+    // ---- Limits of the planner ----
+    static constexpr int kMaxObstacles = 256;  // track objects of one level that are followed
+    static constexpr int kMaxRows = 16;        // rows planned over at once
+    static constexpr int kMaxPerRow = 8;       // obstacles of one row
+    static constexpr int kMaxRegions = 2 * kMaxPerRow + 1;
+    static constexpr int kValues = 12;         // numbers 2^0 .. 2^11
+
+private:
+    // ---- The scene, found once and followed by weak references ----
+    struct Scene {
+        tf::Ref<twofold::PlayerControl> runner;
+        tf::Ref<twofold::LvlUI> screens;
+        tf::Ref<twofold::Money> money;
+        tf::Ref<twofold::StorageManager> storage;
+        tf::Ref<twofold::LevelPrefabManagerBase> levels;
+        tf::Ref<twofold::LevelPrefab> level;  // the level object whose track is followed
+    };
+    enum class Kind : uint8_t { Enemy, Spikes, Jump };
+    struct Obstacle {
+        Kind kind = Kind::Enemy;
+        tf::Ref<tf::Collider> volume;             // its trigger volume (the enemy's "EnemyHit")
+        tf::Ref<twofold::EnemyControl> enemy;     // enemies only
+    };
+    struct Seen {  // an obstacle ahead, this frame
+        float x = 0, z = 0;
+        float halfWidth = 0, halfDepth = 0;
+        Kind kind = Kind::Enemy;
+        int value = 0;       // enemies: the number on the plate
+        bool readable = true;
+    };
+    struct Region {  // a stretch of x where the runner meets the same obstacles of a row
+        float lo = 0, hi = 0;
+        uint8_t hits[kMaxPerRow] = {};
+        uint8_t hitCount = 0;
+    };
+    struct Row {
+        float zNear = 0, zFar = 0;  // where the row's volumes start and end along z
+        Seen items[kMaxPerRow];
+        int count = 0;
+        Region regions[kMaxRegions];
+        int regionCount = 0;
+    };
+    enum class Screen : uint8_t { None, Tutorial, Complete, Failed };
+
+    void FindScene(tf::World& world);
+    void FollowLevel();
+    Screen ShowingScreen(tf::Button*& button) const;
+    Touch HandleScreen(Screen screen, tf::Button& button, float dt);
+    void NoteResult(Outcome outcome);
+    void BeginAttempt();
+    Touch Play(float dt);
+    Touch Release();
+    void See(float runnerZ);  // the rows ahead, into rows_
+    void BuildRegions(Row& row) const;
+    float Plan(float runnerX, int value, float runnerZ);
+    void LearnGain(float runnerX, bool running);
+    bool EndAttemptIfStuck();
+
+    Settings settings_;
+    Scene scene_;
+    Obstacle obstacles_[kMaxObstacles];
+    int obstacleCount_ = 0;
+    Row rows_[kMaxRows];
+    int rowCount_ = 0;
+    float runnerRadius_ = 0.5f;  // the runner's half width, as it grows with merges
+    struct Cell {                 // the best way to a region of a row with a number
+        bool ok = false;
+        int8_t fromRegion = -1;   // the previous row's region on that way
+        int8_t fromValue = -1;    // and the number there (as a power of two)
+        int risk = 0;             // narrow or doubled contacts, jump pads on the way
+        int coins = 0;            // punches on the way
+        float move = 0;           // sideways travel on the way
+        float x = 0;              // where the runner crosses this row
+    };
+    std::vector<Cell> cells_;     // kMaxRows x kMaxRegions x kValues, made once
+    std::vector<LevelResult> results_;
+
+    // ---- Time ----
+    double clock_ = 0;         // game seconds seen by the bot
+    double attemptStart_ = 0;  // when the current attempt began
+    int attemptLevel_ = 0;     // its level number (0: not read yet)
+
+    // ---- Screens ----
+    Screen lastScreen_ = Screen::None;  // the screen seen on the previous frame
+    float lastScale_ = 0;               // its button's scale then
+    float settledFor_ = 0;              // how long the button has kept its scale
+    float tapWait_ = 0;                 // how long since the last tap (a tap that missed is retried)
+    int tapStage_ = 0;                  // 0 none, 1 pressed (release next frame)
+    bool lastResultTapped_ = false;     // the final result's button went down
+    float afterLast_ = 0;               // seconds since then
+
+    // ---- The finger ----
+    bool held_ = false;        // the finger is down
+    tf::Vector2 finger_{0, 0};  // where it is
+    float lastFingerDx_ = 0;  // the drag fed before the last frame
+    float lastRunnerX_ = 0;    // the runner's x on the frame before
+    float movedZ_ = 0;         // the runner's z when it last moved forward
+    double movedAt_ = -1;      // and when
+    bool haveLast_ = false;    // the runner was looked at on the frame before
+    float gain_ = 0.02f;       // runner units per pixel of drag: a first guess, then learnt
+    int gainSamples_ = 0;      // drags it was learnt from
+    float forwardSpeed_ = 10;  // runner units per second along z, as seen
+    float targetX_ = 0;        // where the runner is steered to
+
+    bool stuck_ = false;  // an attempt got stuck
+    bool done_ = false;   // the run is over
+};
+
+}  // namespace app
