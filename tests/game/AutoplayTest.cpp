@@ -1,0 +1,176 @@
+// The autoplay bot on the real main scene and assets: it wins every level the configuration ships,
+// its results and report say what the game did, progress carries over to the next launch, a result
+// screen is tapped only after a pause, and an attempt that never ends is reported stuck.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// The bot lives in the host program; its files build into this suite as they are.
+#include "app/Autoplay.cpp"
+#include "app/AutoplayReport.cpp"
+
+#include "GameTestWorld.h"
+#include "engine/core/Random.h"
+#include "engine/storage/Preferences.h"
+#include "game/core/GameConfig.h"
+#include "game/core/LevelPrefabManager.h"
+#include "game/core/StorageManager.h"
+#include "game/track/Attacker.h"
+
+namespace twofold {
+namespace {
+
+using app::Autoplay;
+
+class AutoplayTest : public GameTestWorld {
+protected:
+    // A first launch on a new phone: no progress, the game's random numbers from seed.
+    void FreshLaunch(uint64_t seed) {
+        Preferences::Install(std::make_unique<MemoryPreferences>());
+        Relaunch();
+        Launch(seed);
+    }
+    void Launch(uint64_t seed) {
+        Random::InitState(seed);
+        Rng::SetClockSeedOverride(seed);
+        Attacker::attackersAmount = 0;
+        LoadMainScene();
+        ASSERT_NE(FindObjectOfType<PlayerControl>(), nullptr) << "the main scene has no runner";
+    }
+
+    // The level object being played (its template's name), read while the runner runs.
+    std::string PlayingLevel() {
+        auto* levels = FindObjectOfType<LevelPrefabManager>();
+        LevelPrefab* level = levels ? levels->CurrentLevelPrefab.Get() : nullptr;
+        if (!level) return "";
+        std::string name = level->gameObject().name;
+        if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
+        return name;
+    }
+
+    // Runs the bot frame by frame until it is done, until stop() holds, or for maxSeconds.
+    template <class F>
+    void Play(Autoplay& bot, F stop, float maxSeconds = 1200) {
+        for (int i = 0; i < int(maxSeconds * 60) && !bot.Done() && !stop(); ++i) {
+            Autoplay::Feed(bot.Step(world(), kFrame));
+            Tick();
+        }
+    }
+    void Play(Autoplay& bot) {
+        Play(bot, [] { return false; });
+    }
+
+    static std::string Describe(const Autoplay& bot) {
+        std::string all;
+        for (const auto& r : bot.results())
+            all += "\n  level " + std::to_string(r.level) + ": " + Autoplay::Name(r.outcome) + ", " +
+                   std::to_string(r.coins) + " coins, " + std::to_string(r.seconds) + " s";
+        return all;
+    }
+};
+
+TEST_F(AutoplayTest, WinsEveryShippedLevelAcrossAFewSeeds) {
+    std::set<std::string> shipped, won;
+    std::string trace;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        FreshLaunch(seed);
+        for (const auto& level : GameConfig::Get().Levels.LevelPrefabs)
+            if (level) shipped.insert(level->gameObject().name);
+        ASSERT_FALSE(shipped.empty()) << "the configuration ships no level";
+        // One play-through: a won level moves on, a lost one is played again.
+        Autoplay bot({.levels = int(shipped.size()) + 3});
+        std::string playing;
+        size_t seen = 0;
+        Play(bot, [&] {
+            if (InstanceOf<PlayerControl>().isPlayerRun) playing = PlayingLevel();
+            for (; seen < bot.results().size(); ++seen)
+                if (bot.results()[seen].outcome == Autoplay::Outcome::Won) won.insert(playing);
+            return std::includes(won.begin(), won.end(), shipped.begin(), shipped.end());
+        });
+        trace += "\n seed " + std::to_string(seed) + ":" + Describe(bot);
+        EXPECT_FALSE(bot.Stuck()) << trace;
+        if (std::includes(won.begin(), won.end(), shipped.begin(), shipped.end())) break;
+    }
+    for (const std::string& level : shipped) EXPECT_TRUE(won.count(level)) << level << " was never won" << trace;
+}
+
+TEST_F(AutoplayTest, ResultsReportAndSavedProgressAgreeAndTheNextLaunchGoesOn) {
+    FreshLaunch(7);
+    Autoplay bot({.levels = 2});
+    app::AutoplayReport report;
+    // When the continue button has stopped growing, and how long it then stays before the tap.
+    float settledAt = -1, tapDelay = -1;
+    LvlUI& screens = InstanceOf<LvlUI>();
+    Play(bot, [&] {
+        report.AddFrame(0.1);
+        const float scale = screens.lvlCompleteButton->transform().localScale().x;
+        if (scale > 1.2f - 1e-3f && settledAt < 0) settledAt = Time::time;
+        if (scale == 0 && settledAt >= 0 && tapDelay < 0) tapDelay = Time::time - settledAt;
+        return false;
+    });
+    ASSERT_TRUE(bot.Done()) << Describe(bot);
+    ASSERT_EQ(bot.results().size(), 2u) << Describe(bot);
+    EXPECT_EQ(bot.results()[0].level, 1);
+    EXPECT_GT(bot.results()[0].seconds, 10.f) << "a level takes its track and its boss fight";
+    int coins = 0;
+    for (const auto& r : bot.results()) coins += r.coins;
+    EXPECT_EQ(InstanceOf<StorageManager>().CurrentMoneyIndex(), coins) << Describe(bot);
+    EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), coins);
+    EXPECT_EQ(Preferences::GetInt("HighScoreLevelIndex"), bot.Wins());
+    // A person's pause: the button is tapped a moment after it has opened, not at once.
+    ASSERT_GE(tapDelay, 0) << "the level-complete screen was never tapped" << Describe(bot);
+    EXPECT_GE(tapDelay, Autoplay::Settings{}.reactionSeconds - 1e-3f);
+    EXPECT_LT(tapDelay, 1.5f);
+
+    // The report says the same.
+    const auto doc = nlohmann::json::parse(report.Json(bot));
+    ASSERT_EQ(doc["levels"].size(), 2u);
+    EXPECT_EQ(doc["levels"][0]["level"], 1);
+    EXPECT_EQ(doc["levels"][0]["result"], Autoplay::Name(bot.results()[0].outcome));
+    EXPECT_EQ(doc["levels"][1]["coins"], bot.results()[1].coins);
+    EXPECT_EQ(doc["won"].get<int>() + doc["lost"].get<int>(), 2);
+    EXPECT_EQ(doc["stuck"], 0);
+    EXPECT_GT(doc["frames"].get<long>(), 600);
+    EXPECT_DOUBLE_EQ(doc["frameMs"]["p50"].get<double>(), 0.1);
+    EXPECT_DOUBLE_EQ(doc["frameMs"]["max"].get<double>(), 0.1);
+
+    // The next launch starts where the saved progress is.
+    Relaunch();
+    Launch(8);
+    EXPECT_EQ(InstanceOf<StorageManager>().CurrentMoneyIndex(), coins);
+    Autoplay next({.levels = 1});
+    Play(next);
+    ASSERT_EQ(next.results().size(), 1u);
+    EXPECT_EQ(next.results()[0].level, bot.Wins() + 1) << Describe(bot) << Describe(next);
+}
+
+TEST_F(AutoplayTest, AnAttemptWithoutAResultIsReportedStuckAndEndsTheRun) {
+    // The first level without its arena and boss: nothing ends it.
+    UseAssetCopy();
+    std::ifstream in(RealAssets() / "levels/level01.json");
+    nlohmann::json level = nlohmann::json::parse(in);
+    auto& children = level["root"]["children"];
+    for (auto it = children.begin(); it != children.end();) {
+        const std::string prefab = it->value("prefab", "");
+        it = prefab == "prefabs/arena.json" || prefab == "prefabs/boss.json" ? children.erase(it) : it + 1;
+    }
+    WriteAsset("levels/level01.json", level.dump());
+    FreshLaunch(1);
+    Autoplay bot({.levels = 3, .stuckSeconds = 30});
+    Play(bot, [] { return false; }, 60);
+    EXPECT_TRUE(bot.Done());
+    EXPECT_TRUE(bot.Stuck());
+    ASSERT_EQ(bot.results().size(), 1u) << Describe(bot);
+    EXPECT_EQ(bot.results()[0].outcome, Autoplay::Outcome::Stuck);
+    EXPECT_EQ(bot.results()[0].level, 1);
+    EXPECT_GE(bot.results()[0].seconds, 30.f);
+    EXPECT_EQ(nlohmann::json::parse(app::AutoplayReport().Json(bot))["stuck"], 1);
+}
+
+}  // namespace
+}  // namespace twofold

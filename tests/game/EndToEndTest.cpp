@@ -1,0 +1,182 @@
+// The real main scene on the real assets, played by a scripted finger: it taps the tutorial away,
+// holds the screen and drags the runner into chosen lanes of the first level, then taps the result
+// screen's button. Nothing is called on the game: only the finger and what the scene shows.
+//
+// The first level, as its layout has it (lanes at x -2.7, 0, 2.7):
+//   z 20  2 . 4        z 34  4 2 8        z 60  16 4 8        z 74  spikes . spikes
+// and a boss of 18 health: ten attackers per doubling above 2 fight it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GameTestWorld.h"
+#include "engine/core/Input.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UILayout.h"
+#include "game/core/LevelPrefabManager.h"
+#include "game/core/StorageManager.h"
+#include "game/player/PlayerControl.h"
+#include "game/track/Attacker.h"
+#include "game/track/Boss.h"
+#include "game/track/Money.h"
+#include "game/ui/LvlUI.h"
+#include "game/ui/UILevelCounter.h"
+
+namespace twofold {
+namespace {
+
+// Where the finger takes the runner: to x until the runner's z passes untilZ, then the next.
+struct Waypoint {
+    float untilZ, x;
+};
+
+class EndToEndTest : public GameTestWorld {
+protected:
+    void SetUp() override {
+        GameTestWorld::SetUp();
+        Attacker::attackersAmount = 0;
+        Launch();
+    }
+    void Launch() {
+        LoadMainScene();
+        ASSERT_NE(FindObjectOfType<PlayerControl>(), nullptr) << "the main scene has no runner";
+        RunFrames(10);  // start-up; the app-events client becomes ready
+    }
+
+    PlayerControl& Runner() { return InstanceOf<PlayerControl>(); }
+    LvlUI& Screens() { return InstanceOf<LvlUI>(); }
+    StorageManager& Storage() { return InstanceOf<StorageManager>(); }
+    int LevelCoins() { return InstanceOf<Money>().moneyCollectedThisLevel; }
+    Handle LevelObject() { return InstanceOf<LevelPrefabManager>().CurrentLevelPrefab.GetHandle(); }
+
+    // Press and release on the middle of a screen element.
+    void TapOn(const Component& element) {
+        auto corners = UILayout::WorldCorners(dynamic_cast<const RectTransform&>(element.transform()));
+        Vector3 middle = (corners[0] + corners[2]) * 0.5f;
+        Tap(middle.x, middle.y);
+    }
+    // A result screen's button once it has grown and the coin counter has run, as a player waits
+    // for them; false after 30 s.
+    bool WaitForButton(const Button& button) {
+        for (int i = 0; i < 30 * 60 && button.transform().localScale().x < 1.2f - 1e-3f; ++i) Tick();
+        RunFor(0.6f);
+        return button.transform().localScale().x > 1.f;
+    }
+
+    // Holds the finger low on the screen and drags so the runner follows the waypoints, until the
+    // runner stops (the boss fight, a knock-down); then lifts it. The drag per frame is the gap to
+    // the target in pixels: a finger moving 1/1000 of the width moves the runner by
+    // 10 x motionForceX x frame time.
+    void Steer(const std::vector<Waypoint>& path) {
+        PlayerControl& r = Runner();
+        const float pixelsPerUnit = float(Screen::width) / (1000.f * 10 * r.motionForceX * kFrame);
+        Press(Screen::width * 0.5f, Screen::height * 0.3f);
+        float lastZ = r.transform().position().z;
+        int still = 0;  // frames without progress (the body moves on physics steps, 50 a second)
+        for (int i = 0; i < 60 * 60 && still < 10; ++i) {
+            const Vector3 p = r.transform().position();
+            auto next = std::find_if(path.begin(), path.end(), [&](const Waypoint& w) { return p.z < w.untilZ; });
+            const float target = next == path.end() ? 0 : next->x;
+            const float dx = std::clamp((target - p.x) * pixelsPerUnit, -200.f, 200.f);
+            MoveTo(finger().x + dx, finger().y);
+            Tick();
+            still = r.transform().position().z > lastZ ? 0 : still + 1;
+            lastZ = r.transform().position().z;
+        }
+        Release();
+    }
+    // The tutorial goes away with a tap; the runner sets off.
+    void StartPlaying() {
+        ASSERT_TRUE(Screens().tutorial->activeInHierarchy());
+        TapOn(*Screens().tutorial->GetComponent<Button>());
+        ASSERT_FALSE(Screens().tutorial->activeInHierarchy());
+    }
+};
+
+TEST_F(EndToEndTest, WinningTheFirstLevelRaisesTheLevelAtOnceAndSavesItsCoinsOnContinue) {
+    StartPlaying();
+    // 2 merges to 4, 4 merges to 8, the 4 in the middle is punched (5 coins), between the spikes.
+    Steer({{27, -2.7f}, {47, -2.7f}, {67, 0}, {90, 0}});
+    EXPECT_EQ(Runner().playerValue, 8);
+    EXPECT_EQ(LevelCoins(), 5);
+
+    // The boss fight: 20 attackers wear the boss's 18 health down; the level is won 5 s later.
+    Boss& boss = InstanceOf<Boss>();
+    for (int i = 0; i < 5 * 60 && !boss.needToRun; ++i) Tick();
+    ASSERT_TRUE(boss.needToRun) << "the troop never formed";
+    EXPECT_EQ(Attacker::attackersAmount, 20);
+    ASSERT_TRUE(WaitForButton(*Screens().lvlCompleteButton)) << "no level-complete screen";
+    EXPECT_EQ(boss.health, 0);
+
+    // Before continue: the level counter is raised and saved, the coins are not.
+    EXPECT_EQ(Storage().CurrentLevelIndex(), 1);
+    EXPECT_EQ(Preferences::GetInt("HighScoreLevelIndex"), 1);
+    EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 0);
+    EXPECT_EQ(Screens().levelComplete->text, "Level 1 Completed!");
+    EXPECT_EQ(Screens().collectedCoinsText->text, "+5");
+
+    TapOn(*Screens().lvlCompleteButton);
+    EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 5);
+    EXPECT_EQ(Storage().CurrentMoneyIndex(), 5);
+    EXPECT_EQ(LevelCoins(), 0);
+    RunFor(3.2f);  // the next level's controls are on
+    EXPECT_TRUE(Runner().isPlayerControlActive);
+    EXPECT_EQ(FindObjectOfType<UILevelCounter>()->lvlText->text, "Level 2");
+
+    // The next launch starts at level 2 with the coins.
+    Relaunch();
+    Launch();
+    EXPECT_EQ(Storage().CurrentLevelIndex(), 1);
+    EXPECT_EQ(Storage().CurrentMoneyIndex(), 5);
+    EXPECT_EQ(FindObjectOfType<UILevelCounter>()->lvlText->text, "Level 2");
+}
+
+TEST_F(EndToEndTest, LosingToALargerEnemyDropsTheLevelsCoinsAndReportsOneSecondAfterRestart) {
+    StartPlaying();
+    const Handle lostLevel = LevelObject();
+    // 2 merges to 4, the 2 in the middle is punched (5 coins), then into the 16.
+    Steer({{27, -2.7f}, {47, 0}, {67, -2.7f}});
+    EXPECT_EQ(Runner().playerValue, 4);
+    EXPECT_LT(Runner().transform().position().z, 62.f) << "knocked down at the 16";
+    ASSERT_TRUE(WaitForButton(*Screens().lvlRestartButton)) << "no level-failed screen";
+    EXPECT_EQ(Screens().lvlCompleteButton->transform().localScale().x, 0.f);
+    EXPECT_EQ(LevelCoins(), 5);
+    EXPECT_EQ(appEvents().Count("LevelFailed"), 0);
+
+    TapOn(*Screens().lvlRestartButton);
+    const float pressed = Time::time;
+    EXPECT_EQ(LevelCoins(), 0);
+    EXPECT_EQ(Storage().CurrentMoneyIndex(), 0);
+    RunFor(0.9f - (Time::time - pressed));
+    EXPECT_EQ(appEvents().Count("LevelFailed"), 0);
+    EXPECT_EQ(LevelObject(), lostLevel);
+    RunFor(1.1f - (Time::time - pressed));
+    EXPECT_EQ(appEvents().Count("LevelFailed"), 1);
+    EXPECT_NE(LevelObject(), lostLevel) << "the level is built again";
+    EXPECT_EQ(Storage().CurrentLevelIndex(), 0);
+    EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 0);
+    EXPECT_EQ(Runner().playerValue, 2);
+}
+
+TEST_F(EndToEndTest, ATroopTooSmallForTheBossLosesTheFight) {
+    StartPlaying();
+    // 4, punch, 8, then the spikes halve it back to 4: ten attackers against 18 health.
+    Steer({{27, -2.7f}, {47, 0}, {67, 0}, {90, -2.7f}});
+    EXPECT_EQ(Runner().playerValue, 4);
+    Boss& boss = InstanceOf<Boss>();
+    for (int i = 0; i < 5 * 60 && !boss.needToRun; ++i) Tick();
+    ASSERT_TRUE(boss.needToRun) << "the troop never formed";
+    EXPECT_EQ(Attacker::attackersAmount, 10);
+    ASSERT_TRUE(WaitForButton(*Screens().lvlRestartButton)) << "no level-failed screen";
+    EXPECT_EQ(boss.health, 8);
+    EXPECT_EQ(Attacker::attackersAmount, 0);
+    EXPECT_EQ(Storage().CurrentLevelIndex(), 0);
+}
+
+}  // namespace
+}  // namespace twofold
