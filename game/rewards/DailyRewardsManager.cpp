@@ -11,6 +11,7 @@
 #include "game/core/AnalyticsManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/StorageManager.h"
+#include "game/player/PlayerControl.h"
 #include "game/rewards/ItemStorage.h"
 #include "game/rewards/PlayerInventory.h"
 #include "game/ui/CanvasEffectManager.h"
@@ -194,7 +195,10 @@ void DailyRewardsManager::CheckForReward() {
 std::string DailyRewardsManager::TimeText(float h, float m, float s) { return Field(h) + ":" + Field(m) + ":" + Field(s); }
 
 void DailyRewardsManager::TextTimeRenew(Ref<Text> timeText) {
-    if (timeText) timeText->text = TimeText(hours, minutes, seconds);
+    // Called every frame while the countdown runs: the label changes once a second.
+    if (!timeText) return;
+    std::string shown = TimeText(hours, minutes, seconds);  // eight characters: no allocation
+    if (timeText->text != shown) timeText->text = std::move(shown);
 }
 
 void DailyRewardsManager::TextDaysRewardsRenew(const std::vector<int>& coinRewards) {
@@ -271,13 +275,31 @@ void DailyRewardsManager::OpenChestRoom(Ref<Button> pressedButton) {
 Routine DailyRewardsManager::OpenChestRoom(int index) {
     Tweens::LocalMove(At(chestsRoomsTops, index)->transform(), {0, 25, 0}, 1.f)
         .SetEase(Ease::OutElastic)
-        .OnComplete([] {
-            if (CanvasEffectManager* fade = BlackFade()) fade->BlackEffectForSwitching();
-        });
+        .OnComplete([this] { FadeForRoom(); });
     co_await Wait(1.5f);
     RoomSwitcher();
-    // The fade to black alone would leave the screen black and untouchable for good.
-    if (CanvasEffectManager* fade = BlackFade()) fade->BlackEffectForSwitchingBack();
+    if (!roomFade)
+        if (CanvasEffectManager* fade = BlackFade(); fade && World::Current().FindObjectOfType(TypeOf<PlayerControl>()))
+            fade->BlackEffectForSwitchingBack();
+}
+
+void DailyRewardsManager::FadeForRoom() {
+    if (Image* black = roomFade.Get()) {
+        // Black by 1.4 s after the press, the switch at 1.5 s, clear again by 2 s. A tween, not a
+        // routine: it goes on after this screen is hidden by the switch.
+        black->raycastTarget = true;
+        auto get = [black] { return black->color; };
+        auto set = [black](const Color& c) { black->color = c; };
+        roomFadeSeq.Kill();
+        roomFadeSeq = Tweens::Sequence()
+                          .Append(Tweens::Fade(get, set, 1.f, 0.4f).SetEase(Ease::InQuad))
+                          .AppendInterval(0.2f)
+                          .Append(Tweens::Fade(get, set, 0.f, 0.4f).SetEase(Ease::OutQuad))
+                          .OnComplete([black] { black->raycastTarget = false; })
+                          .SetTarget(black);
+    } else if (CanvasEffectManager* fade = BlackFade()) {
+        fade->BlackEffectForSwitching();
+    }
 }
 
 void DailyRewardsManager::RoomSwitcher() {
@@ -477,6 +499,7 @@ void DailyRewardsManager::Reflect(TypeBuilder<DailyRewardsManager>& t) {
         .Field("backgroundRooms", &Self::backgroundRooms)
         .Field("roomsCanvas", &Self::roomsCanvas)
         .Field("currentRoom", &Self::currentRoom)
+        .Field("roomFade", &Self::roomFade)
         .Field("deffaultChestTop", &Self::deffaultChestTop)
         .Field("emptySprite", &Self::emptySprite)
         .Field("coinExample", &Self::coinExample)

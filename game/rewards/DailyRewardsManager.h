@@ -20,7 +20,9 @@
 // 1.5 s after the press; coins fly from the reward to finalCoinsPos, 0.05 s apart, and the money
 // text counts up by amount / coins (integer division) per landed coin, exact when the last lands.
 // A room chest fades to black, switches the room (hides currentRoom, shows roomsCanvas[roomIndex])
-// and fades back.
+// and fades back: with roomFade through that image alone; without it through the level fade
+// (CanvasEffectManager), brought back only where a runner exists, since its way back resets the
+// runner. The level fade alone would stay black and untouchable for good.
 //
 // Development key: C makes the claim time today at 00:00:00 and the reward due.
 #include <string>
@@ -79,6 +81,7 @@ public:
     std::vector<Ref<Image>> backgroundRooms;
     std::vector<Ref<GameObject>> roomsCanvas;       // rooms a room chest switches to, in turn
     Ref<GameObject> currentRoom;                    // the room shown at start (hidden by a switch)
+    Ref<Image> roomFade;                            // optional: a black image over every screen for the room switch
     Vector3 deffaultChestTop{0, 0, 0};              // closed lid local position
     Sprite emptySprite;                             // picture of an unopened item chest
 
@@ -147,6 +150,8 @@ private:
     Routine CoinMoves(std::vector<Ref<GameObject>> coins, Vector3 finalPos, int oneCoinValue);
     void SetDayIndex(int day);
     void HideFlyingCoins();
+    void FadeForRoom();  // lid opened: the switch happens in the dark
+    Sequence roomFadeSeq;
 };
 
 }  // namespace twofold

@@ -1,5 +1,6 @@
 #include "game/rewards/RewardsMenu.h"
 
+#include "game/player/PlayerControl.h"
 #include "game/ui/UIManager.h"
 
 namespace twofold {
@@ -13,6 +14,38 @@ void RewardsMenu::RenewMenuMoney() {
             menu->RenewMoneyCount();
 }
 
-void RewardsMenu::Reflect(TypeBuilder<RewardsMenu>& t) { t.Method("RenewMenuCoins", &RewardsMenu::RenewMenuCoins); }
+namespace {
+// Looked up, not Singleton<PlayerControl>: a scene without a runner must not get an empty one.
+PlayerControl* Runner() {
+    return static_cast<PlayerControl*>(World::Current().FindObjectOfType(TypeOf<PlayerControl>()));
+}
+}  // namespace
+
+void RewardsMenu::PauseRun() {
+    paused = true;
+    Update();
+}
+
+void RewardsMenu::Update() {
+    if (!paused) return;
+    PlayerControl* runner = Runner();
+    if (!runner || !runner->isPlayerControlActive) return;
+    runner->isPlayerControlActive = false;
+    runner->StopRunning();
+    controlsTaken = true;
+}
+
+void RewardsMenu::ResumeRun() {
+    paused = false;
+    if (!controlsTaken) return;
+    controlsTaken = false;
+    if (PlayerControl* runner = Runner()) runner->isPlayerControlActive = true;
+}
+
+void RewardsMenu::Reflect(TypeBuilder<RewardsMenu>& t) {
+    t.Method("RenewMenuCoins", &RewardsMenu::RenewMenuCoins)
+        .Method("PauseRun", &RewardsMenu::PauseRun)
+        .Method("ResumeRun", &RewardsMenu::ResumeRun);
+}
 
 }  // namespace twofold

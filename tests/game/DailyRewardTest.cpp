@@ -324,18 +324,27 @@ TEST_F(DailyRewardTest, ItemChestsGiveTheItemsInTurn) {
     EXPECT_EQ(d.rewardImages[0]->sprite.name, "sparkle");
 }
 
-TEST_F(DailyRewardTest, RoomChestSwitchesToTheNextRoom) {
+TEST_F(DailyRewardTest, RoomChestSwitchesToTheNextRoomInTheDark) {
     Config().DailyRewardSettings.roomIndex = 2;
     DRM& d = MakeDaily("rcccccc", 3);
+    Image* black = MakeImage("RoomFade");
+    black->color = Color::Clear();
+    black->raycastTarget = false;
+    d.roomFade = black;
     Show(d);
     Tick();
     Claim(d, 0);
     RunFor(1.45f);
     EXPECT_TRUE(d.gameObject().activeSelf());
+    EXPECT_NEAR(black->color.a, 1, 0.01f);
+    EXPECT_TRUE(black->raycastTarget);  // nothing can be tapped in the dark
     RunFor(0.1f);
     EXPECT_FALSE(d.gameObject().activeSelf());  // the daily screen was the current room
     EXPECT_TRUE(d.roomsCanvas[2]->activeSelf());
     EXPECT_EQ(Config().DailyRewardSettings.roomIndex, 0);
+    RunFor(0.5f);
+    EXPECT_NEAR(black->color.a, 0, 0.01f);  // and light again
+    EXPECT_FALSE(black->raycastTarget);
 }
 
 TEST_F(DailyRewardTest, KeyCMakesTheRewardDue) {

@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/GameConfig.h"
+#include "game/player/PlayerControl.h"
 #include "game/rewards/DailyRewardsManager.h"
 #include "game/rewards/FortuneWheel.h"
 #include "game/rewards/PiggyBank.h"
@@ -38,8 +39,14 @@ TEST_F(RewardScreensTest, SpinTheWheelFromTheMenu) {
     GameObject* menu = LoadGameWithRewards();
     GameObject& screen = Screen(*menu, "FortuneWheel");
     EXPECT_FALSE(screen.activeSelf());
+    PlayerControl* runner = FindObjectOfType<PlayerControl>();
+    ASSERT_NE(runner, nullptr);
+    RunFor(2.5f);  // the controls come back after the start
+    ASSERT_TRUE(runner->isPlayerControlActive);
     TapOn(*menu, "Menu/WheelButton");
     ASSERT_TRUE(screen.activeInHierarchy());
+    EXPECT_FALSE(runner->isPlayerControlActive);  // the run waits while the screen is open
+    EXPECT_FALSE(runner->isPlayerRun);
     auto* wheel = screen.GetComponent<FortuneWheel>();
     EXPECT_FALSE(wheel->spinButton->interactable);
     RunFor(1.6f);  // the wheel grows into view
@@ -65,6 +72,7 @@ TEST_F(RewardScreensTest, SpinTheWheelFromTheMenu) {
 
     TapOn(wheel->exitButton->gameObject());
     EXPECT_FALSE(screen.activeSelf());
+    EXPECT_TRUE(runner->isPlayerControlActive);
 }
 
 TEST_F(RewardScreensTest, ABoughtItemIsStillOwnedAfterARestart) {
@@ -136,6 +144,25 @@ TEST_F(RewardScreensTest, ADailyClaimsCountdownSurvivesARestart) {
     EXPECT_EQ(nextDay.timeTxt->text, "00:00:00");
     EXPECT_EQ(DailyRewardsManager::DayIndex(), 1);
     EXPECT_TRUE(nextDay.allCoinsChests[1]->interactable);  // day 2: the coin chest
+}
+
+TEST_F(RewardScreensTest, TheSeventhDaysRoomChestOpensTheChestRoom) {
+    GameObject* menu = LoadGameWithRewards();
+    Config().DailyRewardSettings.dayIndex = 6;
+    TapOn(*menu, "Menu/DailyButton");
+    GameObject& daily = Screen(*menu, "DailyRewards");
+    Tick();
+    TapOn(daily, "Days/Day6");
+    RunFor(2.2f);
+    EXPECT_FALSE(daily.activeSelf());
+    GameObject& room = Screen(*menu, "ChestRoom");
+    ASSERT_TRUE(room.activeInHierarchy());
+    auto* fade = menu->transform().Find("Screens/RoomFade")->gameObject().GetComponent<Image>();
+    EXPECT_NEAR(fade->color.a, 0, 0.01f);
+    const int money = Money();
+    TapOn(room, "Chests/Chest0");  // the room's keys work at once
+    RunFor(1.f);
+    EXPECT_GT(Money(), money);
 }
 
 TEST_F(RewardScreensTest, ContinuingAfterAWinPaysIntoThePiggyBank) {

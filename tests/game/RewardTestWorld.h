@@ -103,6 +103,12 @@ protected:
             menu->name = "RewardsMenu";
         }
         RunFrames(2);
+        // A first start shows the tutorial over everything; a player taps it away first.
+        if (GameObject* ui = world().Find("LevelUI"))
+            if (Transform* tutorial = ui->transform().Find("Tutorial"); tutorial && tutorial->gameObject().activeInHierarchy()) {
+                TapOn(tutorial->gameObject());
+                RunFrames(2);
+            }
         UILayout::Refresh(world());
         return menu;
     }
