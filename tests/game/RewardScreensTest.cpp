@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/GameConfig.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "game/player/PlayerControl.h"
 #include "game/rewards/DailyRewardsManager.h"
 #include "game/rewards/FortuneWheel.h"
@@ -22,6 +23,14 @@ protected:
     void TearDown() override {
         Clock::UseSystemClock();
         RewardTestWorld::TearDown();
+    }
+    // The runner shows the worn item (a piece of its body named after it).
+    bool RunnerWears(const std::string& item) {
+        auto* runner = FindObjectOfType<PlayerControl>();
+        if (!runner) return false;
+        for (auto* mesh : runner->gameObject().GetComponentsInChildren<MeshRenderer>())
+            if (mesh->gameObject().name == "Worn " + item) return true;
+        return false;
     }
     GameObject& Screen(GameObject& menu, const char* name) { return menu.transform().Find(std::string("Screens/") + name)->gameObject(); }
 };
@@ -93,6 +102,7 @@ TEST_F(RewardScreensTest, ABoughtItemIsStillOwnedAfterARestart) {
     EXPECT_EQ(func.moneyCount->text, "400");
     TapOn(shop, "Products/Card2/Wear");
     EXPECT_EQ(menu->GetComponent<Wardrobe>()->WornItem(), &cap);
+    EXPECT_TRUE(RunnerWears("Red Cap"));
     TapOn(shop, "ExitButton");
     EXPECT_FALSE(shop.activeSelf());
 
@@ -103,6 +113,7 @@ TEST_F(RewardScreensTest, ABoughtItemIsStillOwnedAfterARestart) {
     EXPECT_TRUE(Owns(again.allProducts[2].Get()));
     EXPECT_EQ(Money(), 400);
     EXPECT_EQ(menu->GetComponent<Wardrobe>()->WornItem(), again.allProducts[2].Get());
+    EXPECT_TRUE(RunnerWears("Red Cap"));
     TapOn(*menu, "Menu/ShopButton");
     EXPECT_FALSE(again.buyButtons[2]->interactable);  // owned: not for sale again
     EXPECT_TRUE(again.buyButtons[3]->interactable);
