@@ -265,21 +265,15 @@ TEST_P(TrackLevelPlayTest, SteeredAlongTheBestPathWins) {
     EXPECT_TRUE(Won()) << "boss health left " << InstanceOf<Boss>().health;
 }
 
-// The main scene with the runner, its cameras and the level coins added, as the game runs it.
+// The main scene, as the game runs it.
 class TrackMainSceneTest : public TrackLevelsTest {
 protected:
     PlayerControl& LoadGame() {
         LoadMainScene();
-        Spawn("prefabs/main_camera.json");
-        auto* rigObject = Spawn("prefabs/camera_rig.json");
-        world().CreateObject("Money")->AddComponent<Money>();
-        PlayerControl& r = *Spawn("prefabs/runner.json")->GetComponent<PlayerControl>();
-        r.camera = rigObject->GetComponent<FollowRig>();
-        r.camera->follow = &r.transform();
         Tick();
         EXPECT_TRUE(InstanceOf<LvlUI>().tutorial->activeSelf()) << "the first start shows the tutorial";
         StartRunning();
-        return r;
+        return runner();
     }
 };
 
