@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
 #include "game/core/LevelPrefab.h"
@@ -43,8 +44,18 @@ constexpr float kDeadZone = 0.03f;    // runner units close enough to the target
 constexpr float kEdge = 0.08f;
 constexpr double kStillSeconds = 0.1;  // a runner without progress for this long is standing        // the finger is lifted and put back this close to a screen edge
 
-// A held finger rests low on the screen, where a thumb would be.
-tf::Vector2 RestingFinger() { return {tf::Screen::width * 0.5f, tf::Screen::height * 0.3f}; }
+// A held finger rests low on the screen, where a thumb would be, and not on anything of the UI
+// (a menu button under it would take the press and click on release).
+tf::Vector2 RestingFinger(tf::World& world) {
+    static constexpr float kSpots[][2] = {{0.5f, 0.3f}, {0.5f, 0.4f}, {0.5f, 0.2f}, {0.4f, 0.3f}, {0.6f, 0.3f}, {0.5f, 0.5f}};
+    const float w = float(tf::Screen::width), h = float(tf::Screen::height);
+    const tf::EventSystem* events = world.GetSystem<tf::EventSystem>();
+    for (const auto& spot : kSpots) {
+        const tf::Vector2 at{spot[0] * w, spot[1] * h};
+        if (!events || !events->Raycast(at)) return at;
+    }
+    return {kSpots[0][0] * w, kSpots[0][1] * h};
+}
 
 // Half extents along x and z and the centre of a collider's volume in world space. Track objects
 // stand upright on a straight track, so their rotation is left out.
@@ -194,7 +205,7 @@ Autoplay::Touch Autoplay::Step(tf::World& world, float dt) {
     if (lastScreen_ == Screen::Complete || lastScreen_ == Screen::Failed) BeginAttempt();
     lastScreen_ = Screen::None;
     tapStage_ = 0;
-    return Play(dt);
+    return Play(world, dt);
 }
 
 Autoplay::Screen Autoplay::ShowingScreen(tf::Button*& button) const {
@@ -310,7 +321,7 @@ void Autoplay::LearnGain(float runnerX, bool running) {
     ++gainSamples_;
 }
 
-Autoplay::Touch Autoplay::Play(float dt) {
+Autoplay::Touch Autoplay::Play(tf::World& world, float dt) {
     if (!scene_.runner) return Release();
     PlayerControl& runner = *scene_.runner;
     const tf::Vector3 p = runner.transform().position();
@@ -338,7 +349,7 @@ Autoplay::Touch Autoplay::Play(float dt) {
     targetX_ = Plan(p.x, runner.playerValue, p.z);
     if (!held_) {
         // Finger down; the frame of the press measures no travel.
-        finger_ = RestingFinger();
+        finger_ = RestingFinger(world);
         held_ = true;
         lastFingerDx_ = 0;
         Touch t;

@@ -146,7 +146,7 @@ private:
     Touch HandleScreen(Screen screen, tf::Button& button, float dt);
     void NoteResult(Outcome outcome);
     void BeginAttempt();
-    Touch Play(float dt);
+    Touch Play(tf::World& world, float dt);
     Touch Release();
     void See(float runnerZ);  // the rows ahead, into rows_
     void BuildRegions(Row& row) const;

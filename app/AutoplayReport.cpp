@@ -11,8 +11,9 @@ namespace app {
 
 namespace {
 
-// Rounded for reading: a report is looked at, not computed with.
-double Round(double v, double unit) { return std::round(v / unit) * unit; }
+// Rounded for reading: a report is looked at, not computed with. (Dividing by the scale gives
+// the double nearest the decimal, which prints short.)
+double Round(double v, double scale) { return std::round(v * scale) / scale; }
 
 }  // namespace
 
@@ -36,7 +37,7 @@ std::string AutoplayReport::Json(const Autoplay& bot) const {
         levels.push_back({{"level", r.level},
                           {"result", Autoplay::Name(r.outcome)},
                           {"coins", r.coins},
-                          {"seconds", Round(r.seconds, 0.01)}});
+                          {"seconds", Round(r.seconds, 100)}});
         stuck += r.outcome == Autoplay::Outcome::Stuck;
     }
     const FrameStats f = Frames();
@@ -46,7 +47,7 @@ std::string AutoplayReport::Json(const Autoplay& bot) const {
         {"lost", bot.Losses()},
         {"stuck", stuck},
         {"frames", f.frames},
-        {"frameMs", {{"p50", Round(f.p50, 0.001)}, {"p99", Round(f.p99, 0.001)}, {"max", Round(f.max, 0.001)}}},
+        {"frameMs", {{"p50", Round(f.p50, 1000)}, {"p99", Round(f.p99, 1000)}, {"max", Round(f.max, 1000)}}},
     };
     return doc.dump(2) + "\n";
 }

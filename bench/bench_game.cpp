@@ -1,8 +1,9 @@
 // The whole game, headless: the main scene on the real assets, played by the autoplay bot.
 // Counts heap allocations with a global operator new.
 //
-//   BM_Level/N        level N (1 = the first, 10 = the longest) from its start to its result
-//                     screen, the bot's finger on the input (the goal: under 50 ms a level)
+//   BM_Level/N        level N of the first play-through (0: the last the configuration ships, the
+//                     longest) from its start to its result screen, the bot's finger on the input
+//                     (the goal: under 50 ms a level); the label names the level played
 //   BM_FormationFrame/F  the boss fight's worst frame: a runner of 2048 splits into 100 attackers
 //                     in the launch's first fight (F = 1) or the one after it (F = 2) (the goal:
 //                     under 2 ms)
@@ -42,6 +43,8 @@
 #include "engine/core/Singleton.h"
 #include "engine/storage/Preferences.h"
 #include "game/GameModule.h"
+#include "game/core/GameConfig.h"
+#include "game/core/LevelPrefabManager.h"
 #include "game/player/PlayerControl.h"
 #include "game/track/Attacker.h"
 #include "game/track/Boss.h"
@@ -189,8 +192,14 @@ T* Find(World& world) {
 
 // ---- A whole level, played ----
 
+// How many levels the configuration ships (after its variant is applied at start-up).
+int ShippedLevels() {
+    Launch probe(0);
+    return probe.error.empty() ? int(twofold::GameConfig::Get().Levels.LevelPrefabs.size()) : 0;
+}
+
 void BM_Level(benchmark::State& state) {
-    const int level = int(state.range(0));
+    const int level = state.range(0) > 0 ? int(state.range(0)) : std::max(1, ShippedLevels());
     double wallMs = 0, gameSeconds = 0, worstMs = 0;
     size_t frames = 0, steadyFrames = 0, steadyAllocs = 0, allAllocs = 0;
     for (auto _ : state) {
@@ -205,6 +214,8 @@ void BM_Level(benchmark::State& state) {
             state.SkipWithError("the main scene has no runner (PlayerControl)");
             return;
         }
+        if (auto* levels = Find<twofold::LevelPrefabManager>(world); levels && levels->CurrentLevelPrefab)
+            state.SetLabel(levels->CurrentLevelPrefab->gameObject().name);
         app::Autoplay bot({.levels = 1, .stuckSeconds = 300});
         Clock::duration wall{};
         float lastZ = runner->transform().position().z;
@@ -244,7 +255,7 @@ void BM_Level(benchmark::State& state) {
     state.counters["allocs_per_frame"] = steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0;
     state.counters["allocs_level"] = double(allAllocs) / n;
 }
-BENCHMARK(BM_Level)->Arg(1)->Arg(10)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level)->Arg(1)->Arg(0)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- The formation frame ----
 
