@@ -131,6 +131,28 @@ TEST_F(CameraInGameTest, TheRunnersStartGlidesTheFollowPoint) {
     EXPECT_EQ(Errors(), "");
 }
 
+class CameraMainSceneTest : public GameTestWorld {};
+
+TEST_F(CameraMainSceneTest, EachLevelStartGlidesTheCameraToItsRunPosition) {
+    LoadMainScene();
+    Tick();
+    PlayerControl& runner = InstanceOf<PlayerControl>();
+    CameraControl& control = InstanceOf<CameraControl>();
+    ASSERT_TRUE(control.followPoint);
+    const FollowRig& rig = *control.virtualCamera;
+    EXPECT_EQ(rig.follow.Get(), &runner.transform()) << "waiting behind the tutorial";
+    InstanceOf<LvlUI>().HideTutorial();
+    RunFor(0.3f);
+    ASSERT_TRUE(runner.isPlayerRun);
+    EXPECT_EQ(rig.follow.Get(), &control.followPoint->transform());
+    RunFor(1.f);
+    EXPECT_EQ(control.followPoint->transform().localPosition(), control.directionsForFollowPoint.at(1));
+    std::string errors;
+    for (auto& line : log().Lines())
+        if (line.level == LogLevel::Error) errors += "\n  " + line.text;
+    EXPECT_TRUE(errors.empty()) << errors;
+}
+
 TEST_F(CameraInGameTest, NumberPlatesAndHealthBarsFaceTheCamera) {
     // Every world-space canvas of the gameplay prefabs turns with LookAtCamera.
     int plates = 0;
