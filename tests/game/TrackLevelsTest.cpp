@@ -215,6 +215,14 @@ TEST_F(TrackLevelsTest, EveryLevelHasATrackAnArenaAndABoss) {
         EXPECT_NE(level->transform().Find("WallR"), nullptr);
         for (const Row& row : RowsOf(*level))
             EXPECT_GT(row.z, 10) << "the start stays clear: the runner waits there between levels";
+        // Enemies wear their number's colour, so an equal one reads as a merge at a glance.
+        for (auto* e : level->GetComponentsInChildren<EnemyControl>(true)) {
+            int row = PowerIndexOf(e->enemyValue, -1);
+            ASSERT_GE(row, 0) << e->gameObject().name << ": " << e->enemyValue << " is not in the power table";
+            EXPECT_EQ(e->GetComponentInChildren<SkinnedMeshRenderer>(true)->material.color,
+                      At(Config().settings.powersList, row).powerMaterial.color)
+                << e->gameObject().name;
+        }
     }
 }
 
