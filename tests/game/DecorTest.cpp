@@ -161,7 +161,7 @@ TEST_F(DecorTest, TheMainTrackIsDressedBesideTheTrack) {
     for (BackgroundCreator* c : scenery->GetComponents<BackgroundCreator>()) {
         for (const Ref<GameObject>& copy : c->objs) {
             Vector3 p = copy->transform().position();
-            EXPECT_GE(std::abs(p.x), 7.f) << copy->name << " stands on the track";
+            EXPECT_GE(std::abs(p.x), 15.f) << copy->name << " stands on the track or in a boss arena";
             ++copies;
         }
     }
