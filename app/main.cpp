@@ -44,23 +44,21 @@ int RunHeadless(app::GameHost& host, app::Session& session) {
     return 0;
 }
 
-// --autoplay: the bot's finger goes through the session's feed (so the run can be recorded) until
-// --levels results are in. 1 when an attempt got stuck or the run ended before its results.
-int RunAutoplay(app::GameHost& host, app::Session& session, const app::Options& options) {
-    app::Autoplay bot({.levels = options.levels});
-    app::AutoplayReport report;
-    report.Reserve(options.levels > 0 ? size_t(options.levels) * 60 * 120 : size_t(1) << 16);
-    constexpr float kDt = 1.f / 60.f;
-    for (float dt = kDt; !bot.Done() && session.BeginFrame(host, dt); dt = kDt) {
-        const app::Autoplay::Touch touch = bot.Step(host.world(), dt);
-        if (touch.move) session.feed().Pointer(touch.x, touch.y);
+// --autoplay: the session asks the bot before every frame, in whichever host runs; its finger goes
+// through the session's feed, so the run can be recorded. The bot must outlive the session's frames.
+void DriveWithBot(app::Session& session, app::Autoplay& bot) {
+    session.SetDriver([&bot](tf::World& world, app::InputFeed& feed, float dt) {
+        const app::Autoplay::Touch touch = bot.Step(world, dt);
+        if (touch.move) feed.Pointer(touch.x, touch.y);
         if (touch.press != app::Autoplay::Touch::Press::Keep)
-            session.feed().Button(0, touch.press == app::Autoplay::Touch::Press::Down);
-        const auto start = std::chrono::steady_clock::now();
-        host.Tick(dt);
-        report.AddFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        session.EndFrame(dt);
-    }
+            feed.Button(0, touch.press == app::Autoplay::Touch::Press::Down);
+        return !bot.Done();
+    });
+}
+
+// The end of an autoplay run: the summary on stderr and the --report file. 1 when an attempt got
+// stuck, the run ended before its --levels results, or the report could not be written.
+int FinishAutoplay(const app::Autoplay& bot, const app::AutoplayReport& report, const app::Options& options) {
     std::fprintf(stderr, "twofold --autoplay: %s\n", report.Summary(bot).c_str());
     int rc = 0;
     if (bot.Stuck()) {
@@ -79,6 +77,23 @@ int RunAutoplay(app::GameHost& host, app::Session& session, const app::Options& 
         rc = 1;
     }
     return rc;
+}
+
+// The headless autoplay loop: as RunHeadless, with each frame's simulation timed for the report.
+int RunAutoplay(app::GameHost& host, app::Session& session, const app::Options& options) {
+    app::Autoplay bot({.levels = options.levels});
+    app::AutoplayReport report;
+    report.Reserve(options.levels > 0 ? size_t(options.levels) * 60 * 120 : size_t(1) << 16);
+    DriveWithBot(session, bot);
+    constexpr float kDt = 1.f / 60.f;
+    for (float dt = kDt; session.BeginFrame(host, dt); dt = kDt) {
+        const auto start = std::chrono::steady_clock::now();
+        host.Tick(dt);
+        report.AddFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        session.EndFrame(dt);
+    }
+    session.SetDriver(nullptr);
+    return FinishAutoplay(bot, report, options);
 }
 
 }  // namespace

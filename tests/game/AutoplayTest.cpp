@@ -61,6 +61,17 @@ protected:
             Tick();
         }
     }
+    // The same with frame times as a window has them: uneven, now and then a long one.
+    void PlayUneven(Autoplay& bot, float maxSeconds = 600) {
+        static constexpr float kTimes[] = {1 / 60.f, 1 / 45.f, 1 / 90.f, 1 / 30.f, 1 / 60.f, 1 / 20.f, 1 / 75.f};
+        float played = 0;
+        for (size_t i = 0; played < maxSeconds && !bot.Done(); ++i) {
+            const float dt = kTimes[i % std::size(kTimes)];
+            Autoplay::Feed(bot.Step(world(), dt));
+            Tick(dt);
+            played += dt;
+        }
+    }
     void Play(Autoplay& bot) {
         Play(bot, [] { return false; });
     }
@@ -147,6 +158,14 @@ TEST_F(AutoplayTest, ResultsReportAndSavedProgressAgreeAndTheNextLaunchGoesOn) {
     Play(next);
     ASSERT_EQ(next.results().size(), 1u);
     EXPECT_EQ(next.results()[0].level, bot.Wins() + 1) << Describe(bot) << Describe(next);
+}
+
+TEST_F(AutoplayTest, WinsWithUnevenFrameTimesAsInAWindow) {
+    FreshLaunch(4);
+    Autoplay bot({.levels = 2});
+    PlayUneven(bot);
+    ASSERT_TRUE(bot.Done()) << Describe(bot);
+    EXPECT_EQ(bot.Wins(), 2) << Describe(bot);
 }
 
 TEST_F(AutoplayTest, AnAttemptWithoutAResultIsReportedStuckAndEndsTheRun) {
