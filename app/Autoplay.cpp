@@ -343,7 +343,7 @@ Autoplay::Touch Autoplay::Play(tf::World& world, float dt) {
     lastRunnerX_ = p.x;
     haveLast_ = true;
 
-    // Standing (the level's start, the boss fight): the finger rests off the screen.
+    // Standing (the level's start, the boss fight): the finger is lifted.
     if (!running) return Release();
 
     See(p.z);

@@ -14,10 +14,14 @@
 //   }
 //   for (const auto& r : bot.results()) ...
 //
-// Playing: the finger is held and dragged sideways; the bot plans a lane through the rows of
-// obstacles it can read (punch smaller numbers, merge equal ones, never meet a larger one, halve on
-// spikes only when nothing better is open) and steers the runner into it. The drag's gain (runner
-// units per pixel) is learnt from what the runner did on earlier frames.
+// Playing: the finger is held and dragged sideways. Each row of volumes ahead (within sightDistance,
+// up to the first enemy whose plate is not showing yet) is cut into stretches of x where the runner
+// would meet the same volumes; a search over the rows keeps, per stretch and number, the best way
+// there: a larger enemy ends a way, a smaller one is punched, an equal one merges, spikes halve.
+// The way that ends with the highest number wins, then the one with the fewest risky contacts
+// (two volumes at once, a narrow gap, a jump pad), the most punches, the least travel; the runner
+// is steered to where it crosses the nearest row. The drag's gain (runner units per pixel and
+// second of frame time) is learnt from what the runner did on earlier frames.
 //
 // Results: a level's result is the result screen's button growing from scale 0: the level-complete
 // screen's continue button (won) or the level-failed screen's restart button (lost). Only
