@@ -7,7 +7,8 @@
 namespace tf {
 
 void Light::Reflect(TypeBuilder<Light>& t) {
-    t.Field("type", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity).Field("range", &Light::range);
+    t.Field("lightType", &Light::type)  // "type" names the component in layouts
+        .Field("color", &Light::color).Field("intensity", &Light::intensity).Field("range", &Light::range);
 }
 
 std::string Light::Validate() const {

@@ -23,7 +23,7 @@ class Light : public Behaviour {
     TF_OBJECT(Light, Behaviour)
 public:
     // ---- Layout fields ----
-    LightType type = LightType::Point;
+    LightType type = LightType::Point;  // "lightType" in layouts
     Color color = Color::White();
     float intensity = 1;  // brightness factor, 0 or more
     float range = 10;     // point lights: distance at which the light is gone
