@@ -122,6 +122,7 @@ TEST_F(CoreConfigTest, EachBrokenRuleIsOneClearLine) {
     GameConfig c = Config();
     c.settings.powersList.resize(10);
     c.settings.powersList[3].powerValue = 12;
+    c.Levels.LevelPrefabs.resize(3);
     c.Levels.LevelPrefabs.push_back(nullptr);  // 4 entries now
     c.Levels.CurrentLevelPrefabIndex = 5;
     c.Levels.NewSortLevelPrefabs = {c.Levels.LevelPrefabs[0]};
