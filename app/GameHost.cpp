@@ -8,6 +8,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/storage/Preferences.h"
 #include "game/GameModule.h"
 
@@ -60,6 +61,7 @@ bool GameHost::Init(const Options& options, std::string& error) {
 bool GameHost::LoadScene(std::string& error) {
     try {
         tf::Assets::LoadScene("scenes/" + options_.scene + ".json");
+        tf::SceneLoader::SetCurrentScene(options_.scene);
     } catch (const tf::AssetError& e) {
         error.clear();
         for (auto& p : e.problems()) error += p + "\n";

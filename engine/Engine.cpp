@@ -4,6 +4,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/motion/AnimatorControllerLoader.h"
 #include "engine/motion/Camera.h"
@@ -20,6 +21,7 @@ void RegisterEngineTypes() {
     TypeOf<Transform>();
     TypeOf<RectTransform>();
     TypeOf<Behaviour>();
+    TypeOf<SceneLoader>();
     RegisterAnalyticsTypes();
     RegisterMotionTypes();
     RegisterGraphicsTypes();

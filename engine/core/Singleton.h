@@ -19,7 +19,8 @@ namespace detail {
 void RegisterSingletonReset(std::function<void()> reset);
 }  // namespace detail
 
-// Clears every Singleton type's flag and cache. Tests only: a run never clears them.
+// Clears every Singleton type's flag and cache: tests, and a scene switch (whose old managers were
+// destroyed, not shut down).
 void ResetSingletonsForTests();
 
 template <class T>

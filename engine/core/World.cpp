@@ -594,6 +594,11 @@ void World::Tick(float dt) {
         objects_.resize(ow);
         hasNullObjects_ = false;
     }
+    if (sceneSwitch_) {
+        auto fn = std::move(sceneSwitch_);
+        sceneSwitch_ = nullptr;
+        fn(*this);
+    }
     gCurrent = outer ? outer : this;
 }
 

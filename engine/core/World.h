@@ -76,6 +76,8 @@ public:
     // ---- The frame ----
     void Tick(float dt);
     void Shutdown();  // OnApplicationQuit to every behaviour, then everything is destroyed
+    // Runs fn once this frame is over (after phase 7): a scene switch tears the world down there.
+    void RequestSceneSwitch(std::function<void(World&)> fn) { sceneSwitch_ = std::move(fn); }
 
     // ---- Systems ----
     template <class S>
@@ -136,6 +138,7 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::vector<SystemEntry> systems_;
     RoutineScheduler routines_;
+    std::function<void(World&)> sceneSwitch_;
     float fixedAccumulator_ = 0;
     bool hasNullBehaviours_ = false;
     bool hasNullObjects_ = false;

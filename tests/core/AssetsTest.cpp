@@ -5,6 +5,7 @@
 
 #include "TestWorld.h"
 #include "engine/core/Assets.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Singleton.h"
 
 namespace tf {
@@ -190,6 +191,26 @@ TEST_F(AssetsTest, CheckAllReportsEveryProblem) {
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0], "prefabs/bad1.json: root.components[0].value: expected an integer, got 1.5");
     EXPECT_EQ(problems[1], "prefabs/bad2.json: type: unknown asset type \"Mystery\"");
+}
+
+TEST_F(AssetsTest, SceneSwitchBuildsTheNewSceneOrFallsBackToThePreviousOne) {
+    fs::create_directories(root_ / "scenes");
+    Write("scenes/a.json", R"({"type": "Scene", "objects": [{"name": "InA"}]})");
+    Write("scenes/b.json", R"({"type": "Scene", "objects": [{"name": "InB"}]})");
+    Write("scenes/bad.json", R"({"type": "Scene", "objects": [{"components": [{"type": "Nope"}]}]})");
+    Assets::LoadScene("scenes/a.json");
+    SceneLoader::SetCurrentScene("a");
+    auto* loader = world().CreateObject("Menu")->AddComponent<SceneLoader>();
+    loader->LoadScene("b");
+    EXPECT_NE(world().Find("InA"), nullptr) << "the switch waits for the end of the frame";
+    Tick();
+    EXPECT_EQ(world().Find("InA"), nullptr);
+    EXPECT_NE(world().Find("InB"), nullptr);
+    EXPECT_EQ(SceneLoader::CurrentScene(), "b");
+
+    EXPECT_TRUE(SceneLoader::SwitchNow(world(), "bad"));
+    EXPECT_NE(world().Find("InB"), nullptr) << "a broken scene brings the previous one back";
+    EXPECT_TRUE(log().Contains("SceneLoader: scene \"bad\" cannot be loaded; back to \"b\""));
 }
 
 // ---- Singletons ----

@@ -295,6 +295,23 @@ TEST(Script, TapsPressTheButtonsOfTheRealScreens) {
     EXPECT_EQ(r.code, 0) << r.output;
 }
 
+TEST(Script, TheMenuSwitchesToTheCurvyRunAndBack) {
+    TempDir dir;
+    const std::string script = Write(dir / "switch.txt",
+                                     "wait 0.2\n"
+                                     "tap LevelUI/Tutorial\n"
+                                     "wait 0.2\n"
+                                     "tap SceneMenu/CurvyButton\n"
+                                     "wait 0.5\n"
+                                     "expect-active BackToMain true\n"
+                                     "tap BackToMain/BackButton\n"
+                                     "wait 0.5\n"
+                                     "expect-active SceneMenu true\n"
+                                     "expect-text MenuHolder/LevelCounter/Label Level 1\n");
+    const Result r = Twofold({"--headless", "--script", script, "--data-dir", dir / "data"});
+    EXPECT_EQ(r.code, 0) << r.output;
+}
+
 // ---- without a picture ---------------------------------------------------------------------------
 
 TEST(Host, WithoutADisplayTheWindowSaysWhatToUseInstead) {

@@ -251,7 +251,7 @@ TEST_F(SchemeFormulaTest, TheMotionLabRunsTheSchemeChosenOnScreen) {
         EXPECT_NE(b->GetComponentInChildren<Text>(), nullptr) << b->gameObject().name;
         ++buttons;
     }
-    EXPECT_EQ(buttons, 16) << "12 schemes, PlayerControl1, two options, reset";
+    EXPECT_EQ(buttons, 17) << "12 schemes, PlayerControl1, two options, reset, and back to the game";
 
     // The position joystick, chosen with its button and dragged on the scene, moves the object.
     GameObject* button = world().Find("JoystickPosition");
