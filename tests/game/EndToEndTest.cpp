@@ -110,8 +110,10 @@ TEST_F(EndToEndTest, WinningTheFirstLevelRaisesTheLevelAtOnceAndSavesItsCoinsOnC
     for (int i = 0; i < 5 * 60 && !boss.needToRun; ++i) Tick();
     ASSERT_TRUE(boss.needToRun) << "the troop never formed";
     EXPECT_EQ(Attacker::attackersAmount, 20);
-    ASSERT_TRUE(WaitForButton(*Screens().lvlCompleteButton)) << "no level-complete screen";
+    // The win builds the next level, so the boss is read while its level still stands.
+    for (int i = 0; i < 30 * 60 && boss.health > 0; ++i) Tick();
     EXPECT_EQ(boss.health, 0);
+    ASSERT_TRUE(WaitForButton(*Screens().lvlCompleteButton)) << "no level-complete screen";
 
     // Before continue: the level counter is raised and saved, the coins are not.
     EXPECT_EQ(Storage().CurrentLevelIndex(), 1);
