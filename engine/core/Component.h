@@ -53,6 +53,7 @@ private:
 class Behaviour : public Component {
     TF_OBJECT(Behaviour, Component)
 public:
+    using IsBehaviourTag = void;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const;
@@ -88,7 +89,25 @@ private:
     bool on_ = false;       // OnEnable called and OnDisable not since
     bool started_ = false;
     bool startQueued_ = false;
-    size_t listIndex_ = 0;  // place in the world's behaviour list
+    uint32_t callbacks_ = ~0u;  // kCalls* bits of its class
+    size_t listIndex_ = 0;      // place in the world's behaviour list
 };
+
+// &T::Update names Behaviour's own function unless T (or a base between) overrides it; a name
+// that is overloaded in T cannot be told apart and counts as overridden.
+#define TF_OVERRIDES(T, fn) \
+    [] { \
+        if constexpr (requires { &T::fn; }) return !std::is_same_v<decltype(&T::fn), void (Behaviour::*)()>; \
+        else return true; \
+    }()
+template <class T>
+uint32_t detail::BehaviourCallbacks() {
+    uint32_t m = 0;
+    if (TF_OVERRIDES(T, Update)) m |= kCallsUpdate;
+    if (TF_OVERRIDES(T, FixedUpdate)) m |= kCallsFixedUpdate;
+    if (TF_OVERRIDES(T, LateUpdate)) m |= kCallsLateUpdate;
+    return m;
+}
+#undef TF_OVERRIDES
 
 }  // namespace tf

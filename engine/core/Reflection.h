@@ -105,6 +105,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;                       // declared by this class (not its bases)
     std::vector<MethodInfo> methods;
     std::function<std::string(Object*)> validate;       // "" when the loaded values make sense
+    uint32_t callbacks = ~0u;  // which per-frame callbacks a behaviour overrides (kCalls* bits)
     bool IsA(const TypeInfo& other) const;
     const FieldInfo* FindField(std::string_view field) const;  // this class, then bases
     const MethodInfo* FindMethod(std::string_view method) const;
@@ -220,6 +221,9 @@ public:                                                                         
                                                                                       \
 private:
 
+// Per-frame callbacks a behaviour class overrides; the frame loop skips the others.
+enum : uint32_t { kCallsUpdate = 1, kCallsFixedUpdate = 2, kCallsLateUpdate = 4 };
+
 // ---- Implementation details -----------------------------------------------------------------
 
 namespace detail {
@@ -241,6 +245,8 @@ struct IsVector<std::vector<T, A>> : std::true_type {
 };
 template <class T>
 concept HasEnumInfo = requires { EnumInfo<T>::Entries(); };
+template <class T>
+uint32_t BehaviourCallbacks();  // defined in Component.h, with Behaviour
 
 std::unique_ptr<ValueType> MakeScalar(ValueKind kind, const char* name);
 Component* GetComponentByType(GameObject* go, const TypeInfo& type);  // defined with GameObject
@@ -278,6 +284,7 @@ const TypeInfo& TypeOf() {
         if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
                       std::is_default_constructible_v<T>)
             ti->create = [] { return std::unique_ptr<Component>(new T()); };
+        if constexpr (requires { typename T::IsBehaviourTag; }) ti->callbacks = detail::BehaviourCallbacks<T>();
         if constexpr (requires(const T& t) { { t.Validate() } -> std::convertible_to<std::string>; })
             ti->validate = [](Object* o) -> std::string { return static_cast<T*>(o)->Validate(); };
         if constexpr (detail::HasComponentReflect<T>) {

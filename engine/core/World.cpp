@@ -167,9 +167,8 @@ void World::Activate(GameObject& o) {
         }
         if (b->enabled_ && !b->on_ && o.activeInHierarchy_) EnableBehaviour(*b);
     }
-    std::vector<Transform*> children = o.transform_->children_;  // callbacks may reparent
-    for (Transform* c : children)
-        if (c->parent_ == o.transform_) Activate(c->gameObject());
+    // By index, without a copy: a callback may reparent children, and nothing is allocated.
+    for (size_t i = 0; i < o.transform_->children_.size(); ++i) Activate(o.transform_->children_[i]->gameObject());
 }
 
 void World::Deactivate(GameObject& o) {
@@ -180,9 +179,8 @@ void World::Deactivate(GameObject& o) {
         if (b->on_) DisableBehaviour(*b);
         routines_.StopAll(b);
     }
-    std::vector<Transform*> children = o.transform_->children_;
-    for (Transform* c : children)
-        if (c->gameObject().activeSelf_) Deactivate(c->gameObject());
+    for (size_t i = 0; i < o.transform_->children_.size(); ++i)
+        if (GameObject& c = o.transform_->children_[i]->gameObject(); c.activeSelf_) Deactivate(c);
 }
 
 void World::EnableBehaviour(Behaviour& b) {
@@ -234,6 +232,7 @@ void World::OnComponentAdded(Component& c) {
     GameObject& o = c.gameObject();
     if (!c.Type().IsA(TypeOf<Behaviour>())) return;
     auto& b = static_cast<Behaviour&>(c);
+    b.callbacks_ = c.Type().callbacks;
     b.listIndex_ = behaviours_.size();
     behaviours_.push_back(&b);
     if (o.pending_ || o.template_ || !o.activeInHierarchy_) return;
@@ -535,7 +534,7 @@ void World::Tick(float dt) {
         Time::inFixedStep = true;
         Time::deltaTime = fixed;
         for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
-            if (Behaviour* b = behaviours_[i]; b && b->on_ && b->started_)
+            if (Behaviour* b = behaviours_[i]; b && b->on_ && b->started_ && (b->callbacks_ & kCallsFixedUpdate))
                 Guard(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
         RunPhase(Phase::FixedStep, fixed);
         Time::inFixedStep = false;
@@ -556,7 +555,8 @@ void World::Tick(float dt) {
         if (startQueue_.capacity() < queue.capacity()) startQueue_.swap(queue), startQueue_.clear();
     }
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->on_ && b->started_) Guard(*b, "Update", [b] { b->Update(); });
+        if (Behaviour* b = behaviours_[i]; b && b->on_ && b->started_ && (b->callbacks_ & kCallsUpdate))
+            Guard(*b, "Update", [b] { b->Update(); });
 
     // 4. Routines
     routines_.ResumeDue();
@@ -567,7 +567,7 @@ void World::Tick(float dt) {
     // 6. Animation, LateUpdate, cameras
     RunPhase(Phase::Animate, scaled);
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->on_ && b->started_)
+        if (Behaviour* b = behaviours_[i]; b && b->on_ && b->started_ && (b->callbacks_ & kCallsLateUpdate))
             Guard(*b, "LateUpdate", [b] { b->LateUpdate(); });
     RunPhase(Phase::Cameras, scaled);
 

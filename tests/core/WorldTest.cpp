@@ -27,6 +27,11 @@ public:
     }
 };
 
+// Overrides nothing itself: its base's Update must still run.
+class QuietRecorder : public Recorder {
+    TF_OBJECT(QuietRecorder, Recorder)
+};
+
 class Thrower : public Behaviour {
     TF_OBJECT(Thrower, Behaviour)
 public:
@@ -66,6 +71,17 @@ TEST_F(WorldTest, LifecycleOrderOnCreateDisableAndDestroy) {
     Tick();
     EXPECT_FALSE(ref);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"r.Update", "r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(WorldTest, UpdateReachesABaseClassOverrideAndSkipsClassesWithout) {
+    auto* quiet = world().CreateObject("Q")->AddComponent<QuietRecorder>();
+    quiet->label = "q";
+    world().CreateObject("W")->AddComponent<Behaviour>();  // no callbacks at all
+    Tick();
+    Tick();
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "q.Update"), 2);
+    EXPECT_EQ(TypeOf<Behaviour>().callbacks, 0u);
+    EXPECT_EQ(TypeOf<QuietRecorder>().callbacks, kCallsUpdate);
 }
 
 TEST_F(WorldTest, InactiveObjectAwakesWhenFirstActivated) {
