@@ -128,6 +128,15 @@ int main(int argc, char** argv) {
     }
     if (!options->headless) {
 #ifdef TWOFOLD_WITH_RENDER
+        if (options->autoplay) {  // the bot plays on screen (or offscreen), a finger like in headless runs
+            app::Autoplay bot({.levels = options->levels});
+            app::AutoplayReport report;
+            DriveWithBot(session, bot);
+            const int rc = app::WindowHost::Run(*options, session);
+            session.SetDriver(nullptr);
+            const int finished = FinishAutoplay(bot, report, *options);
+            return rc ? rc : finished;
+        }
         return app::WindowHost::Run(*options, session);
 #else
         std::fprintf(stderr, "twofold: this build has no window (TWOFOLD_WITH_RENDER is off); use --headless\n");
