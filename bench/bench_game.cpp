@@ -32,8 +32,8 @@
 #include <new>
 #include <string>
 
-// The bot lives in the host program; its two files build into this benchmark as they are.
-#include "app/Autoplay.cpp"
+// The bot comes from the host library (app/).
+#include "app/Autoplay.h"
 
 #include "engine/Engine.h"
 #include "engine/analytics/Analytics.h"

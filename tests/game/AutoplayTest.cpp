@@ -10,14 +10,16 @@
 
 #include <nlohmann/json.hpp>
 
-// The bot lives in the host program; its files build into this suite as they are.
-#include "app/Autoplay.cpp"
-#include "app/AutoplayReport.cpp"
+// The bot comes from the host library (app/).
+#include "app/Autoplay.h"
+#include "app/AutoplayReport.h"
 
 #include "GameTestWorld.h"
 #include "engine/core/Random.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/GameConfig.h"
+#include "game/player/PlayerControl.h"
+#include "game/ui/LvlUI.h"
 #include "game/core/LevelPrefabManager.h"
 #include "game/core/StorageManager.h"
 #include "game/track/Attacker.h"
