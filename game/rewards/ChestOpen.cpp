@@ -2,6 +2,7 @@
 
 #include "game/rewards/ItemLook.h"
 #include "game/rewards/PlayerInventory.h"
+#include "game/ui/TitleSlide.h"
 
 namespace twofold {
 
@@ -10,10 +11,7 @@ void ChestOpen::OnEnable() { HeadlineAnimation(); }
 void ChestOpen::HeadlineAnimation() {
     Transform& title = headline->transform();
     headlineSeq.Kill();
-    headlineSeq = Tweens::Sequence()
-                      .Append(Tweens::LocalMove(title, headlinePos + Vector3(0, -9, 0), 0.5f).SetEase(Ease::InSine))
-                      .Append(Tweens::LocalMove(title, headlinePos, 0.2f).SetEase(Ease::InSine))
-                      .SetTarget(this);
+    headlineSeq = SlideTitleIn(title, headlinePos, this);
 }
 
 void ChestOpen::HeadlineToDeffault() {

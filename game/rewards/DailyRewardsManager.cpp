@@ -15,6 +15,7 @@
 #include "game/rewards/ItemStorage.h"
 #include "game/rewards/PlayerInventory.h"
 #include "game/ui/CanvasEffectManager.h"
+#include "game/ui/TitleSlide.h"
 
 namespace twofold {
 
@@ -412,10 +413,7 @@ void DailyRewardsManager::HeadlineAnimation() {
     Transform& title = headline->transform();
     headlineSeq.Kill();
     title.SetLocalPosition(headlineDeffaultPos);
-    headlineSeq = Tweens::Sequence()
-                      .Append(Tweens::LocalMove(title, headlinePos + Vector3(0, -9, 0), 0.5f).SetEase(Ease::InSine))
-                      .Append(Tweens::LocalMove(title, headlinePos, 0.2f).SetEase(Ease::InSine))
-                      .SetTarget(this);
+    headlineSeq = SlideTitleIn(title, headlinePos, this);
 }
 
 void DailyRewardsManager::HeadlineToDeffault() {

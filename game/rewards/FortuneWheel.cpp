@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "game/rewards/ItemStorage.h"
+#include "game/ui/TitleSlide.h"
 
 namespace twofold {
 
@@ -42,10 +43,7 @@ void FortuneWheel::FortuneWheelToDeffault() {
 void FortuneWheel::FortuneWheelAppearence() {
     FortuneWheelToDeffault();
     Transform& title = headline->transform();
-    seqHeadLine = Tweens::Sequence()
-                      .Append(Tweens::LocalMove(title, headLinePos + Vector3(0, -9, 0), 0.5f).SetEase(Ease::InSine))
-                      .Append(Tweens::LocalMove(title, headLinePos, 0.2f).SetEase(Ease::InSine))
-                      .SetTarget(this);
+    seqHeadLine = SlideTitleIn(title, headLinePos, this);
     Transform& group = allFortuneWheel->transform();
     seq = Tweens::Sequence()
               .Append(Tweens::Scale(group, Vector3(1.1f), 1.f).SetEase(Ease::InSine))
