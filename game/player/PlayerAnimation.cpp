@@ -1,6 +1,6 @@
 #include "game/player/PlayerAnimation.h"
 
-#include "game/player/Lookups.h"
+#include "game/core/Lookups.h"
 #include "game/player/PlayerControl.h"
 
 namespace twofold {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
-#include "game/player/MotionMath.h"
+#include "game/core/MotionMath.h"
 
 namespace twofold {
 

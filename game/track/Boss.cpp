@@ -2,8 +2,8 @@
 
 #include "engine/core/Time.h"
 #include "game/core/LevelManager.h"
-#include "game/player/Lookups.h"
-#include "game/player/MotionMath.h"
+#include "game/core/Lookups.h"
+#include "game/core/MotionMath.h"
 #include "game/track/Attacker.h"
 #include "game/track/AttackerAnimation.h"
 #include "game/track/CombatAreaCentre.h"

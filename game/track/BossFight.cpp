@@ -3,7 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/player/Lookups.h"
+#include "game/core/Lookups.h"
 #include "game/player/PlayerControl.h"
 #include "game/track/Boss.h"
 #include "game/track/BossFightCameraView.h"

@@ -1,8 +1,8 @@
 #include "game/track/EnemyControl.h"
 
 #include "engine/tween/Tween.h"
-#include "game/player/Lookups.h"
-#include "game/player/MotionMath.h"
+#include "game/core/Lookups.h"
+#include "game/core/MotionMath.h"
 #include "game/player/PlayerControl.h"
 
 namespace twofold {

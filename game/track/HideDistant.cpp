@@ -3,7 +3,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/motion/Camera.h"
 #include "engine/ui/Image.h"
-#include "game/player/Lookups.h"
+#include "game/core/Lookups.h"
 
 namespace twofold {
 

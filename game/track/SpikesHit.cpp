@@ -1,7 +1,7 @@
 #include "game/track/SpikesHit.h"
 
 #include "game/core/LevelManager.h"
-#include "game/player/Lookups.h"
+#include "game/core/Lookups.h"
 #include "game/player/PlayerAnimation.h"
 #include "game/player/PlayerControl.h"
 

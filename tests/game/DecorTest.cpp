@@ -7,10 +7,10 @@
 #include "GameTestWorld.h"
 #include "engine/core/Assets.h"
 #include "engine/graphics/RenderSettings.h"
-#include "game/player/BackgroundCreator.h"
-#include "game/player/BackgroundManager.h"
-#include "game/player/Oscillator.h"
-#include "game/player/Rotate.h"
+#include "game/decor/BackgroundCreator.h"
+#include "game/decor/BackgroundManager.h"
+#include "game/decor/Oscillator.h"
+#include "game/decor/Rotate.h"
 
 namespace twofold {
 namespace {

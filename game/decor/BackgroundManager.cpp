@@ -1,4 +1,4 @@
-#include "game/player/BackgroundManager.h"
+#include "game/decor/BackgroundManager.h"
 
 namespace twofold {
 

@@ -1,4 +1,4 @@
-#include "game/player/BackgroundCreator.h"
+#include "game/decor/BackgroundCreator.h"
 
 #include <cmath>
 

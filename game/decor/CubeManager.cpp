@@ -1,4 +1,4 @@
-#include "game/player/CubeManager.h"
+#include "game/decor/CubeManager.h"
 
 namespace twofold {
 

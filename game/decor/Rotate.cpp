@@ -1,4 +1,4 @@
-#include "game/player/Rotate.h"
+#include "game/decor/Rotate.h"
 
 #include "engine/core/Time.h"
 

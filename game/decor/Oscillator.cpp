@@ -1,4 +1,4 @@
-#include "game/player/Oscillator.h"
+#include "game/decor/Oscillator.h"
 
 #include <cfloat>
 #include <cmath>
