@@ -28,9 +28,9 @@
 #include "engine/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
-#include "render/DemoScene.h"
+#include "scenes/DemoScene.h"
 #include "render/GlesRenderer.h"
-#include "render/SampleScene.h"
+#include "scenes/SampleScene.h"
 #include "render/SceneRenderer.h"
 #include "render/Window.h"
 

@@ -10,7 +10,7 @@
 #include <GLES3/gl3.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "render/DemoScene.h"
+#include "scenes/DemoScene.h"
 #include "render/GlesRenderer.h"
 #include "render/Screenshot.h"
 #include "render/Window.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "render/GlesRenderer.h"
-#include "render/SampleScene.h"
+#include "scenes/SampleScene.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
 #include "render/Window.h"

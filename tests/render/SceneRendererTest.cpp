@@ -28,7 +28,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
 #include "render/CharacterPoser.h"
-#include "render/SampleScene.h"
+#include "scenes/SampleScene.h"
 #include "render/SceneRenderer.h"
 
 namespace tf {

@@ -1,10 +1,11 @@
-#include "render/DemoScene.h"
+#include "scenes/DemoScene.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/SceneRenderer.h"
 #include "render/SpriteArt.h"
 
 namespace tf {
@@ -97,13 +98,7 @@ void DemoScene::Build(RenderFrame& frame, const DemoOptions& o) {
     cam.fovY = 58;
     cam.LookAt({0, 7.2f, -8.5f}, {0, 0, 15});
 
-    EnvironmentDesc& env = frame.environment;
-    env.skyTop = Rgb(0x3D8EF0);
-    env.skyHorizon = Rgb(0xBFE3FF);
-    env.fogColour = Rgb(0xCBE8FF);
-    env.fogStart = 34;
-    env.fogEnd = 115;
-    env.sunDirection = {-0.45f, -0.8f, 0.55f};
+    frame.environment = SceneRenderer::DefaultEnvironment();
 
     // The sea far below the track, and the track itself: light tiles between candy-striped walls.
     frame.AddMesh(MeshKind::Plane, Trs({0, -6, 80}, {600, 1, 600}), Rgb(0x38BFE6));

@@ -1,4 +1,4 @@
-#include "render/SampleScene.h"
+#include "scenes/SampleScene.h"
 
 #include <cmath>
 #include <string>
@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "render/SceneRenderer.h"
 
 namespace tf {
 
@@ -129,13 +130,16 @@ void SampleScene::Build(World& w, const SampleOptions& o) {
     cam->transform().LookAt(Vector3(0, 0, 15 + o.runnerZ - 2.5f));
     cam->AddComponent<Camera>()->fieldOfView = 58;
 
+    // The renderer's own sky and fog, held in settings as a level would hold them.
+    const EnvironmentDesc env = SceneRenderer::DefaultEnvironment();
+    auto colour = [](const glm::vec4& c) { return Color{c.r, c.g, c.b, c.a}; };
     auto* settings = w.CreateObject("Environment")->AddComponent<RenderSettings>();
-    settings->skyTop = Hex(0x3D8EF0);
-    settings->skyBottom = Hex(0xBFE3FF);
-    settings->fogColor = Hex(0xCBE8FF);
-    settings->fogStart = 34;
-    settings->fogEnd = 115;
-    settings->sunDirection = {-0.45f, -0.8f, 0.55f};
+    settings->skyTop = colour(env.skyTop);
+    settings->skyBottom = colour(env.skyHorizon);
+    settings->fogColor = colour(env.fogColour);
+    settings->fogStart = env.fogStart;
+    settings->fogEnd = env.fogEnd;
+    settings->sunDirection = env.sunDirection;
 
     // The sea far below, and the track: light tiles between candy-striped walls.
     Mesh(w, "Sea", PrimitiveMesh::Plane, {0, -6, 80}, {600, 1, 600}, Hex(0x38BFE6));
