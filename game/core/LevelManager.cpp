@@ -41,14 +41,26 @@ void LevelManager::StopRunner(PlayerControl& runner) {
 // ---- End of a level ----
 
 void LevelManager::Win() {
+    // The next level is built now (its reports and counters happen at once) but stays out of
+    // sight until the fade has made the screen fully black.
+    LevelPrefabManager& builder = InstanceOf<LevelPrefabManager>();
+    builder.HoldNextBuild();
     InstanceOf<GameManagerBase>().LevelCompleted();
+    builder.HoldNextBuild(false);
     LvlUI& screens = InstanceOf<LvlUI>();
     screens.ShowLevelComplete();
     BlackFade().BlackEffectForSwitching();
     screens.confetti->Stop();
     InstanceOf<ObjectPool>().DisableAttackers();
     StopRunner(InstanceOf<PlayerControl>());
+    StartCoroutine(RevealNextLevelWhenBlack());
     Log::Info(kWinLine);
+}
+
+Routine LevelManager::RevealNextLevelWhenBlack() {
+    // The image's own opacity is what the player sees this frame.
+    while (BlackFade().blackEffect->color.a < 1) co_await NextFrame();
+    InstanceOf<LevelPrefabManager>().RevealHeldLevel();
 }
 
 void LevelManager::Lose() {
@@ -65,6 +77,7 @@ void LevelManager::ContinueWin() {
     Money& money = InstanceOf<Money>();
     money.AddMoneyToStorage();
     money.moneyCollectedThisLevel = 0;
+    InstanceOf<LevelPrefabManager>().RevealHeldLevel();  // continued before the screen was black
     StartCoroutine(SwitchLevels());
 }
 

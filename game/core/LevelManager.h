@@ -52,6 +52,7 @@ public:
     static constexpr const char* kLoseLine = "++++++++++++++++++++++++++YOU LOSE!++++++++++++++++++++++++++++";
 
 private:
+    Routine RevealNextLevelWhenBlack();            // the held next level joins the scene under full black
     Routine SwitchLevels();                        // 1 s, runner shown and followed, StartNextLevel()
     static void StopRunner(PlayerControl& runner); // controls off, not running, body still
     static CanvasEffectManager& BlackFade();       // the fade on UIManager's blackBackgroundCanvas

@@ -5,12 +5,41 @@
 namespace twofold {
 
 void LevelPrefabManagerBase::CreateLevel(bool) {
-    if (LevelPrefab* current = CurrentLevelPrefab.Get()) Destroy(&current->gameObject());
+    const bool hold = holdNext_;
+    holdNext_ = false;
+    RevealHeldLevel();  // a build never stacks on a held one
+    LevelPrefab* current = CurrentLevelPrefab.Get();
     LevelPrefab* level = GameConfig::Get().Levels.GetCurrentLevelPrefab();
+    if (hold && current && level) {
+        retiring_ = &current->gameObject();
+    } else if (current) {
+        Destroy(&current->gameObject());
+    }
     if (!level) return;  // an empty entry: no level object; the reference keeps naming the old one
+    Transform* parent = nullptr;
+    if (hold) {
+        if (!holder_) {
+            holder_ = World::Current().CreateObject("HeldLevel");
+            holder_->SetActive(false);
+        }
+        parent = &holder_->transform();
+    }
     const Transform& pose = level->transform();
-    GameObject* copy = Instantiate(level->gameObject(), pose.position(), pose.rotation());
+    GameObject* copy = Instantiate(level->gameObject(), pose.position(), pose.rotation(), parent);
     CurrentLevelPrefab = copy->GetComponent<LevelPrefab>();
+}
+
+void LevelPrefabManagerBase::HoldNextBuild(bool hold) { holdNext_ = hold; }
+
+bool LevelPrefabManagerBase::HasHeldLevel() const {
+    return bool(retiring_) || (holder_ && holder_->transform().childCount() > 0);
+}
+
+void LevelPrefabManagerBase::RevealHeldLevel() {
+    if (retiring_) Destroy(retiring_.Get());
+    retiring_ = nullptr;
+    if (!holder_) return;
+    while (holder_->transform().childCount() > 0) holder_->transform().GetChild(0)->SetParent(nullptr);
 }
 
 }  // namespace twofold

@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UILayout.h"
 #include "game/core/LevelPrefabManager.h"
 #include "game/core/StorageManager.h"
@@ -24,6 +25,7 @@
 #include "game/track/Attacker.h"
 #include "game/track/Boss.h"
 #include "game/track/Money.h"
+#include "game/ui/CanvasEffectManager.h"
 #include "game/ui/LvlUI.h"
 #include "game/ui/UILevelCounter.h"
 
@@ -113,6 +115,22 @@ TEST_F(EndToEndTest, WinningTheFirstLevelRaisesTheLevelAtOnceAndSavesItsCoinsOnC
     // The win builds the next level, so the boss is read while its level still stands.
     for (int i = 0; i < 30 * 60 && boss.health > 0; ++i) Tick();
     EXPECT_EQ(boss.health, 0);
+    // From the win until the screen is fully black, every frame still shows the won level and
+    // nothing of the next one.
+    const Handle wonLevel = LevelObject();
+    const Image& black = *InstanceOf<CanvasEffectManager>().blackEffect;
+    int blackFrames = 0;
+    for (int i = 0; i < 20 * 60 && blackFrames < 2; ++i) {
+        Tick();
+        if (black.color.a >= 1) ++blackFrames;
+        if (LevelObject() == wonLevel || black.color.a >= 1) continue;
+        ASSERT_FALSE(InstanceOf<LevelPrefabManager>().CurrentLevelPrefab->gameObject().activeInHierarchy())
+            << "the next level shows at black opacity " << black.color.a;
+        ASSERT_NE(FindObjectOfType<Boss>(), nullptr) << "the won level is gone before the screen is black";
+    }
+    EXPECT_NE(LevelObject(), wonLevel) << "the win builds the next level";
+    EXPECT_TRUE(InstanceOf<LevelPrefabManager>().CurrentLevelPrefab->gameObject().activeInHierarchy())
+        << "the next level is in place under the black";
     ASSERT_TRUE(WaitForButton(*Screens().lvlCompleteButton)) << "no level-complete screen";
 
     // Before continue: the level counter is raised and saved, the coins are not.
