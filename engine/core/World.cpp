@@ -472,10 +472,13 @@ Component* World::FindObjectOfType(const TypeInfo& type) const {
     return nullptr;
 }
 
-std::vector<Component*> World::FindObjectsOfType(const TypeInfo& type) const {
+std::vector<Component*> World::FindObjectsOfType(const TypeInfo& type) const { return FindObjectsOfType(type, false); }
+
+std::vector<Component*> World::FindObjectsOfType(const TypeInfo& type, bool includeInactive) const {
     std::vector<Component*> out;
     for (auto& o : objects_) {
-        if (!o || !o->activeInHierarchy_ || o->template_ || o->pending_ || o->destroyQueued_) continue;
+        if (!o || (!includeInactive && !o->activeInHierarchy_) || o->template_ || o->pending_ || o->destroyQueued_)
+            continue;
         for (auto& c : o->components_)
             if (c->Type().IsA(type)) out.push_back(c.get());
     }

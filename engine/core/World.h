@@ -57,6 +57,8 @@ public:
 
     Component* FindObjectOfType(const TypeInfo& type) const;  // first active, creation order
     std::vector<Component*> FindObjectsOfType(const TypeInfo& type) const;
+    // The same, with inactive objects too when asked (checks over a whole layout); templates never.
+    std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInactive) const;
     GameObject* Find(std::string_view name) const;            // first active object by name
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     size_t ObjectCount() const;                               // live objects, templates included

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("scaleMode", &Canvas::scaleMode)
         .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("scaleFactor", &Canvas::scaleFactor);
 }
@@ -22,6 +24,9 @@ float Canvas::ScaleFactor(float screenWidth, float screenHeight) const {
     if (IsWorldSpace()) return 1;
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
     if (!(referenceResolution.x > 0 && referenceResolution.y > 0 && screenWidth > 0 && screenHeight > 0)) return 1;
+    float byWidth = screenWidth / referenceResolution.x, byHeight = screenHeight / referenceResolution.y;
+    if (screenMatchMode == CanvasMatchMode::Expand) return std::min(byWidth, byHeight);
+    if (screenMatchMode == CanvasMatchMode::Shrink) return std::max(byWidth, byHeight);
     // Blend in log space: halving the width and doubling the height cancel out at 0.5.
     float match = matchWidthOrHeight < 0 ? 0 : (matchWidthOrHeight > 1 ? 1 : matchWidthOrHeight);
     float logW = std::log2(screenWidth / referenceResolution.x);

@@ -5,9 +5,14 @@
 // reference pixels (referenceResolution, 1080 x 1920) and scaled to the screen: the canvas'
 // RectTransform gets localScale = ScaleFactor() and a size of screen / ScaleFactor(), so a child's
 // world position (Transform::position()) is in screen pixels, origin bottom left.
-//   ScaleWithScreenSize: the factor follows the screen's width (matchWidthOrHeight 0), its height
-//                        (1) or a blend between them (in log space, so 0.5 treats halving the
-//                        width like doubling the height).
+//   ScaleWithScreenSize: screenMatchMode says how the reference resolution meets the screen:
+//     Expand (the default): the whole reference rectangle fits on the screen and the canvas
+//                        grows along the longer side, so nothing laid out inside 1080 x 1920
+//                        leaves any screen, portrait, tablet or landscape;
+//     Shrink:            the reference rectangle covers the screen (the canvas is cut down);
+//     MatchWidthOrHeight: the factor follows the screen's width (matchWidthOrHeight 0), its
+//                        height (1) or a blend between them (in log space, so 0.5 treats halving
+//                        the width like doubling the height).
 //   ConstantPixelSize:   the factor is scaleFactor.
 // World space: the canvas keeps its transform (number plates, health bars over the scene); its
 // rectangle is its own sizeDelta around its pivot, in local units.
@@ -32,6 +37,7 @@ class Graphic;
 
 enum class CanvasRenderMode { ScreenSpace, WorldSpace };
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class CanvasMatchMode { Expand, Shrink, MatchWidthOrHeight };
 
 class Canvas : public Behaviour {
     TF_OBJECT(Canvas, Behaviour)
@@ -41,7 +47,8 @@ public:
     int sortingOrder = 0;                             // higher draws on top
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1080, 1920};          // canvas units of a full screen
-    float matchWidthOrHeight = 0;                     // 0 = follow width .. 1 = follow height
+    CanvasMatchMode screenMatchMode = CanvasMatchMode::Expand;
+    float matchWidthOrHeight = 0;                     // MatchWidthOrHeight: 0 = width .. 1 = height
     float scaleFactor = 1;                            // ConstantPixelSize: screen pixels per canvas unit
 
     // ---- Queries ----
@@ -73,6 +80,12 @@ template <>
 struct tf::EnumInfo<tf::CanvasRenderMode> {
     static std::vector<std::pair<std::string, int>> Entries() {
         return {{"ScreenSpace", 0}, {"ScreenSpaceOverlay", 0}, {"WorldSpace", 1}};
+    }
+};
+template <>
+struct tf::EnumInfo<tf::CanvasMatchMode> {
+    static std::vector<std::pair<std::string, int>> Entries() {
+        return {{"Expand", 0}, {"Shrink", 1}, {"MatchWidthOrHeight", 2}};
     }
 };
 template <>

@@ -60,23 +60,31 @@ TEST_F(LayoutTest, NestedElementsResolveAgainstTheirParentsRectangle) {
 
 struct ScaleCase {
     int width, height;
+    CanvasMatchMode mode;
     float match;
     float scale;
 };
 
 TEST_F(LayoutTest, ScreenSpaceCanvasScalesReferencePixelsToTheScreen) {
+    using enum CanvasMatchMode;
     const ScaleCase cases[] = {
-        {1080, 1920, 0, 1},         {540, 960, 0, 0.5f},        {540, 960, 1, 0.5f},
-        {1080, 1080, 0, 1},         {1080, 1080, 1, 0.5625f},   {1080, 1080, 0.5f, 0.75f},  // log-space blend
-        {2160, 1920, 0.5f, std::sqrt(2.f)},
+        {1080, 1920, Expand, 0, 1},        {540, 960, Expand, 0, 0.5f},
+        {1280, 720, Expand, 0, 0.375f},    {1170, 2532, Expand, 0, 1170 / 1080.f},  // the reference fits
+        {1280, 720, Shrink, 0, 1280 / 1080.f},                                      // the reference covers
+        {540, 960, MatchWidthOrHeight, 0, 0.5f},     {540, 960, MatchWidthOrHeight, 1, 0.5f},
+        {1080, 1080, MatchWidthOrHeight, 0, 1},      {1080, 1080, MatchWidthOrHeight, 1, 0.5625f},
+        {1080, 1080, MatchWidthOrHeight, 0.5f, 0.75f},  // log-space blend
+        {2160, 1920, MatchWidthOrHeight, 0.5f, std::sqrt(2.f)},
     };
     Canvas* canvas = MakeCanvas();
     Image* corner = MakeImage("Corner", canvas->transform(), {{0, 0}, {0, 0}, {0, 0}, {100, 200}, {200, 100}});
     Image* centre = MakeImage("Centre", canvas->transform());
     for (auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " match " + std::to_string(c.match));
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " mode " + std::to_string(int(c.mode)) +
+                     " match " + std::to_string(c.match));
         Screen::width = c.width;
         Screen::height = c.height;
+        canvas->screenMatchMode = c.mode;
         canvas->matchWidthOrHeight = c.match;
         Layout();
         EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f);
