@@ -187,6 +187,7 @@ Autoplay::Touch Autoplay::Step(tf::World& world, float dt) {
     FindScene(world);
     FollowLevel();
     if (attemptLevel_ == 0 && scene_.storage) attemptLevel_ = scene_.storage->CurrentLevelIndex() + 1;
+    if (ownedAtFirst_ < 0 && scene_.storage) ownedAtFirst_ = scene_.storage->CurrentMoneyIndex();
 
     if (lastResultTapped_) {
         afterLast_ += dt;
@@ -198,6 +199,9 @@ Autoplay::Touch Autoplay::Step(tf::World& world, float dt) {
 
     tf::Button* button = nullptr;
     const Screen screen = ShowingScreen(button);
+    // What the last result left in the saved coins, once its screen has been left.
+    if ((screen == Screen::None || lastResultTapped_) && !results_.empty() && scene_.storage)
+        NoteOwned(scene_.storage->CurrentMoneyIndex());
     if (screen != Screen::None) {
         haveLast_ = false;
         return HandleScreen(screen, *button, dt);
@@ -278,6 +282,14 @@ void Autoplay::NoteResult(Outcome outcome) {
     r.coins = outcome == Outcome::Won && scene_.money ? scene_.money->moneyCollectedThisLevel : 0;
     r.seconds = float(clock_ - attemptStart_);
     results_.push_back(r);
+    if (scene_.storage) NoteOwned(scene_.storage->CurrentMoneyIndex());
+}
+
+void Autoplay::NoteOwned(int owned) {
+    LevelResult& r = results_.back();
+    const int before = results_.size() > 1 ? results_[results_.size() - 2].coinsOwned : std::max(ownedAtFirst_, 0);
+    r.coinsOwned = owned;
+    r.coinsEarned = owned - before;
 }
 
 void Autoplay::BeginAttempt() {

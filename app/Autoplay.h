@@ -85,6 +85,8 @@ public:
         int level = 0;       // the level's number as the counter shows it (from 1)
         Outcome outcome = Outcome::Won;
         int coins = 0;       // coins the level added to the saved coins (0 when lost or stuck)
+        int coinsEarned = 0; // the saved coins' growth from the previous result to this one's continue
+        int coinsOwned = 0;  // the saved coins once the result screen was left (continue or restart)
         float seconds = 0;   // game time from the attempt's start to its result screen
     };
     const std::vector<LevelResult>& results() const { return results_; }
@@ -149,6 +151,7 @@ private:
     Screen ShowingScreen(tf::Button*& button) const;
     Touch HandleScreen(Screen screen, tf::Button& button, float dt);
     void NoteResult(Outcome outcome);
+    void NoteOwned(int owned);  // the saved coins now, for the last result
     void BeginAttempt();
     Touch Play(tf::World& world, float dt);
     Touch Release();
@@ -180,6 +183,7 @@ private:
     // ---- Time ----
     double clock_ = 0;         // game seconds seen by the bot
     double attemptStart_ = 0;  // when the current attempt began
+    int ownedAtFirst_ = -1;    // the saved coins when the bot first saw them (-1: not yet)
     int attemptLevel_ = 0;     // its level number (0: not read yet)
 
     // ---- Screens ----

@@ -37,6 +37,8 @@ std::string AutoplayReport::Json(const Autoplay& bot) const {
         levels.push_back({{"level", r.level},
                           {"result", Autoplay::Name(r.outcome)},
                           {"coins", r.coins},
+                          {"coinsEarned", r.coinsEarned},
+                          {"coinsOwned", r.coinsOwned},
                           {"seconds", Round(r.seconds, 100)}});
         stuck += r.outcome == Autoplay::Outcome::Stuck;
     }

@@ -1,10 +1,14 @@
 #pragma once
 // AutoplayReport: what an autoplay run did, as JSON for --report and one line for the terminal.
 //
-//   {"levels": [{"level": 1, "result": "won", "coins": 40, "seconds": 31.2}, ...],
+//   {"levels": [{"level": 1, "result": "won", "coins": 40, "coinsEarned": 40, "coinsOwned": 140,
+//                "seconds": 31.2}, ...],
 //    "won": 9, "lost": 1, "stuck": 0, "frames": 20000,
 //    "frameMs": {"p50": 0.05, "p99": 0.3, "max": 1.1}}
 //
+// "coins" is what the level's run collected and a win paid in; "coinsOwned" the saved coins once
+// its result screen was left (after continue or restart), "coinsEarned" their growth since the
+// previous result's (or the start's), so every payout of the level counts, the result screen's too.
 // frameMs is the wall time of each World::Tick (the simulation alone: no input, no bot, no
 // drawing), in milliseconds. "seconds" is game time from an attempt's start (the run's first frame,
 // or the tap that closed the previous result screen) to its result screen.

@@ -146,6 +146,10 @@ TEST_F(AutoplayTest, ResultsReportAndSavedProgressAgreeAndTheNextLaunchGoesOn) {
     EXPECT_EQ(doc["levels"][0]["level"], 1);
     EXPECT_EQ(doc["levels"][0]["result"], Autoplay::Name(bot.results()[0].outcome));
     EXPECT_EQ(doc["levels"][1]["coins"], bot.results()[1].coins);
+    // What each level left in the saved coins, after its continue, adds up to what is saved.
+    EXPECT_EQ(doc["levels"][1]["coinsOwned"], coins) << Describe(bot);
+    EXPECT_EQ(doc["levels"][0]["coinsEarned"].get<int>() + doc["levels"][1]["coinsEarned"].get<int>(), coins);
+    EXPECT_EQ(doc["levels"][0]["coinsOwned"], doc["levels"][0]["coinsEarned"]);
     EXPECT_EQ(doc["won"].get<int>() + doc["lost"].get<int>(), 2);
     EXPECT_EQ(doc["stuck"], 0);
     EXPECT_GT(doc["frames"].get<long>(), 600);
