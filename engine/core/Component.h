@@ -91,6 +91,7 @@ private:
     bool startQueued_ = false;
     uint32_t callbacks_ = ~0u;  // kCalls* bits of its class
     size_t listIndex_ = 0;      // place in the world's behaviour list
+    uint64_t order_ = 0;        // creation order, the key of the per-callback lists
 };
 
 // &T::Update names Behaviour's own function unless T (or a base between) overrides it; a name

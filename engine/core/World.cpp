@@ -88,6 +88,56 @@ void World::ReportFailure(const Component& c, const char* step, const char* what
     Log::Error(PathOf(c.gameObject()) + "/" + c.Type().name + "." + step + " failed: " + what);
 }
 
+// ---- Per-callback lists ----
+
+void World::CallList::Add(Behaviour& b) {
+    auto at = std::lower_bound(entries.begin(), entries.end(), b.order_,
+                               [](const Entry& e, uint64_t order) { return e.order < order; });
+    if (at != entries.end() && at->order == b.order_) {
+        at->behaviour = &b;  // back into the place it left this frame
+        return;
+    }
+    size_t index = size_t(at - entries.begin());
+    entries.insert(at, {b.order_, &b});
+    // One that joins before the running entry waits for the next frame, as it would have in a walk
+    // over every behaviour; the cursor keeps pointing at the same entry.
+    if (running && index <= cursor) ++cursor;
+}
+
+void World::CallList::Remove(Behaviour& b) {
+    auto at = std::lower_bound(entries.begin(), entries.end(), b.order_,
+                               [](const Entry& e, uint64_t order) { return e.order < order; });
+    if (at == entries.end() || at->order != b.order_ || at->behaviour != &b) return;
+    at->behaviour = nullptr;
+    holes = true;
+}
+
+void World::CallList::Compact() {
+    if (!holes || running) return;
+    std::erase_if(entries, [](const Entry& e) { return e.behaviour == nullptr; });
+    holes = false;
+}
+
+template <class F>
+void World::CallList::Run(F&& call) {
+    running = true;
+    for (cursor = 0; cursor < entries.size(); ++cursor)
+        if (Behaviour* b = entries[cursor].behaviour) call(b);
+    running = false;
+}
+
+void World::List(Behaviour& b) {
+    if (b.callbacks_ & kCallsFixedUpdate) fixedUpdates_.Add(b);
+    if (b.callbacks_ & kCallsUpdate) updates_.Add(b);
+    if (b.callbacks_ & kCallsLateUpdate) lateUpdates_.Add(b);
+}
+
+void World::Unlist(Behaviour& b) {
+    if (b.callbacks_ & kCallsFixedUpdate) fixedUpdates_.Remove(b);
+    if (b.callbacks_ & kCallsUpdate) updates_.Remove(b);
+    if (b.callbacks_ & kCallsLateUpdate) lateUpdates_.Remove(b);
+}
+
 // ---- Objects ----
 
 GameObject* World::CreatePending(std::string name, Transform* parent, bool rect) {
@@ -185,6 +235,7 @@ void World::Deactivate(GameObject& o) {
 
 void World::EnableBehaviour(Behaviour& b) {
     b.on_ = true;
+    if (b.started_) List(b);
     if (!b.started_ && !b.startQueued_) {
         b.startQueued_ = true;
         startQueue_.push_back(b.GetHandle());
@@ -196,6 +247,7 @@ void World::EnableBehaviour(Behaviour& b) {
 
 void World::DisableBehaviour(Behaviour& b) {
     b.on_ = false;
+    if (b.started_) Unlist(b);
     Guard(b, "OnDisable", [&b] { b.OnDisable(); });
 }
 
@@ -234,6 +286,7 @@ void World::OnComponentAdded(Component& c) {
     auto& b = static_cast<Behaviour&>(c);
     b.callbacks_ = c.Type().callbacks;
     b.listIndex_ = behaviours_.size();
+    b.order_ = nextOrder_++;
     behaviours_.push_back(&b);
     if (o.pending_ || o.template_ || !o.activeInHierarchy_) return;
     b.awoken_ = true;
@@ -380,6 +433,7 @@ void World::FreeObject(GameObject* o) {
         if (c->Type().IsA(TypeOf<Behaviour>())) {
             auto* b = static_cast<Behaviour*>(c.get());
             routines_.StopAll(b);
+            if (b->started_) Unlist(*b);
             if (b->listIndex_ < behaviours_.size() && behaviours_[b->listIndex_] == b) {
                 behaviours_[b->listIndex_] = nullptr;
                 hasNullBehaviours_ = true;
@@ -411,6 +465,7 @@ void World::RemoveDestroyed() {
                 if (b->on_) DisableBehaviour(*b);
                 if (b->awoken_) Guard(*b, "OnDestroy", [b] { b->OnDestroy(); });
                 routines_.StopAll(b);
+                if (b->started_) Unlist(*b);
                 if (behaviours_[b->listIndex_] == b) {
                     behaviours_[b->listIndex_] = nullptr;
                     hasNullBehaviours_ = true;
@@ -453,6 +508,7 @@ void World::DestroyAll() {
     objects_.clear();
     behaviours_.clear();
     startQueue_.clear();
+    for (CallList* l : {&fixedUpdates_, &updates_, &lateUpdates_}) l->entries.clear(), l->holes = false;
 }
 
 void World::Shutdown() {
@@ -536,9 +592,7 @@ void World::Tick(float dt) {
         Time::fixedTime = float(gFixedTime);
         Time::inFixedStep = true;
         Time::deltaTime = fixed;
-        for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
-            if (Behaviour* b = behaviours_[i]; b && b->on_ && b->started_ && (b->callbacks_ & kCallsFixedUpdate))
-                Guard(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
+        fixedUpdates_.Run([](Behaviour* b) { Guard(*b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
         RunPhase(Phase::FixedStep, fixed);
         Time::inFixedStep = false;
         Time::deltaTime = scaled;
@@ -553,13 +607,12 @@ void World::Tick(float dt) {
             if (!b || b->started_ || !b->on_) continue;  // a disabled one starts when enabled again
             b->started_ = true;
             b->startQueued_ = false;
+            List(*b);
             Guard(*b, "Start", [b] { b->Start(); });
         }
         if (startQueue_.capacity() < queue.capacity()) startQueue_.swap(queue), startQueue_.clear();
     }
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->on_ && b->started_ && (b->callbacks_ & kCallsUpdate))
-            Guard(*b, "Update", [b] { b->Update(); });
+    updates_.Run([](Behaviour* b) { Guard(*b, "Update", [b] { b->Update(); }); });
 
     // 4. Routines
     routines_.ResumeDue();
@@ -569,14 +622,15 @@ void World::Tick(float dt) {
 
     // 6. Animation, LateUpdate, cameras
     RunPhase(Phase::Animate, scaled);
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->on_ && b->started_ && (b->callbacks_ & kCallsLateUpdate))
-            Guard(*b, "LateUpdate", [b] { b->LateUpdate(); });
+    lateUpdates_.Run([](Behaviour* b) { Guard(*b, "LateUpdate", [b] { b->LateUpdate(); }); });
     RunPhase(Phase::Cameras, scaled);
 
     // 7. Removal
     RemoveDestroyed();
     RunPhase(Phase::EndOfFrame, scaled);
+    fixedUpdates_.Compact();
+    updates_.Compact();
+    lateUpdates_.Compact();
     if (hasNullBehaviours_) {
         size_t w = 0;
         for (size_t r = 0; r < behaviours_.size(); ++r)

@@ -133,8 +133,31 @@ private:
                                 const Quaternion* rotation, bool commit = true);
     GameObject* CopyTree(const GameObject& src, Transform* parent, std::vector<std::pair<Handle, Handle>>& map);
 
+    // The behaviours one per-frame callback goes to: enabled, started, on an active object, in
+    // creation order. Leaving one empties its entry (compacted at the end of the frame), so a run
+    // over the list survives callbacks that enable or disable others.
+    struct CallList {
+        struct Entry {
+            uint64_t order;
+            Behaviour* behaviour;
+        };
+        std::vector<Entry> entries;
+        size_t cursor = 0;  // the entry being called while Run is under way
+        bool running = false;
+        bool holes = false;
+        void Add(Behaviour& b);
+        void Remove(Behaviour& b);
+        void Compact();
+        template <class F>
+        void Run(F&& call);
+    };
+    void List(Behaviour& b);    // joins the lists of the callbacks it has
+    void Unlist(Behaviour& b);  // leaves them
+
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Behaviour*> behaviours_;                 // creation order; nulls compacted per frame
+    CallList fixedUpdates_, updates_, lateUpdates_;
+    uint64_t nextOrder_ = 0;
     std::vector<Handle> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

@@ -84,6 +84,49 @@ TEST_F(WorldTest, UpdateReachesABaseClassOverrideAndSkipsClassesWithout) {
     EXPECT_EQ(TypeOf<QuietRecorder>().callbacks, kCallsUpdate);
 }
 
+// Turns other behaviours on or off from its Update.
+class Switcher : public Behaviour {
+    TF_OBJECT(Switcher, Behaviour)
+public:
+    std::vector<Behaviour*> off, on;
+    void Update() override {
+        gCalls.push_back("switch");
+        for (Behaviour* b : off) b->SetEnabled(false);
+        for (Behaviour* b : on) b->SetEnabled(true);
+        off.clear(), on.clear();
+    }
+};
+
+TEST_F(WorldTest, UpdateFollowsEnablingAndDisablingWithinTheFrame) {
+    // Creation order: a, switch, b, c. Switching from the second: what lies after it sees the
+    // change this frame, what lies before waits for the next.
+    auto make = [&](const char* label) {
+        auto* r = world().CreateObject(label)->AddComponent<Recorder>();
+        r->label = label;
+        return r;
+    };
+    Recorder* a = make("a");
+    auto* sw = world().CreateObject("S")->AddComponent<Switcher>();
+    Recorder* b = make("b");
+    Recorder* c = make("c");
+    Tick();
+    gCalls.clear();
+    sw->off = {a, b};
+    Tick();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Update", "switch", "a.OnDisable", "b.OnDisable", "c.Update"}));
+    gCalls.clear();
+    sw->on = {a, b};
+    c->SetEnabled(false);
+    Tick();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"c.OnDisable", "switch", "a.OnEnable", "b.OnEnable", "b.Update"}));
+    gCalls.clear();
+    // Off and on again in one frame: called once, in its place.
+    sw->off = {b};
+    sw->on = {b};
+    Tick();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Update", "switch", "b.OnDisable", "b.OnEnable", "b.Update"}));
+}
+
 TEST_F(WorldTest, InactiveObjectAwakesWhenFirstActivated) {
     GameObject* parent = world().CreateObject("P");
     parent->SetActive(false);
