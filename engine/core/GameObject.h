@@ -63,6 +63,7 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    uint32_t componentsVersion() const { return componentsVersion_; }  // bumped when one comes or goes
 
     // ---- State ----
     World& world() const { return *world_; }
@@ -89,6 +90,7 @@ private:
     bool pending_ = false;
     bool destroyQueued_ = false;
     size_t listIndex_ = 0;  // place in the world's object list
+    uint32_t componentsVersion_ = 0;
     std::string assetPath_;
 };
 

@@ -282,6 +282,7 @@ void World::OnSetEnabled(Behaviour& b, bool on) {
 
 void World::OnComponentAdded(Component& c) {
     GameObject& o = c.gameObject();
+    ++o.componentsVersion_;
     if (!c.Type().IsA(TypeOf<Behaviour>())) return;
     auto& b = static_cast<Behaviour&>(c);
     b.callbacks_ = c.Type().callbacks;
@@ -472,6 +473,7 @@ void World::RemoveDestroyed() {
                 }
             }
             o.components_.erase(it);
+            ++o.componentsVersion_;
         }
         auto roots = std::move(destroyQueue_);
         destroyQueue_.clear();

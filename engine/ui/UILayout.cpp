@@ -73,6 +73,12 @@ void UILayout::Refresh(World& world) {
     if (auto* layout = world.GetSystem<UILayout>()) layout->Refresh();
 }
 
+void UILayout::RefreshEverything() {
+    everything_ = true;
+    Refresh();
+    everything_ = false;
+}
+
 void UILayout::Refresh() {
     destroyed_ = false;
     ++refreshes_;
@@ -125,44 +131,53 @@ void UILayout::PlaceRoot(Canvas& canvas, RectTransform& rt) {
 void UILayout::Visit(Transform& t, Group group, Canvas& root) {
     GameObject& go = t.gameObject();
     const auto& components = go.components();
+    const uint8_t kinds = NodeFor(t).kinds;
     // Groups and sliders first: they shape what this object and its children get.
-    for (size_t i = 1; i < components.size(); ++i) {
-        Component* c = components[i].get();
-        const TypeInfo& type = c->Type();
-        if (type.IsA(TypeOf<CanvasGroup>())) {
-            auto* g = static_cast<CanvasGroup*>(c);
-            if (g->enabled()) {
-                group.alpha *= g->alpha;
-                group.interactable = group.interactable && g->interactable;
-                group.blocks = group.blocks && g->blocksRaycasts;
+    if (kinds & (kGroup | kSlider)) {
+        for (size_t i = 1; i < components.size(); ++i) {
+            Component* c = components[i].get();
+            const TypeInfo& type = c->Type();
+            if (type.IsA(TypeOf<CanvasGroup>())) {
+                auto* g = static_cast<CanvasGroup*>(c);
+                if (g->enabled()) {
+                    group.alpha *= g->alpha;
+                    group.interactable = group.interactable && g->interactable;
+                    group.blocks = group.blocks && g->blocksRaycasts;
+                }
+            } else if (type.IsA(TypeOf<Slider>())) {
+                static_cast<Slider*>(c)->UpdateVisuals();
             }
-        } else if (type.IsA(TypeOf<Slider>())) {
-            static_cast<Slider*>(c)->UpdateVisuals();
         }
     }
     bool active = go.activeInHierarchy();
-    for (size_t i = 1; i < components.size(); ++i) {
-        Component* c = components[i].get();
-        const TypeInfo& type = c->Type();
-        if (type.IsA(TypeOf<Graphic>())) {
-            auto* g = static_cast<Graphic*>(c);
-            g->groupAlpha_ = group.alpha;
-            g->groupBlocks_ = group.blocks;
-            g->canvas_ = &root;
-            if (active && g->enabled() && AsRect(t)) root.graphics_.push_back(g);
-        } else if (type.IsA(TypeOf<Selectable>())) {
-            auto* s = static_cast<Selectable*>(c);
-            s->groupInteractable_ = group.interactable;
-            if (s->enabled()) s->ApplyTint();
+    if (kinds & (kGraphic | kSelectable)) {
+        for (size_t i = 1; i < components.size(); ++i) {
+            Component* c = components[i].get();
+            const TypeInfo& type = c->Type();
+            if (type.IsA(TypeOf<Graphic>())) {
+                auto* g = static_cast<Graphic*>(c);
+                g->groupAlpha_ = group.alpha;
+                g->groupBlocks_ = group.blocks;
+                g->canvas_ = &root;
+                if (active && g->enabled() && (kinds & kRect)) root.graphics_.push_back(g);
+            } else if (type.IsA(TypeOf<Selectable>())) {
+                auto* s = static_cast<Selectable*>(c);
+                s->groupInteractable_ = group.interactable;
+                if (s->enabled()) s->ApplyTint();
+            }
         }
     }
-    // Inactive branches are laid out too: a screen shown later already has its places, so code
-    // that shows an element and moves it in the same frame is not undone by its first layout.
-    RectTransform* self = AsRect(t);
+    // An inactive branch is laid out the first time it is seen: a screen shown later already has
+    // its places, so code that shows an element and moves it in the same frame is not undone by
+    // its first layout. After that it waits until it is shown again.
+    RectTransform* self = (kinds & kRect) ? static_cast<RectTransform*>(&t) : nullptr;
     static constexpr Rect kPoint{0, 0, 0, 0};
     const Rect& childParent = self ? self->rect() : kPoint;
     for (Transform* child : t.children()) {
-        if (RectTransform* crt = AsRect(*child)) LayOut(*crt, childParent);
+        Written& node = NodeFor(*child);
+        if (!child->gameObject().activeInHierarchy() && node.visited && !everything_) continue;
+        node.visited = true;
+        if (node.kinds & kRect) LayOut(*static_cast<RectTransform*>(child), childParent);
         Visit(*child, group, root);
     }
 }
@@ -193,10 +208,32 @@ void UILayout::LayOut(RectTransform& rt, const Rect& p) {
     if (pos != local) rt.SetLocalPosition(Vector3(pos, lp.z));
 }
 
-UILayout::Written& UILayout::WrittenFor(const RectTransform& rt) {
-    uint32_t slot = rt.GetHandle().slot;
+UILayout::Written& UILayout::WrittenFor(const Transform& t) {
+    uint32_t slot = t.GetHandle().slot;
     if (slot >= written_.size()) written_.resize(size_t(slot) + 1 + slot / 2);  // slots are reused: this settles
     Written& w = written_[slot];
+    return w;
+}
+
+UILayout::Written& UILayout::NodeFor(Transform& t) {
+    Written& w = WrittenFor(t);
+    const GameObject& go = t.gameObject();
+    const uint32_t generation = t.GetHandle().generation;
+    if (w.kindsRead && w.kindsGeneration == generation && w.kindsVersion == go.componentsVersion()) return w;
+    if (!w.kindsRead || w.kindsGeneration != generation) w.visited = false;  // another element in this slot
+    w.kindsRead = true;
+    w.kindsGeneration = generation;
+    w.kindsVersion = go.componentsVersion();
+    uint8_t kinds = AsRect(t) ? kRect : 0;
+    const auto& components = go.components();
+    for (size_t i = 1; i < components.size(); ++i) {
+        const TypeInfo& type = components[i]->Type();
+        if (type.IsA(TypeOf<CanvasGroup>())) kinds |= kGroup;
+        else if (type.IsA(TypeOf<Slider>())) kinds |= kSlider;
+        if (type.IsA(TypeOf<Graphic>())) kinds |= kGraphic;
+        else if (type.IsA(TypeOf<Selectable>())) kinds |= kSelectable;
+    }
+    w.kinds = kinds;
     return w;
 }
 

@@ -41,6 +41,9 @@ public:
 
     // ---- On demand ----
     void Refresh();                     // lay out every canvas and rebuild the drawing lists now
+    // The same, inactive branches included. A normal pass lays out an inactive branch once and then
+    // leaves it until it is shown; this one gives every element the place a pass over all would.
+    void RefreshEverything();
     static void Refresh(World& world);  // the same for the world's UILayout (nothing without one)
 
     // ---- What to draw ----
@@ -70,19 +73,28 @@ private:
         bool interactable = true;
         bool blocks = true;
     };
-    // Last local position written per element, by handle slot (generation guards reuse).
+    // What the layout keeps per transform, by handle slot (generations guard reuse): the last
+    // local position it wrote, and which of the components that shape the layout the object has.
     struct Written {
-        uint32_t generation = 0;
+        uint32_t generation = 0;  // of the element whose local position this is
         Vector2 local{0, 0};
+        uint32_t kindsGeneration = 0;  // of the transform the kinds and the visit belong to
+        uint32_t kindsVersion = 0;     // its object's component version when they were read
+        uint8_t kinds = 0;             // Kind bits
+        bool kindsRead = false;
+        bool visited = false;  // laid out at least once
     };
+    enum Kind : uint8_t { kRect = 1, kGroup = 2, kSlider = 4, kGraphic = 8, kSelectable = 16 };
     void Visit(Transform& t, Group group, Canvas& root);
     void PlaceRoot(Canvas& canvas, RectTransform& rt);
     void LayOut(RectTransform& rt, const Rect& parentRect);
-    Written& WrittenFor(const RectTransform& rt);
+    Written& WrittenFor(const Transform& t);
+    Written& NodeFor(Transform& t);  // with its kinds read
 
     std::vector<Canvas*> canvases_;  // enabled, enable order
     std::vector<Canvas*> roots_;     // drawing order
     std::vector<Written> written_;
+    bool everything_ = false;  // this pass lays out inactive branches too
     uint64_t stamp_ = 0;
     uint64_t refreshes_ = 0;
     bool destroyed_ = false;
