@@ -143,6 +143,39 @@ TEST_F(LayoutTest, FirstLayoutKeepsAPlaceSetBeforeItAndLaysOutHiddenBranches) {
     ExpectNear(hidden->transform().position(), {700, 800}, "shown and moved");
 }
 
+TEST_F(LayoutTest, AHiddenBranchCatchesUpWhenShown) {
+    // Laid out once while hidden, then left alone: what changed meanwhile (the screen, its own
+    // fields, its parent's size, a child added) shows up in the frame it is shown, the same as a
+    // pass over every branch would give.
+    Canvas* canvas = MakeCanvas();
+    GameObject* screen = MakeElement("Screen", canvas->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    GameObject* panel = MakeElement("Panel", screen->transform(), {{0, 0}, {1, 0.5f}, {0, 0}, {10, 10}, {-20, 0}});
+    Image* icon = MakeImage("Icon", panel->transform(), {{1, 1}, {1, 1}, {1, 1}, {-5, -5}, {40, 40}});
+    screen->SetActive(false);
+    RunFrames(1);
+    Screen::width = 720;
+    Screen::height = 1280;
+    Rt(panel).sizeDelta = {-40, 100};
+    Image* late = MakeImage("Late", panel->transform(), {{0, 0}, {0, 0}, {0, 0}, {3, 4}, {8, 8}});
+    RunFrames(2);
+    screen->SetActive(true);
+    RunFrames(1);
+    auto snapshot = [&] {
+        std::vector<float> v;
+        for (RectTransform* rt : {&Rt(screen), &Rt(panel), &Rt(icon), &Rt(late)}) {
+            Vector3 p = rt->position();
+            Rect r = rt->rect();
+            v.insert(v.end(), {p.x, p.y, r.x, r.y, r.width, r.height, rt->anchoredPosition.x, rt->anchoredPosition.y});
+        }
+        return v;
+    };
+    const std::vector<float> shown = snapshot();
+    world().GetSystem<UILayout>()->RefreshEverything();
+    EXPECT_EQ(shown, snapshot());
+    EXPECT_FLOAT_EQ(Rt(panel).rect().width, Rt(canvas).rect().width - 40);
+    EXPECT_EQ(canvas->graphics().size(), 2u);
+}
+
 TEST_F(LayoutTest, WorldSpaceCanvasKeepsItsTransformAndLaysOutInLocalUnits) {
     Canvas* plate = MakeCanvas("Plate");
     plate->renderMode = CanvasRenderMode::WorldSpace;
