@@ -82,8 +82,9 @@ void PlayerControl::HandleVelocityAndMovement() {
     if (Input::GetMouseButtonUp(0)) isPressed = false;
     if (!isPlayerControlActive) return;
 
-    // Straight along world +z whatever the body's turn; the vertical speed is 0 every frame.
-    playerRb->SetVelocity(kForward * speedMotion);
+    // Straight along world +z whatever the body's turn. The vertical speed is the body's own, so a
+    // jump pad lifts the runner and gravity brings it down; on the ground it stays 0.
+    playerRb->SetVelocity(kForward * speedMotion + Vector3(0, playerRb->velocity().y, 0));
     PlayerMotion();
     if (isPlayerControlActive && Input::GetMouseButton(0) && isPressed)
         MoveHorizontal(gameObject(), motionForceX, pressPos, ForceApplyType::DependsOnSwipe,
@@ -115,7 +116,7 @@ void PlayerControl::MoveHorizontal(GameObject& objectToMove, float motionForce, 
     float step = std::clamp(s * motionForce * Time::deltaTime, -velocityLimitX, velocityLimitX);
     Transform& t = objectToMove.transform();
     Vector3 p = t.position();
-    t.SetPosition({p.x + step, 0, p.z});
+    t.SetPosition({p.x + step, p.y, p.z});  // sideways only: a runner in the air stays in the air
     if (motionType == MotionType::DependsOnFingerMotion) pressPos = pointer;
 }
 

@@ -87,7 +87,7 @@ public:
 
     // One sideways step of objectToMove from the finger's travel since pressPos (updated by
     // DependsOnFingerMotion). Step = clamp(s * motionForce * frame time, +-velocityLimitX) with
-    // s = travel * 1000 / screen width * sensetiveInput; the object's y is set to 0.
+    // s = travel * 1000 / screen width * sensetiveInput; its height and z stay.
     void MoveHorizontal(GameObject& objectToMove, float motionForce, Vector2& pressPos, ForceApplyType forceApplyType,
                         MotionType motionType, float velocityLimitX, float sensetiveInput);
 

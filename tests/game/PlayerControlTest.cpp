@@ -57,7 +57,7 @@ TEST_F(PlayerControlTest, SidewaysStepFollowsTheFingersTravel) {
         r.MoveHorizontal(*thing, c.force, press, c.apply, c.motion, 10, 10);
         Vector3 p = thing->transform().position();
         EXPECT_NEAR(p.x, 1 + c.expected, 1e-4) << "travel " << c.travel;
-        EXPECT_EQ(p.y, 0);
+        EXPECT_EQ(p.y, 5) << "a sideways step leaves the height alone";
         EXPECT_EQ(p.z, 3);
         EXPECT_EQ(press, c.motion == Motion::DependsOnFingerMotion ? Vector2(300 + c.travel, 700) : Vector2(300, 400));
     }

@@ -175,6 +175,27 @@ TEST_F(TrackObjectsTest, JumpPadLaunchesTheFirstPlayerBodyOnce) {
     EXPECT_NEAR(rb->velocity().y, 0, 1e-4);
 }
 
+TEST_F(TrackObjectsTest, AJumpPadCarriesTheRunnerOverWhatStandsBehindItAndItLandsRunning) {
+    PlayerControl& r = Running(2);
+    Place("prefabs/jump_platform.json", {0, 0, 6});
+    PlaceEnemy(16, {0, 0, 12});
+    Place("prefabs/spikes.json", {0, 0, 15});
+    float highest = 0, landedAt = -1;
+    RunUntil([&] {
+        const Vector3 p = r.transform().position();
+        highest = std::max(highest, p.y);
+        if (highest > 1 && p.y < 0.02f && landedAt < 0) landedAt = p.z;
+        return p.z > 30;
+    }, 5);
+    EXPECT_FALSE(Lost()) << "the enemy and the spikes behind the pad are flown over";
+    EXPECT_EQ(r.playerValue, 2);
+    EXPECT_GT(highest, 3.f);
+    EXPECT_GT(landedAt, 16.f);
+    EXPECT_LT(landedAt, 21.f) << "down again before the next row of a level";
+    EXPECT_NEAR(r.transform().position().y, 0, 0.02f);
+    EXPECT_NEAR(r.playerRb->velocity().z, r.speedMotion, 1e-3f) << "still running";
+}
+
 TEST_F(TrackObjectsTest, GravityModifierPullsOnlyWhileFallingOffTheGround) {
     struct Case {
         bool onGround;
