@@ -37,6 +37,7 @@ namespace {
 
 constexpr float kBand = PlayerControl::kBandX;  // the runner's x stays within +-kBand
 constexpr float kRowGap = 1.5f;       // obstacles closer than this along z are one row
+constexpr float kFlyFrom = 3, kFlyTo = 11;  // a pad's reach, from where the runner leaves the ground
 constexpr float kSettled = 1e-4f;     // a button whose scale moves less than this has stopped growing
 constexpr float kShown = 0.5f;        // ... and is tapped only once it is at least this big
 constexpr float kRetapSeconds = 1.f;  // a tap the screen did not take is tried again after this
@@ -350,6 +351,8 @@ Autoplay::Touch Autoplay::Play(tf::World& world, float dt) {
     } else if (p.z < movedZ_ - 1e-3f) {
         movedZ_ = p.z;  // back at the start
     }
+    if (p.y > 0.05f && !inAir_) takeOffZ_ = p.z;
+    inAir_ = p.y > 0.05f;
     const bool running = clock_ - movedAt_ < kStillSeconds;
     if (haveLast_) LearnGain(p.x, running);
     lastRunnerX_ = p.x;
@@ -522,7 +525,8 @@ float Autoplay::Plan(float runnerX, int value, float runnerZ) {
             for (int k = 0; k < kValues; ++k) cell(i, j, k) = Cell{};
 
     // What meeting a region's obstacles does to the number k (as a power of two): false when fatal.
-    auto meet = [](const Row& row, const Region& region, int& k, int& coins, int& risk) {
+    auto meet = [r](const Row& row, const Region& region, Cell& way, int& k, int& coins, int& risk) {
+        if (row.zNear >= way.flyFrom && row.zFar <= way.flyTo) return true;  // flown over
         int doubles = 0;
         for (int h = 0; h < region.hitCount; ++h) {
             const Seen& s = row.items[region.hits[h]];
@@ -538,7 +542,13 @@ float Autoplay::Plan(float runnerX, int value, float runnerZ) {
                     if (k <= 1) return false;
                     --k;
                     break;
-                case Kind::Jump: ++risk; break;
+                case Kind::Jump: {
+                    ++risk;
+                    const float takeOff = s.z - s.halfDepth - r;
+                    way.flyFrom = takeOff + kFlyFrom;
+                    way.flyTo = takeOff + kFlyTo;
+                    break;
+                }
             }
         }
         k = std::min(k + doubles, kValues - 1);
@@ -562,6 +572,10 @@ float Autoplay::Plan(float runnerX, int value, float runnerZ) {
                         if (kPrev != k0) continue;
                         from.ok = true;
                         from.x = runnerX;
+                        if (inAir_) {
+                            from.flyFrom = takeOffZ_ + kFlyFrom;
+                            from.flyTo = takeOffZ_ + kFlyTo;
+                        }
                     } else {
                         from = cell(i - 1, f, kPrev);
                         if (!from.ok) continue;
@@ -579,8 +593,10 @@ float Autoplay::Plan(float runnerX, int value, float runnerZ) {
                         continue;
                     }
                     int k = kPrev, coins = from.coins, risk = from.risk;
-                    if (!meet(row, region, k, coins, risk)) continue;
                     Cell next;
+                    next.flyFrom = from.flyFrom;
+                    next.flyTo = from.flyTo;
+                    if (!meet(row, region, next, k, coins, risk)) continue;
                     next.ok = true;
                     next.fromRegion = int8_t(i == 0 ? -1 : f);
                     next.fromValue = int8_t(kPrev);

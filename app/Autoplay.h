@@ -18,6 +18,8 @@
 // up to the first enemy whose plate is not showing yet) is cut into stretches of x where the runner
 // would meet the same volumes; a search over the rows keeps, per stretch and number, the best way
 // there: a larger enemy ends a way, a smaller one is punched, an equal one merges, spikes halve.
+// A jump pad carries the runner high over what stands from about 3 to 11 units past where it
+// leaves the ground: rows wholly in that stretch are flown over (a player learns the pad's reach).
 // The way that ends with the highest number wins, then the one with the fewest risky contacts
 // (two volumes at once, a narrow gap, a jump pad), the most punches, the least travel; the runner
 // is steered to where it crosses the nearest row. The drag's gain (runner units per pixel and
@@ -176,6 +178,7 @@ private:
         int coins = 0;            // punches on the way
         float move = 0;           // sideways travel on the way
         float x = 0;              // where the runner crosses this row
+        float flyFrom = 0, flyTo = 0;  // after a jump pad: the stretch of z flown over high
     };
     std::vector<Cell> cells_;     // kMaxRows x kMaxRegions x kValues, made once
     std::vector<LevelResult> results_;
@@ -202,6 +205,8 @@ private:
     float lastDt_ = 1.f / 60;  // that frame's time
     float lastRunnerX_ = 0;    // the runner's x on the frame before
     float movedZ_ = 0;         // the runner's z when it last moved forward
+    bool inAir_ = false;       // the runner is off the ground (a jump pad)
+    float takeOffZ_ = 0;       // where it left the ground
     double movedAt_ = -1;      // and when
     bool haveLast_ = false;    // the runner was looked at on the frame before
     float gain_ = 1.2f;        // runner units per pixel of drag and second: a first guess, then learnt
