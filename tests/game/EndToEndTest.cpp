@@ -185,15 +185,17 @@ TEST_F(EndToEndTest, LosingToALargerEnemyDropsTheLevelsCoinsAndReportsOneSecondA
 
 TEST_F(EndToEndTest, ATroopTooSmallForTheBossLosesTheFight) {
     StartPlaying();
-    // 4, punch, 8, then the spikes halve it back to 4: ten attackers against 18 health.
+    // 4, punch, 8, then the spikes halve it back to 4: ten attackers against a stronger boss.
     Steer({{27, -2.7f}, {47, 0}, {67, 0}, {90, -2.7f}});
     EXPECT_EQ(Runner().playerValue, 4);
     Boss& boss = InstanceOf<Boss>();
+    const int health = boss.health;
+    ASSERT_GT(health, 10) << "the first level's boss outlasts ten attackers";
     for (int i = 0; i < 5 * 60 && !boss.needToRun; ++i) Tick();
     ASSERT_TRUE(boss.needToRun) << "the troop never formed";
     EXPECT_EQ(Attacker::attackersAmount, 10);
     ASSERT_TRUE(WaitForButton(*Screens().lvlRestartButton)) << "no level-failed screen";
-    EXPECT_EQ(boss.health, 8);
+    EXPECT_EQ(boss.health, health - 10);
     EXPECT_EQ(Attacker::attackersAmount, 0);
     EXPECT_EQ(Storage().CurrentLevelIndex(), 0);
 }

@@ -14,6 +14,7 @@
 #include "game/track/BossFight.h"
 #include "game/track/BossFightCameraView.h"
 #include "game/track/CombatAreaCentre.h"
+#include "game/track/JumpPlatform.h"
 #include "game/track/SpikesHit.h"
 
 namespace twofold {
@@ -37,11 +38,16 @@ struct Row {
     std::vector<Hazard> hazards;
 };
 
-// The rows of a level template: enemies' hit volumes and spikes, grouped by z.
+// The rows of a level template: enemies' hit volumes and spikes, grouped by z. What stands in a
+// jump pad's lane from 2 to 10 units past it is flown over: it is left out, the pad's lane is clear.
 std::vector<Row> RowsOf(const GameObject& level) {
     std::vector<Row> rows;
+    std::vector<Vector3> pads;
+    for (auto* pad : level.GetComponentsInChildren<JumpPlatform>(true)) pads.push_back(pad->transform().position());
     auto add = [&](const Transform& at, float halfWidth, int value) {
         float z = at.position().z;
+        for (const Vector3& pad : pads)
+            if (std::fabs(at.position().x - pad.x) < 1.2f && z > pad.z + 2 && z < pad.z + 10) return;
         auto it = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return std::fabs(r.z - z) < 0.5f; });
         if (it == rows.end()) {
             rows.push_back({z, {}});
