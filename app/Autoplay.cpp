@@ -216,9 +216,8 @@ Autoplay::Touch Autoplay::Step(tf::World& world, float dt) {
 Autoplay::Screen Autoplay::ShowingScreen(tf::Button*& button) const {
     if (!scene_.screens) return Screen::None;
     LvlUI& ui = *scene_.screens;
-    if (tf::GameObject* tutorial = ui.tutorial.Get(); tutorial && tutorial->activeInHierarchy()) {
-        if ((button = tutorial->GetComponent<tf::Button>())) return Screen::Tutorial;
-    }
+    for (tf::GameObject* start : {ui.tutorial.Get(), ui.startHint.Get()})
+        if (start && start->activeInHierarchy() && (button = start->GetComponent<tf::Button>())) return Screen::Tutorial;
     auto grown = [](tf::Button* b) { return b && b->gameObject().activeInHierarchy() && ScaleOf(*b) > 0.01f; };
     if (grown(ui.lvlCompleteButton.Get())) {
         button = ui.lvlCompleteButton.Get();

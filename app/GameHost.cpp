@@ -11,6 +11,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/storage/Preferences.h"
 #include "game/GameModule.h"
+#include "game/ui/DevPanel.h"
 
 namespace app {
 
@@ -60,6 +61,7 @@ bool GameHost::Init(const Options& options, std::string& error) {
 
 bool GameHost::LoadScene(std::string& error) {
     try {
+        twofold::DevPanel::openAtLaunch = options_.dev;
         tf::Assets::LoadScene("scenes/" + options_.scene + ".json");
         tf::SceneLoader::SetCurrentScene(options_.scene);
     } catch (const tf::AssetError& e) {

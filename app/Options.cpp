@@ -18,6 +18,7 @@ usage: twofold [options]
   --size WxH          window size in pixels (default 540x960)
   --frames N          stop after N frames
   --seed S            seed the game's random numbers (deterministic runs)
+  --dev               open the developer's panel at launch (F1 or five taps on the level counter open it too)
   --autoplay          let the bot play (with --levels N: stop after N level results)
   --levels N          number of level results the bot plays
   --report FILE       with --autoplay: write a JSON report of the run
@@ -65,6 +66,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--offscreen") o.offscreen = true;
         else if (a == "--check") o.check = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--dev") o.dev = true;
         else if (a == "--assets") { if (auto v = value("a folder")) o.assetsDir = *v; else return std::nullopt; }
         else if (a == "--data-dir") { if (auto v = value("a folder")) o.dataDir = *v; else return std::nullopt; }
         else if (a == "--scene") { if (auto v = value("a scene name")) o.scene = *v; else return std::nullopt; }

@@ -15,6 +15,7 @@ struct Options {
     long frames = -1;                 // --frames N: stop after N frames (-1: until quit)
     bool check = false;               // --check
     std::optional<unsigned long long> seed;  // --seed S
+    bool dev = false;                 // --dev: the developer's panel opens at launch
     bool autoplay = false;            // --autoplay
     int levels = -1;                  // --levels N (with --autoplay)
     std::string report;               // --report FILE

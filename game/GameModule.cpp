@@ -49,6 +49,8 @@
 #include "game/ui/CompleteUI.h"
 #include "game/ui/GameplayUI.h"
 #include "game/ui/LvlUI.h"
+#include "game/ui/MenuSlide.h"
+#include "game/ui/DevPanel.h"
 #include "game/ui/UILevelCounter.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISmoothBlackout.h"
@@ -114,6 +116,8 @@ void RegisterGameTypes() {
     TypeOf<UILevelCounter>();
     TypeOf<UISmoothBlackout>();
     TypeOf<ButtonScaler>();
+    TypeOf<MenuSlide>();
+    TypeOf<DevPanel>();
     TypeOf<GameplayUI>();
     TypeOf<CompleteUI>();
     // rewards

@@ -62,6 +62,10 @@ void PlayerControl::Start() {
         InstanceOf<LvlUI>().tutorial->SetActive(true);
         isPlayerControlActive = false;
         isItFirstStart = false;
+    } else {
+        // Later launches: a light hint instead of the panel; the runner still waits for a tap,
+        // so the menu's buttons can be used first.
+        InstanceOf<LvlUI>().ShowStartHint();
     }
     cameraPosition = camera->transform().position();
     cameraRotation = camera->transform().rotation();

@@ -92,17 +92,7 @@ void DailyRewardsManager::Update() {
         TextTimeRenew(timeTxt);
     }
     if (seconds == 0 && minutes == 0 && hours == 0) CheckForReward();
-    if (Input::GetKeyDown(KeyCode::C)) {
-        const DateTime now = Clock::Now();
-        Preferences::SetInt(HOUR_SYS, 0);
-        Preferences::SetInt(MINUTE_SYS, 0);
-        Preferences::SetInt(SECOND_SYS, 0);
-        Preferences::SetInt(YEAR_SYS, now.year);
-        Preferences::SetInt(DAY_SYS, now.day);
-        Preferences::SetInt(MONTH_SYS, now.month);
-        hours = minutes = seconds = 0;
-        TextTimeRenew(timeTxt);
-    }
+    if (Input::GetKeyDown(KeyCode::C)) ResetDailyClock();
 }
 
 // ---- Countdown ----
@@ -468,6 +458,18 @@ std::string DailyRewardsManager::Validate() const {
     return "";
 }
 
+void DailyRewardsManager::ResetDailyClock() {
+    const DateTime now = Clock::Now();
+    Preferences::SetInt(HOUR_SYS, 0);
+    Preferences::SetInt(MINUTE_SYS, 0);
+    Preferences::SetInt(SECOND_SYS, 0);
+    Preferences::SetInt(YEAR_SYS, now.year);
+    Preferences::SetInt(DAY_SYS, now.day);
+    Preferences::SetInt(MONTH_SYS, now.month);
+    hours = minutes = seconds = 0;
+    TextTimeRenew(timeTxt);
+}
+
 void DailyRewardsManager::Reflect(TypeBuilder<DailyRewardsManager>& t) {
     using Self = DailyRewardsManager;
     t.Field("textCoins", &Self::textCoins)
@@ -510,6 +512,7 @@ void DailyRewardsManager::Reflect(TypeBuilder<DailyRewardsManager>& t) {
         .Method("OpenChestItem", static_cast<void (Self::*)(Ref<Button>)>(&Self::OpenChestItem))
         .Method("OpenChestRoom", static_cast<void (Self::*)(Ref<Button>)>(&Self::OpenChestRoom))
         .Method("StartTimer", &Self::StartTimer)
+        .Method("ResetDailyClock", &Self::ResetDailyClock)
         .Method("BackgroundToDeffault", &Self::BackgroundToDeffault);
 }
 

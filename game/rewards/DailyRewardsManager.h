@@ -111,6 +111,7 @@ public:
     void SaveOpenDate();           // the claim time is now
     void TimerCountFunc();         // one countdown step of this frame
     void CheckForReward();         // the day's reward becomes available
+    void ResetDailyClock();        // development: the countdown ends now (the C key, the developer's panel)
     void TextTimeRenew(Ref<Text> timeText);
     static std::string TimeText(float hours, float minutes, float seconds);  // "HH:MM:SS" as shown
     void TextDaysRewardsRenew(const std::vector<int>& coinRewards);

@@ -1,5 +1,7 @@
 #include "game/rewards/PiggyBank.h"
 
+#include <algorithm>
+
 #include "engine/core/Input.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/GameConfig.h"
@@ -47,6 +49,13 @@ void PiggyBank::PiggyBankAddReward() {
     RenewView();
 }
 
+void PiggyBank::FillPiggyBank() {
+    if (!initialised) PiggyBankInit();
+    bankContent = std::max(0, bankSize - rewardSize);
+    InstanceOf<StorageManager>().SetPiggyBankIndex(bankContent);
+    RenewView();
+}
+
 void PiggyBank::RenewView() {
     if (contentText) contentText->text = std::to_string(bankContent) + " / " + std::to_string(bankSize);
     if (fill) fill->fillAmount = bankSize > 0 ? float(bankContent) / float(bankSize) : 0.f;
@@ -61,7 +70,8 @@ void PiggyBank::WriteLog(const std::string& bankContenBefore, const std::string&
 void PiggyBank::Reflect(TypeBuilder<PiggyBank>& t) {
     t.Field("contentText", &PiggyBank::contentText)
         .Field("fill", &PiggyBank::fill)
-        .Method("PiggyBankAddReward", &PiggyBank::PiggyBankAddReward);
+        .Method("PiggyBankAddReward", &PiggyBank::PiggyBankAddReward)
+        .Method("FillPiggyBank", &PiggyBank::FillPiggyBank);
 }
 
 }  // namespace twofold

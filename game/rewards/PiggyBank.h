@@ -34,6 +34,7 @@ public:
     // ---- Operations ----
     void PiggyBankInit();        // size, reward and content (before the first frame)
     void PiggyBankAddReward();   // one payment (bound in layouts; the development key)
+    void FillPiggyBank();        // development: one payment short of full, so the next one pays out
     void RenewView();            // the display shows the content
     void WriteLog(const std::string& bankContenBefore, const std::string& addReward, const std::string& bankContentNow,
                   const std::string& playerMoney);

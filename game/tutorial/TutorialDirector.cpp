@@ -8,8 +8,7 @@ namespace twofold {
 TutorialDirector::Mode TutorialDirector::Wanted() {
     if (!screens_) screens_ = FindObjectOfType<LvlUI>();
     if (!runner_) runner_ = FindObjectOfType<PlayerControl>();
-    if (LvlUI* ui = screens_.Get())
-        if (GameObject* screen = ui->tutorial.Get(); screen && screen->activeInHierarchy()) return Mode::Screen;
+    if (LvlUI* ui = screens_.Get(); ui && ui->IsStartScreenShowing()) return Mode::Screen;
     if (PlayerControl* runner = runner_.Get(); hintsWhileRunning && runner && runner->isPlayerControlActive)
         return Mode::Running;
     return Mode::Closed;

@@ -1,6 +1,6 @@
 #pragma once
 // TutorialDirector: decides when the hand of a TutorialCursor teaches, from what the scene shows:
-//   tutorial screen up   (LvlUI's first-start screen is active) the hand acts out screenKind,
+//   start screen up      (LvlUI's first-start screen or start hint is active) the hand acts out screenKind,
 //                        the steering drag by default
 //   running              (the runner's controls are on) the hint is hidden and comes back after
 //                        idle time: the repeat routine shows idleKind (TutorialSettings decide

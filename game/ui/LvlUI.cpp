@@ -90,8 +90,24 @@ void LvlUI::ShowLevelFailed() {
     NewSequence().Append(Tweens::Scale(lvlRestartButton->transform(), 1.2f, 0.5f).SetEase(Ease::InSine));
 }
 
+void LvlUI::ShowStartHint() {
+    if (!startHint) return;
+    startHint->SetActive(true);
+    InstanceOf<PlayerControl>().isPlayerControlActive = false;
+}
+
+bool LvlUI::IsStartScreenShowing() const {
+    return (tutorial && tutorial->activeInHierarchy()) || (startHint && startHint->activeInHierarchy());
+}
+
+bool LvlUI::IsResultScreenShowing() const {
+    auto grown = [](const Ref<Button>& b) { return b && b->transform().localScale().x > 0; };
+    return grown(lvlCompleteButton) || grown(lvlRestartButton);
+}
+
 void LvlUI::HideTutorial() {
     tutorial->SetActive(false);
+    if (startHint) startHint->SetActive(false);
     PlayerControl& runner = InstanceOf<PlayerControl>();
     runner.isPlayerControlActive = true;
     Attacker::attackersAmount = 0;
@@ -125,6 +141,7 @@ void LvlUI::Reflect(TypeBuilder<LvlUI>& t) {
         .Field("lvlCompleteButton", &LvlUI::lvlCompleteButton)
         .Field("lvlRestartButton", &LvlUI::lvlRestartButton)
         .Field("tutorial", &LvlUI::tutorial)
+        .Field("startHint", &LvlUI::startHint)
         .Field("coinTextModule", &LvlUI::coinTextModule)
         .Field("collectedCoinsText", &LvlUI::collectedCoinsText)
         .Field("confetti", &LvlUI::confetti)
@@ -132,6 +149,7 @@ void LvlUI::Reflect(TypeBuilder<LvlUI>& t) {
         .Method("ShowLevelComplete", &LvlUI::ShowLevelComplete)
         .Method("ShowLevelFailed", &LvlUI::ShowLevelFailed)
         .Method("HideTutorial", &LvlUI::HideTutorial)
+        .Method("ShowStartHint", &LvlUI::ShowStartHint)
         .Method("ContinueToNextLevel", &LvlUI::ContinueToNextLevel)
         .Method("RestartThisLvl", &LvlUI::RestartThisLvl)
         .Method("SetLevelCompletedText", &LvlUI::SetLevelCompletedText)

@@ -34,6 +34,7 @@ public:
     Ref<Button> lvlCompleteButton;      // continue; bound to ContinueToNextLevel
     Ref<Button> lvlRestartButton;       // restart; bound to RestartThisLvl
     Ref<GameObject> tutorial;           // the first-start tutorial screen; its control: HideTutorial
+    Ref<GameObject> startHint;          // the light start screen of later launches (optional); its control: HideTutorial
     Ref<GameObject> coinTextModule;     // the panel around the coin counter
     Ref<Text> collectedCoinsText;       // the coin counter
     Ref<ParticleEffect> confetti;       // played at the boss's defeat, stopped at the win
@@ -42,7 +43,10 @@ public:
     void LvlUIInit();           // every element back to scale 0, the counter to 0
     void ShowLevelComplete();   // opens the level-complete screen (3 s timeline above)
     void ShowLevelFailed();     // opens the level-failed screen (1.5 s)
-    void HideTutorial();        // the tutorial goes away and the runner may run
+    void HideTutorial();        // the tutorial (or the start hint) goes away and the runner may run
+    void ShowStartHint();       // the light start screen; the runner waits for the tap that hides it
+    bool IsStartScreenShowing() const;  // the tutorial or the start hint is up
+    bool IsResultScreenShowing() const; // a result screen's button has grown in (until it is pressed)
 
     // ---- Buttons ----
     void ContinueToNextLevel();  // LevelManager::ContinueWin(), then LvlUIInit()

@@ -280,9 +280,7 @@ TEST(Window, OpensOnAVirtualDisplayAndDrawsTheGame) {
 TEST(Script, TapsPressTheButtonsOfTheRealScreens) {
     TempDir dir;
     const std::string script = Write(dir / "shop.txt",
-                                     "# the first start's tutorial covers the screen until tapped\n"
-                                     "wait 0.2\n"
-                                     "tap LevelUI/Tutorial\n"
+                                     "# the menu's buttons answer before the first run, over the tutorial\n"
                                      "wait 0.2\n"
                                      "expect-active RewardsMenu/Screens/Shop false\n"
                                      "tap RewardsMenu/Menu/ShopButton\n"
@@ -290,25 +288,33 @@ TEST(Script, TapsPressTheButtonsOfTheRealScreens) {
                                      "expect-active RewardsMenu/Screens/Shop true\n"
                                      "tap RewardsMenu/Screens/Shop/ExitButton\n"
                                      "wait 0.2\n"
-                                     "expect-active RewardsMenu/Screens/Shop false\n");
+                                     "expect-active RewardsMenu/Screens/Shop false\n"
+                                     "# the developer's panel is off the player's screen until asked for\n"
+                                     "expect-active DevPanel/Panel false\n"
+                                     "key F1\n"
+                                     "wait 0.1\n"
+                                     "expect-active DevPanel/Panel true\n");
     const Result r = Twofold({"--headless", "--script", script, "--data-dir", dir / "data"});
     EXPECT_EQ(r.code, 0) << r.output;
 }
 
-TEST(Script, TheMenuSwitchesToTheCurvyRunAndBack) {
+TEST(Script, TheDeveloperPanelSwitchesToTheCurvyRunAndBack) {
     TempDir dir;
     const std::string script = Write(dir / "switch.txt",
+                                     "# the developer's panel is open from the start with --dev\n"
                                      "wait 0.2\n"
-                                     "tap LevelUI/Tutorial\n"
-                                     "wait 0.2\n"
-                                     "tap SceneMenu/CurvyButton\n"
+                                     "expect-active DevPanel/Panel true\n"
+                                     "tap DevPanel/Panel/Box/CurvyRun\n"
                                      "wait 0.5\n"
                                      "expect-active BackToMain true\n"
                                      "tap BackToMain/BackButton\n"
                                      "wait 0.5\n"
-                                     "expect-active SceneMenu true\n"
+                                     "expect-active DevPanel true\n"
+                                     "tap DevPanel/Panel/Box/Close\n"
+                                     "wait 0.2\n"
+                                     "expect-active DevPanel/Panel false\n"
                                      "expect-text MenuHolder/LevelCounter/Label Level 1\n");
-    const Result r = Twofold({"--headless", "--script", script, "--data-dir", dir / "data"});
+    const Result r = Twofold({"--headless", "--dev", "--script", script, "--data-dir", dir / "data"});
     EXPECT_EQ(r.code, 0) << r.output;
 }
 

@@ -202,3 +202,37 @@ TEST_F(EndToEndTest, ATroopTooSmallForTheBossLosesTheFight) {
 
 }  // namespace
 }  // namespace twofold
+
+namespace twofold {
+namespace {
+
+// A later launch: no "How to play" panel, a light start hint; the menu's buttons open their
+// screens before the run and leave the screen once it runs.
+TEST_F(EndToEndTest, ALaterLaunchStartsWithTheHintAndTheMenuAnswersBeforeTheRun) {
+    Storage().SetCurrentLevelIndex(1);
+    Relaunch();
+    Launch();
+    EXPECT_FALSE(Screens().tutorial->activeInHierarchy()) << "the panel is for the first level only";
+    ASSERT_TRUE(Screens().startHint->activeInHierarchy());
+    EXPECT_FALSE(Runner().isPlayerControlActive) << "the runner waits for the start";
+
+    GameObject& shop = world().Find("RewardsMenu")->transform().Find("Screens/Shop")->gameObject();
+    const Button& shopButton = *world().Find("ShopButton")->GetComponent<Button>();
+    TapOn(shopButton);
+    RunFrames(2);
+    EXPECT_TRUE(shop.activeInHierarchy()) << "the shop button opened its screen, not the run";
+    EXPECT_FALSE(Runner().isPlayerRun);
+    TapOn(*shop.transform().Find("ExitButton")->gameObject().GetComponent<Button>());
+    RunFrames(2);
+    EXPECT_FALSE(shop.activeInHierarchy());
+    EXPECT_TRUE(Screens().startHint->activeInHierarchy());
+
+    TapOn(*Screens().startHint->GetComponent<Button>());
+    RunFor(1);
+    EXPECT_TRUE(Runner().isPlayerRun);
+    auto corners = UILayout::WorldCorners(dynamic_cast<const RectTransform&>(shopButton.transform()));
+    EXPECT_LT(corners[2].x, 0) << "the side button left the screen while the runner runs";
+}
+
+}  // namespace
+}  // namespace twofold
