@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/analytics/AnalyticsModule.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
@@ -23,6 +24,7 @@ void RegisterEngineTypes() {
     TypeOf<Behaviour>();
     TypeOf<SceneLoader>();
     RegisterAnalyticsTypes();
+    RegisterAudioTypes();
     RegisterMotionTypes();
     RegisterGraphicsTypes();
     RegisterUiTypes();

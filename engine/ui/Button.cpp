@@ -1,11 +1,22 @@
 #include "engine/ui/Button.h"
 
+#include "engine/audio/Audio.h"
+
 namespace tf {
 
-void Button::Reflect(TypeBuilder<Button>& t) { t.Field("onClick", &Button::onClick); }
+namespace {
+std::string gDefaultClickSound;
+}
+
+void Button::Reflect(TypeBuilder<Button>& t) {
+    t.Field("onClick", &Button::onClick).Field("clickSound", &Button::clickSound);
+}
+
+void Button::SetDefaultClickSound(std::string name) { gDefaultClickSound = std::move(name); }
 
 void Button::OnPointerClick(const PointerEvent&) {
     if (!IsInteractable() || !isActiveAndEnabled()) return;
+    if (clickSound != "none") Audio::Play(clickSound.empty() ? gDefaultClickSound : clickSound);
     onClick.InvokeFrom(this, "onClick");
 }
 

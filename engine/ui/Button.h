@@ -7,6 +7,9 @@
 // A button clicks only if it is interactable (and no enclosing CanvasGroup says otherwise),
 // enabled and on an active object at the moment of release. It needs a raycast-target graphic on
 // its object or below it to be reached by the pointer.
+//
+// A click plays clickSound (a name in the sound bank, see engine/audio/Audio.h); a button that
+// names none plays the game's default (SetDefaultClickSound), and "none" keeps it silent.
 #include <string>
 
 #include "engine/ui/Event.h"
@@ -19,10 +22,13 @@ class Button : public Selectable {
 public:
     // ---- Layout fields ----
     Event onClick;
+    std::string clickSound;  // "" : the default click sound; "none": silent
 
     void OnPointerClick(const PointerEvent& e) override;  // invokes onClick when allowed
 
     std::string Validate() const;  // "" when every binding of onClick resolves
+
+    static void SetDefaultClickSound(std::string name);  // what buttons without their own play
 
     static void Reflect(TypeBuilder<Button>& t);
 };
