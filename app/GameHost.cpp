@@ -54,6 +54,8 @@ bool GameHost::Init(const Options& options, std::string& error) {
         tf::Random::InitState(*options.seed);
         tf::Rng::SetClockSeedOverride(*options.seed);
     }
+    // The window plays sound; headless and offscreen runs only write it to a file when asked.
+    if (!audio_.Start(options.audioOut, !options.headless && !options.offscreen, error)) return false;
     world_ = std::make_unique<tf::World>();
     tf::InstallEngineSystems(*world_);
     return true;
@@ -72,10 +74,12 @@ bool GameHost::LoadScene(std::string& error) {
     return true;
 }
 
-void GameHost::Shutdown() {
+bool GameHost::Shutdown() {
     if (world_) world_->Shutdown();
     world_.reset();
+    const bool audioOk = audio_.Stop();
     tf::Preferences::Install(nullptr);
+    return audioOk;
 }
 
 }  // namespace app

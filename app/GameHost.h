@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AudioHost.h"
 #include "app/Options.h"
 #include "engine/core/World.h"
 
@@ -15,8 +16,12 @@ public:
     bool Init(const Options& options, std::string& error);
     // Builds the start scene. Returns false with a message when its assets are broken.
     bool LoadScene(std::string& error);
-    void Tick(float dt) { world_->Tick(dt); }
-    void Shutdown();
+    void Tick(float dt) {
+        world_->Tick(dt);
+        audio_.Pump(dt);
+    }
+    // false when the --audio-out file could not be completed.
+    bool Shutdown();
     tf::World& world() { return *world_; }
     const Options& options() const { return options_; }
     const std::string& assetsDir() const { return assetsDir_; }
@@ -28,6 +33,7 @@ private:
     Options options_;
     std::string assetsDir_;
     std::unique_ptr<tf::World> world_;
+    AudioHost audio_;
 };
 
 }  // namespace app

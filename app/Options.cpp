@@ -26,6 +26,8 @@ usage: twofold [options]
   --record FILE       record frame times and input of this run
   --replay FILE       replay a recorded run exactly
   --script FILE       run a line-based action script (end-to-end tests)
+  --audio-out FILE    write the mixed sound and music to FILE (16-bit PCM WAV,
+                      44.1 kHz stereo); works headless too, where no device opens
   --check             check every asset under --assets and exit (1 if any problem)
   --help              this text
   --version           the program's version
@@ -75,6 +77,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--record") { if (auto v = value("a file")) o.record = *v; else return std::nullopt; }
         else if (a == "--replay") { if (auto v = value("a file")) o.replay = *v; else return std::nullopt; }
         else if (a == "--script") { if (auto v = value("a file")) o.script = *v; else return std::nullopt; }
+        else if (a == "--audio-out") { if (auto v = value("a file")) o.audioOut = *v; else return std::nullopt; }
         else if (a == "--frames") { if (auto n = number("a frame count (0 or more)", 0)) o.frames = long(*n); else return std::nullopt; }
         else if (a == "--levels") { if (auto n = number("a level count (1 or more)", 1)) o.levels = int(*n); else return std::nullopt; }
         else if (a == "--seed") { if (auto n = number("a seed (0 or more)", 0)) o.seed = (unsigned long long)*n; else return std::nullopt; }

@@ -24,6 +24,7 @@ struct Options {
     std::string record;               // --record FILE
     std::string replay;               // --replay FILE
     std::string script;               // --script FILE
+    std::string audioOut;             // --audio-out FILE: the mixed sound as a WAV file
     bool help = false, version = false;
 };
 

@@ -135,8 +135,8 @@ public:
             }
         }
         const int sessionRc = session_.Finish();
-        host_.Shutdown();
-        return rc ? rc : sessionRc;
+        const bool closed = host_.Shutdown();
+        return rc ? rc : sessionRc ? sessionRc : (closed ? 0 : 1);
     }
 
     ~WindowRun() {

@@ -162,6 +162,6 @@ int main(int argc, char** argv) {
     const int played = options->autoplay ? RunAutoplay(host, session, *options) : RunHeadless(host, session);
     const int finished = session.Finish();
     const int rc = played ? played : finished;
-    host.Shutdown();
-    return rc;
+    const bool closed = host.Shutdown();
+    return rc ? rc : (closed ? 0 : 1);
 }

@@ -46,6 +46,8 @@ void Synth::Add(SoundClip& clip, const ToneDef& tone) {
     const float glide = tone.freqEnd > 0 ? std::log2(tone.freqEnd / tone.freq) : 0.0f;
     const float length = std::max(tone.length, 1e-4f);
     const float lpEnd = tone.lowpassEnd > 0 ? tone.lowpassEnd : tone.lowpass;
+    const float lpFixed = tone.lowpass > 0 ? OnePoleCoefficient(tone.lowpass, rate) : 0.0f;
+    const float hpFixed = tone.highpass > 0 ? OnePoleCoefficient(tone.highpass, rate) : 0.0f;
     float phase = 0, modPhase = 0, lp1 = 0, lp2 = 0, hp = 0, releaseFrom = -1;
     uint32_t noise = tone.seed * 747796405u + 2891336453u;
     for (size_t i = 0; i < count; ++i) {
@@ -95,13 +97,13 @@ void Synth::Add(SoundClip& clip, const ToneDef& tone) {
             modPhase -= std::floor(modPhase);
         }
         if (tone.lowpass > 0) {
-            const float a = OnePoleCoefficient(tone.lowpass * std::pow(lpEnd / tone.lowpass, along), rate);
+            const float a = lpEnd == tone.lowpass ? lpFixed : OnePoleCoefficient(tone.lowpass * std::pow(lpEnd / tone.lowpass, along), rate);
             lp1 += (s - lp1) * a;
             lp2 += (lp1 - lp2) * a;
             s = lp2;
         }
         if (tone.highpass > 0) {
-            hp += (s - hp) * OnePoleCoefficient(tone.highpass, rate);
+            hp += (s - hp) * hpFixed;
             s -= hp;
         }
         out[i] += s * env * tone.volume;

@@ -1,5 +1,7 @@
 #include "game/core/LevelManager.h"
 
+#include "engine/audio/Audio.h"
+
 #include "engine/core/Input.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
 #include "engine/motion/FollowRig.h"
@@ -23,7 +25,10 @@ constexpr float kControlsDelay = 2;    // seconds from the fade back to the runn
 constexpr float kPreviousLevelDelay = 1;
 }  // namespace
 
-void LevelManager::Start() { Input::multiTouchEnabled = false; }
+void LevelManager::Start() {
+    Input::multiTouchEnabled = false;
+    Audio::PlayMusic(menuMusic);
+}
 
 CanvasEffectManager& LevelManager::BlackFade() {
     GameObject& canvas = *InstanceOf<UIManager>().blackBackgroundCanvas;
@@ -41,6 +46,8 @@ void LevelManager::StopRunner(PlayerControl& runner) {
 // ---- End of a level ----
 
 void LevelManager::Win() {
+    Audio::Play(winSound);
+    Audio::PlayMusic(menuMusic, {.fadeSeconds = 2.0f});
     // The next level is built now (its reports and counters happen at once) but stays out of
     // sight until the fade has made the screen fully black.
     LevelPrefabManager& builder = InstanceOf<LevelPrefabManager>();
@@ -65,6 +72,8 @@ Routine LevelManager::RevealNextLevelWhenBlack() {
 
 void LevelManager::Lose() {
     Log::Info(kLoseLine);
+    Audio::Play(loseSound);
+    Audio::PlayMusic(menuMusic, {.fadeSeconds = 2.0f});
     StopRunner(InstanceOf<PlayerControl>());
     BlackFade().BlackEffectForSwitching();
     InstanceOf<LvlUI>().ShowLevelFailed();
@@ -151,6 +160,9 @@ void LevelManager::LoadPreviousLevel() {
 void LevelManager::Reflect(TypeBuilder<LevelManager>& t) {
     t.Field("switching", &LevelManager::switching)
         .Field("isLooseToBoss", &LevelManager::isLooseToBoss)
+        .Field("winSound", &LevelManager::winSound)
+        .Field("loseSound", &LevelManager::loseSound)
+        .Field("menuMusic", &LevelManager::menuMusic)
         .Method("Win", &LevelManager::Win)
         .Method("Lose", &LevelManager::Lose)
         .Method("ContinueWin", &LevelManager::ContinueWin)

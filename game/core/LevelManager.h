@@ -25,6 +25,9 @@ public:
     // ---- Layout fields ----
     bool switching = false;      // a level switch was asked for and its routine has not run yet
     bool isLooseToBoss = false;  // set by layouts; nothing reads it
+    std::string winSound = "win";          // sound names ("" is silent)
+    std::string loseSound = "lose";
+    std::string menuMusic = "music_menu";  // from the start screen until the run, and on the result screens
 
     // ---- End of a level ----
     void Win();   // level completed at once, level-complete screen over the fade, runner stopped

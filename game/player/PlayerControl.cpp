@@ -1,5 +1,8 @@
 #include "game/player/PlayerControl.h"
 
+#include "engine/audio/Audio.h"
+#include "game/audio/GameSounds.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,6 +85,7 @@ void PlayerControl::HandleVelocityAndMovement() {
     if (!isPressed && Input::GetMouseButton(0)) {
         pressPos = Pointer();
         isPressed = true;
+        if (isPlayerControlActive) Audio::Play(steerSound, {.volume = 0.6f});
     }
     if (Input::GetMouseButtonUp(0)) isPressed = false;
     if (!isPlayerControlActive) return;
@@ -96,7 +100,10 @@ void PlayerControl::HandleVelocityAndMovement() {
 }
 
 void PlayerControl::PlayerMotion() {
-    if (playerRb->velocity().z > 0.1f && !isPlayerRun) isPlayerRun = true;
+    if (playerRb->velocity().z > 0.1f && !isPlayerRun) {
+        isPlayerRun = true;
+        Audio::PlayMusic(runMusic);
+    }
     if (playerRb->velocity().z < 0.1f) StopRunning();
 }
 
@@ -213,6 +220,7 @@ void PlayerControl::ResetPlayer() {
 void PlayerControl::IncreasePlayersValue() {
     if (playerValue >= 2048) return;
     playerValue *= 2;
+    Audio::Play(mergeSound, {.pitch = MergePitch(playerValue)});
     CalculatePowerIndex();
     playersMaterial = PowerRow(powerIndex).powerMaterial;
     BodyRenderer()->material = playersMaterial;
@@ -266,6 +274,7 @@ void PlayerControl::HandleEnemy(Collider& enemy) {
 
     if (v < playerValue) {
         InstanceOf<PlayerAnimation>().Punch();
+        Audio::Play(punchSound);
         control->ActivateEffects();
         Transform* parent = enemy.transform().parent();
         StartCoroutine(RemoveEnemy(parent ? &parent->gameObject() : &enemy.gameObject()));
@@ -273,6 +282,7 @@ void PlayerControl::HandleEnemy(Collider& enemy) {
         isPlayerControlActive = false;
         playerRb->SetVelocity({0, 0, 0});
         if (auto* anim = enemy.GetComponentInParent<EnemyAnimation>()) anim->Punch();
+        Audio::Play(knockedSound);
         InstanceOf<PlayerAnimation>().FallDown(false);
         InstanceOf<LevelManager>().Lose();
     } else {
@@ -314,6 +324,11 @@ void PlayerControl::Reflect(TypeBuilder<PlayerControl>& t) {
         .Field("minOffsetToTurnX", &PlayerControl::minOffsetToTurnX)
         .Field("camera", &PlayerControl::camera)
         .Field("isItFirstStart", &PlayerControl::isItFirstStart)
+        .Field("steerSound", &PlayerControl::steerSound)
+        .Field("mergeSound", &PlayerControl::mergeSound)
+        .Field("punchSound", &PlayerControl::punchSound)
+        .Field("knockedSound", &PlayerControl::knockedSound)
+        .Field("runMusic", &PlayerControl::runMusic)
         .Field("motionForceX", &PlayerControl::motionForceX)
         .Field("speedMotion", &PlayerControl::speedMotion)
         .Field("speedRotation", &PlayerControl::speedRotation)

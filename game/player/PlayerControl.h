@@ -51,6 +51,12 @@ public:
     float minOffsetToTurnX = 10;           // least steering change that counts as a turn (1/1000 width)
     Ref<FollowRig> camera;                 // the rig that follows the runner
     bool isItFirstStart = true;            // true until the first tutorial was shown
+    // Sounds by name (game/audio/GameSounds.h); "" is silent.
+    std::string steerSound = "steer";      // the finger goes down to steer
+    std::string mergeSound = "merge";      // a merge completes; higher for bigger numbers
+    std::string punchSound = "punch";      // a smaller enemy is punched
+    std::string knockedSound = "knockdown"; // a bigger enemy knocks the runner down
+    std::string runMusic = "music_run";    // the music while running
 
     // ---- Motion values (from the configuration's InputSystem at creation) ----
     float motionForceX = 0;   // sideways gain

@@ -1,5 +1,7 @@
 #include "game/track/Boss.h"
 
+#include "engine/audio/Audio.h"
+
 #include "engine/core/Time.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Lookups.h"
@@ -38,6 +40,7 @@ void Boss::Update() {
         if (auto* anim = GetComponent<EnemyAnimation>()) anim->FallDeath();
         if (!isWinSequenceStarted) {
             isWinSequenceStarted = true;
+            Audio::Play(downSound);
             StartCoroutine(WinSequence());
         }
     }
@@ -58,6 +61,7 @@ void Boss::OnCollisionEnter(const Collision& collision) {
     if (!other.CompareTag("Attacker") || health <= 0) return;
     if (auto* anim = other.GetComponent<AttackerAnimation>()) anim->Punch();
     health -= 1;
+    Audio::Play(hitSound, {.pitch = 1.0f + 0.04f * float(std::max(0, 5 - health))});
     if (auto* bar = gameObject().GetComponentInChildren<Slider>()) bar->SetValue(bar->value() - 1);
     if (auto* anim = GetComponent<EnemyAnimation>()) anim->Punch();
     Attacker::attackersAmount -= 1;
@@ -80,7 +84,9 @@ void Boss::Reflect(TypeBuilder<Boss>& t) {
         .Field("health", &Boss::health)
         .Field("slider", &Boss::slider)
         .Field("capsuleCollider", &Boss::capsuleCollider)
-        .Field("isWinSequenceStarted", &Boss::isWinSequenceStarted);
+        .Field("isWinSequenceStarted", &Boss::isWinSequenceStarted)
+        .Field("hitSound", &Boss::hitSound)
+        .Field("downSound", &Boss::downSound);
 }
 
 }  // namespace twofold

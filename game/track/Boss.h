@@ -21,6 +21,8 @@ public:
     Ref<Slider> slider;                    // health bar, a child of the boss
     Ref<CapsuleCollider> capsuleCollider;  // found at creation; the boss walks only while it is on
     bool isWinSequenceStarted = false;     // the victory routine runs once
+    std::string hitSound = "boss_hit";     // each attacker's blow (a sound name; "" is silent)
+    std::string downSound = "boss_down";   // health reaches 0
 
     // ---- Operations ----
     Routine WinSequence();  // confetti, five seconds, then the level is won

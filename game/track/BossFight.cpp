@@ -1,5 +1,7 @@
 #include "game/track/BossFight.h"
 
+#include "engine/audio/Audio.h"
+
 #include "engine/core/Random.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -46,6 +48,7 @@ Routine BossFight::DelayPlayerActions(Ref<PlayerControl> player) {
     co_await Wait(kSplitDelay);
     split->gameObject().SetActive(true);
     split->Play();
+    Audio::Play(formSound);
 
     PlayerControl& runner = InstanceOf<PlayerControl>();
     auto* pool = GetComponent<ObjectPool>();
@@ -100,6 +103,7 @@ void BossFight::Reflect(TypeBuilder<BossFight>& t) {
     t.Field("split", &BossFight::split)
         .Field("offsetX", &BossFight::offsetX)
         .Field("offsetZ", &BossFight::offsetZ)
+        .Field("formSound", &BossFight::formSound)
         .Method("ActivateCollider", &BossFight::ActivateCollider);
 }
 

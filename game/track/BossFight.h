@@ -19,6 +19,7 @@ public:
     Sequence seq;               // the camera move of the fight
     int offsetX = 0;            // lateral offset of the next attacker in its row (0 between fights)
     int offsetZ = 0;            // row of the next attacker (0 between fights)
+    std::string formSound = "attackers";  // the troop appears (a sound name; "" is silent)
 
     // ---- Operations ----
     // Starts the fight. `boss` is the runner's reference, accepted and unused: the boss is the

@@ -1,5 +1,7 @@
 #include "game/track/JumpPlatform.h"
 
+#include "engine/audio/Audio.h"
+
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -12,10 +14,13 @@ void JumpPlatform::OnTriggerEnter(Collider& other) {
     Vector3 up = other.transform().up();
     body->AddForce(jumpForce * up * Time::fixedDeltaTime, ForceMode::VelocityChange);
     notUsed = true;
+    Audio::Play(jumpSound);
 }
 
 void JumpPlatform::Reflect(TypeBuilder<JumpPlatform>& t) {
-    t.Field("jumpForce", &JumpPlatform::jumpForce).Field("notUsed", &JumpPlatform::notUsed);
+    t.Field("jumpForce", &JumpPlatform::jumpForce)
+        .Field("notUsed", &JumpPlatform::notUsed)
+        .Field("jumpSound", &JumpPlatform::jumpSound);
 }
 
 }  // namespace twofold

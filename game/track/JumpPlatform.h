@@ -12,6 +12,7 @@ public:
     // ---- Layout fields ----
     float jumpForce = 0;   // strength of the launch
     bool notUsed = false;  // set after the first launch; while true the platform does nothing
+    std::string jumpSound = "jump";  // the launch (a sound name; "" is silent)
 
     void OnTriggerEnter(Collider& other) override;
 

@@ -1,5 +1,7 @@
 #include "game/track/ResourceCollector.h"
 
+#include "engine/audio/Audio.h"
+
 #include "game/track/PlayerResources.h"
 #include "game/ui/GameplayUI.h"
 
@@ -12,12 +14,14 @@ void ResourceCollector::OnTriggerEnter(Collider& other) {
 void ResourceCollector::ResourceCollect(Ref<GameObject> resource) {
     resource->SetActive(false);
     playerResources->resourceQuantity += 1;
+    Audio::Play(collectSound);
     if (gameplayUI) gameplayUI->RenewUI(playerResources->resourceQuantity);
 }
 
 void ResourceCollector::Reflect(TypeBuilder<ResourceCollector>& t) {
     t.Field("playerResources", &ResourceCollector::playerResources)
         .Field("gameplayUI", &ResourceCollector::gameplayUI)
+        .Field("collectSound", &ResourceCollector::collectSound)
         .Method("ResourceCollect", &ResourceCollector::ResourceCollect);
 }
 

@@ -15,6 +15,7 @@ public:
     // ---- Layout fields ----
     Ref<PlayerResources> playerResources;  // the count
     Ref<GameplayUI> gameplayUI;            // the in-level counter (optional: levels without it count silently)
+    std::string collectSound = "coin";     // each pickup (a sound name; "" is silent)
 
     // ---- Operations ----
     void ResourceCollect(Ref<GameObject> resource);  // takes one pickup

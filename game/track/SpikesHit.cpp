@@ -1,5 +1,7 @@
 #include "game/track/SpikesHit.h"
 
+#include "engine/audio/Audio.h"
+
 #include "game/core/LevelManager.h"
 #include "game/core/Lookups.h"
 #include "game/player/PlayerAnimation.h"
@@ -16,7 +18,9 @@ void SpikesHit::HitPlayer(Collider& collider) {
     // The runner's "Player" collider sits on the object that carries PlayerControl.
     auto* runner = collider.gameObject().GetComponent<PlayerControl>();
     if (!runner) throw MissingReference("the \"Player\" collider " + collider.gameObject().name + " has no PlayerControl");
+    Audio::Play(hitSound);
     if (runner->playerValue <= 2) {
+        Audio::Play(knockedSound);
         runner->isPlayerControlActive = false;
         runner->playerRb->SetVelocity({0, 0, 0});
         InstanceOf<PlayerAnimation>().FallDown(true);

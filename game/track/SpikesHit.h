@@ -10,12 +10,18 @@ namespace twofold {
 class SpikesHit : public Behaviour {
     TF_OBJECT(SpikesHit, Behaviour)
 public:
+    // ---- Layout fields ----
+    std::string hitSound = "spikes";        // the runner is cut (a sound name; "" is silent)
+    std::string knockedSound = "knockdown"; // ... and falls, at 2
+
     // ---- Operations ----
     void HitPlayer(Collider& collider);  // applies the spikes to the runner whose collider entered
 
     void OnTriggerEnter(Collider& other) override;
 
-    static void Reflect(TypeBuilder<SpikesHit>&) {}
+    static void Reflect(TypeBuilder<SpikesHit>& t) {
+        t.Field("hitSound", &SpikesHit::hitSound).Field("knockedSound", &SpikesHit::knockedSound);
+    }
 };
 
 }  // namespace twofold

@@ -1,0 +1,72 @@
+#include "app/AudioHost.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/SdlAudioOutput.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "game/audio/GameSounds.h"
+
+namespace app {
+
+AudioHost::AudioHost() : mixer_({.rate = kRate, .voices = 32}) {}
+
+AudioHost::~AudioHost() { Stop(); }
+
+bool AudioHost::Start(const std::string& file, bool device, std::string& error) {
+    Stop();
+    if (!file.empty() && !wav_.Open(file, kRate, 2, &error)) {
+        error = "--audio-out: " + error;
+        return false;
+    }
+    if (device) {
+        std::string why;
+        device_ = SdlAudioOutput::Open(kRate, &why);
+        if (!device_) tf::Log::Warning("Audio: " + why + "; the game plays silent");
+    }
+    if (!wav_.isOpen() && !device_) return true;
+    if (bank_.size() == 0) twofold::BuildGameSounds(bank_, kRate);
+    tf::Button::SetDefaultClickSound(twofold::kButtonTapSound);
+    block_.resize(size_t(kRate) * 2 / 2);  // half a second; longer frames mix in pieces
+    tf::Audio::Install(&mixer_, &bank_);
+    running_ = true;
+    return true;
+}
+
+void AudioHost::Pump(float dt) {
+    if (!running_) return;
+    int frames;
+    if (device_) {
+        frames = device_->Wanted();
+    } else {
+        owed_ += double(std::max(0.0f, dt)) * kRate;
+        frames = int(std::floor(owed_));
+        owed_ -= frames;
+    }
+    const int most = int(block_.size() / 2);
+    while (frames > 0) {
+        const int n = std::min(frames, most);
+        mixer_.Mix(block_.data(), n);
+        if (wav_.isOpen()) wav_.Write(block_.data(), n);
+        if (device_) device_->Queue(block_.data(), n);
+        frames -= n;
+    }
+}
+
+bool AudioHost::Stop() {
+    if (running_) tf::Audio::Install(nullptr, nullptr);
+    running_ = false;
+    device_.reset();
+    if (!wav_.isOpen()) return true;
+    const uint64_t frames = wav_.frames();
+    if (!wav_.Close()) {
+        tf::Log::Error("Audio: the --audio-out file could not be completed");
+        return false;
+    }
+    tf::Log::Info("Audio: " + std::to_string(frames) + " frames written");
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+// AudioHost: the game's mixer and sounds, and where the mix goes: the sound device, a WAV file
+// (--audio-out), or both. Runs wherever the game runs; a run with neither has no audio at all.
+//
+// With a device the mix keeps the device's queue fed, however long frames take; without one
+// each frame mixes exactly its own time (dt), so a headless run's file lines up with game time.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/audio/Wav.h"
+
+namespace app {
+
+class SdlAudioOutput;
+
+class AudioHost {
+public:
+    static constexpr int kRate = 44100;
+
+    AudioHost();
+    ~AudioHost();
+    // Builds the sounds and installs them for the game. file: "" for none. device: open the sound
+    // device (a missing one is a warning, not an error). false: the file cannot be written.
+    bool Start(const std::string& file, bool device, std::string& error);
+    void Pump(float dt);  // after each frame
+    bool Stop();          // uninstalls; false when the file could not be completed
+    bool running() const { return running_; }
+
+private:
+    tf::Mixer mixer_;
+    tf::SoundBank bank_;
+    tf::WavWriter wav_;
+    std::unique_ptr<SdlAudioOutput> device_;
+    std::vector<int16_t> block_;
+    double owed_ = 0;  // frames of game time not mixed yet
+    bool running_ = false;
+};
+
+}  // namespace app
