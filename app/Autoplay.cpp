@@ -15,6 +15,7 @@
 #include "game/core/LevelPrefabManagerBase.h"
 #include "game/core/StorageManager.h"
 #include "game/player/PlayerControl.h"
+#include "game/track/Boss.h"
 #include "game/track/EnemyControl.h"
 #include "game/track/JumpPlatform.h"
 #include "game/track/Money.h"
@@ -28,6 +29,7 @@ using twofold::JumpPlatform;
 using twofold::LevelPrefab;
 using twofold::LevelPrefabManagerBase;
 using twofold::LvlUI;
+using twofold::Boss;
 using twofold::Money;
 using twofold::PlayerControl;
 using twofold::SpikesHit;
@@ -281,6 +283,9 @@ void Autoplay::NoteResult(Outcome outcome) {
     // The won level's coins go to the saved coins when continue is tapped; a lost level's are dropped.
     r.coins = outcome == Outcome::Won && scene_.money ? scene_.money->moneyCollectedThisLevel : 0;
     r.seconds = float(clock_ - attemptStart_);
+    r.levelName = runLevel_;
+    r.number = runNumber_;
+    r.bossHealth = runBossHealth_;
     results_.push_back(r);
     if (scene_.storage) NoteOwned(scene_.storage->CurrentMoneyIndex());
 }
@@ -359,6 +364,12 @@ Autoplay::Touch Autoplay::Play(tf::World& world, float dt) {
 
     // Standing (the level's start, the boss fight): the finger is lifted.
     if (!running) return Release();
+    if (LevelPrefab* level = scene_.level.Get(); level && runner.isPlayerRun) {
+        runLevel_ = level->gameObject().name;
+        if (const size_t clone = runLevel_.find("(Clone)"); clone != std::string::npos) runLevel_.resize(clone);
+        if (auto* boss = level->gameObject().GetComponentInChildren<Boss>(true)) runBossHealth_ = boss->health;
+        runNumber_ = runner.playerValue;
+    }
 
     See(p.z);
     targetX_ = Plan(p.x, runner.playerValue, p.z);

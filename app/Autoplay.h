@@ -31,6 +31,7 @@
 // the button has stopped growing the bot waits reactionSeconds and taps its middle. The first-start
 // tutorial is tapped away the same way. No result within stuckSeconds of an attempt: "stuck".
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -90,6 +91,9 @@ public:
         int coinsEarned = 0; // the saved coins' growth from the previous result to this one's continue
         int coinsOwned = 0;  // the saved coins once the result screen was left (continue or restart)
         float seconds = 0;   // game time from the attempt's start to its result screen
+        std::string levelName;  // the level template's name ("Level 03")
+        int number = 0;      // the runner's number when it reached the boss (or last ran)
+        int bossHealth = 0;  // the boss's health before the fight
     };
     const std::vector<LevelResult>& results() const { return results_; }
     int Wins() const;
@@ -187,6 +191,9 @@ private:
     double clock_ = 0;         // game seconds seen by the bot
     double attemptStart_ = 0;  // when the current attempt began
     int ownedAtFirst_ = -1;    // the saved coins when the bot first saw them (-1: not yet)
+    std::string runLevel_;     // the attempt's level template, its boss's health and the runner's
+    int runBossHealth_ = 0;    // number, as last seen while the runner ran
+    int runNumber_ = 0;
     int attemptLevel_ = 0;     // its level number (0: not read yet)
 
     // ---- Screens ----

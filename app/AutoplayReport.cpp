@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/track/BossFight.h"
+
 namespace app {
 
 namespace {
@@ -39,6 +41,10 @@ std::string AutoplayReport::Json(const Autoplay& bot) const {
                           {"coins", r.coins},
                           {"coinsEarned", r.coinsEarned},
                           {"coinsOwned", r.coinsOwned},
+                          {"template", r.levelName},
+                          {"number", r.number},
+                          {"bossHealth", r.bossHealth},
+                          {"margin", twofold::BossFight::AttackersFor(r.number) - r.bossHealth},
                           {"seconds", Round(r.seconds, 100)}});
         stuck += r.outcome == Autoplay::Outcome::Stuck;
     }

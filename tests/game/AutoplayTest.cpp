@@ -23,6 +23,7 @@
 #include "game/core/LevelPrefabManager.h"
 #include "game/core/StorageManager.h"
 #include "game/track/Attacker.h"
+#include "game/track/BossFight.h"
 
 namespace twofold {
 namespace {
@@ -150,6 +151,12 @@ TEST_F(AutoplayTest, ResultsReportAndSavedProgressAgreeAndTheNextLaunchGoesOn) {
     EXPECT_EQ(doc["levels"][1]["coinsOwned"], coins) << Describe(bot);
     EXPECT_EQ(doc["levels"][0]["coinsEarned"].get<int>() + doc["levels"][1]["coinsEarned"].get<int>(), coins);
     EXPECT_EQ(doc["levels"][0]["coinsOwned"], doc["levels"][0]["coinsEarned"]);
+    // The first level as the bot met it: its template, the number it took to the boss, the margin.
+    EXPECT_EQ(doc["levels"][0]["template"], "Level 01");
+    EXPECT_EQ(doc["levels"][0]["bossHealth"], bot.results()[0].bossHealth);
+    EXPECT_GT(bot.results()[0].bossHealth, 0);
+    EXPECT_EQ(doc["levels"][0]["margin"], BossFight::AttackersFor(bot.results()[0].number) - bot.results()[0].bossHealth);
+    EXPECT_GE(doc["levels"][0]["margin"].get<int>(), 0) << "a won level's troop outnumbers its boss";
     EXPECT_EQ(doc["won"].get<int>() + doc["lost"].get<int>(), 2);
     EXPECT_EQ(doc["stuck"], 0);
     EXPECT_GT(doc["frames"].get<long>(), 600);
