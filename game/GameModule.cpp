@@ -40,6 +40,7 @@
 #include "game/track/JumpPlatform.h"
 #include "game/track/LevelControl.h"
 #include "game/track/Money.h"
+#include "game/track/Pickup.h"
 #include "game/track/ObjectPool.h"
 #include "game/track/PlayerResources.h"
 #include "game/track/ResourceCollector.h"
@@ -51,6 +52,8 @@
 #include "game/ui/LvlUI.h"
 #include "game/ui/MenuSlide.h"
 #include "game/ui/DevPanel.h"
+#include "game/ui/CoinHud.h"
+#include "game/ui/CoinPops.h"
 #include "game/ui/UILevelCounter.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISmoothBlackout.h"
@@ -105,6 +108,7 @@ void RegisterGameTypes() {
     TypeOf<GravitationModifier>();
     TypeOf<HideDistant>();
     TypeOf<Money>();
+    TypeOf<Pickup>();
     TypeOf<Finish>();
     TypeOf<LevelControl>();
     TypeOf<ResourceCollector>();
@@ -118,6 +122,8 @@ void RegisterGameTypes() {
     TypeOf<ButtonScaler>();
     TypeOf<MenuSlide>();
     TypeOf<DevPanel>();
+    TypeOf<CoinHud>();
+    TypeOf<CoinPops>();
     TypeOf<GameplayUI>();
     TypeOf<CompleteUI>();
     // rewards

@@ -19,6 +19,7 @@
 #include "game/track/EnemyAnimation.h"
 #include "game/track/EnemyControl.h"
 #include "game/track/Money.h"
+#include "game/ui/CoinPops.h"
 #include "game/ui/LvlUI.h"
 
 namespace twofold {
@@ -300,6 +301,7 @@ Routine PlayerControl::RemoveEnemy(Ref<GameObject> enemy) {
         co_await Wait(0.01f);
     }
     InstanceOf<Money>().AddMoney(GameConfig::Get().settings.MoneyPerHit);
+    CoinPops::AtWorld(enemy->transform().position() + Vector3{0, 3.2f, 0}, GameConfig::Get().settings.MoneyPerHit);
     if (auto* body = enemy->GetComponentInChildren<SkinnedMeshRenderer>()) body->SetEnabled(false);
     if (auto* control = enemy->GetComponent<EnemyControl>()) {
         control->canvasEnemyNumberImage->SetEnabled(false);

@@ -25,6 +25,8 @@
 #include "game/track/Attacker.h"
 #include "game/track/Boss.h"
 #include "game/track/Money.h"
+#include "game/track/Pickup.h"
+#include "game/ui/CoinHud.h"
 #include "game/ui/CanvasEffectManager.h"
 #include "game/ui/LvlUI.h"
 #include "game/ui/UILevelCounter.h"
@@ -55,6 +57,13 @@ protected:
     StorageManager& Storage() { return InstanceOf<StorageManager>(); }
     int LevelCoins() { return InstanceOf<Money>().moneyCollectedThisLevel; }
     Handle LevelObject() { return InstanceOf<LevelPrefabManager>().CurrentLevelPrefab.GetHandle(); }
+    // What the gold coins picked up in the level now standing are worth.
+    int CoinsPickedUp() {
+        int sum = 0;
+        for (Pickup* p : InstanceOf<LevelPrefabManager>().CurrentLevelPrefab->gameObject().GetComponentsInChildren<Pickup>(true))
+            if (p->Taken()) sum += p->coins;
+        return sum;
+    }
 
     // Press and release on the middle of a screen element.
     void TapOn(const Component& element) {
@@ -102,10 +111,15 @@ protected:
 
 TEST_F(EndToEndTest, WinningTheFirstLevelRaisesTheLevelAtOnceAndSavesItsCoinsOnContinue) {
     StartPlaying();
-    // 2 merges to 4, 4 merges to 8, the 4 in the middle is punched (5 coins), between the spikes.
+    // 2 merges to 4, 4 merges to 8, the 4 in the middle is punched (5 coins), between the spikes
+    // over the gold coins there.
     Steer({{27, -2.7f}, {47, -2.7f}, {67, 0}, {90, 0}});
     EXPECT_EQ(Runner().playerValue, 8);
-    EXPECT_EQ(LevelCoins(), 5);
+    const int picked = CoinsPickedUp();
+    EXPECT_GE(picked, 3) << "the coins between the spikes";
+    const int earned = 5 + picked;
+    EXPECT_EQ(LevelCoins(), earned);
+    EXPECT_EQ(InstanceOf<CoinHud>().Shown(), earned) << "the counter shows the coins as they come";
 
     // The boss fight: 20 attackers wear the boss's 18 health down; the level is won 5 s later.
     Boss& boss = InstanceOf<Boss>();
@@ -138,11 +152,11 @@ TEST_F(EndToEndTest, WinningTheFirstLevelRaisesTheLevelAtOnceAndSavesItsCoinsOnC
     EXPECT_EQ(Preferences::GetInt("HighScoreLevelIndex"), 1);
     EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 0);
     EXPECT_EQ(Screens().levelComplete->text, "Level 1 Completed!");
-    EXPECT_EQ(Screens().collectedCoinsText->text, "+5");
+    EXPECT_EQ(Screens().collectedCoinsText->text, "+" + std::to_string(earned));
 
     TapOn(*Screens().lvlCompleteButton);
-    EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 5);
-    EXPECT_EQ(Storage().CurrentMoneyIndex(), 5);
+    EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), earned);
+    EXPECT_EQ(Storage().CurrentMoneyIndex(), earned);
     EXPECT_EQ(LevelCoins(), 0);
     RunFor(3.2f);  // the next level's controls are on
     EXPECT_TRUE(Runner().isPlayerControlActive);
@@ -152,7 +166,7 @@ TEST_F(EndToEndTest, WinningTheFirstLevelRaisesTheLevelAtOnceAndSavesItsCoinsOnC
     Relaunch();
     Launch();
     EXPECT_EQ(Storage().CurrentLevelIndex(), 1);
-    EXPECT_EQ(Storage().CurrentMoneyIndex(), 5);
+    EXPECT_EQ(Storage().CurrentMoneyIndex(), earned);
     EXPECT_EQ(FindObjectOfType<UILevelCounter>()->lvlText->text, "Level 2");
 }
 
@@ -165,7 +179,7 @@ TEST_F(EndToEndTest, LosingToALargerEnemyDropsTheLevelsCoinsAndReportsOneSecondA
     EXPECT_LT(Runner().transform().position().z, 62.f) << "knocked down at the 16";
     ASSERT_TRUE(WaitForButton(*Screens().lvlRestartButton)) << "no level-failed screen";
     EXPECT_EQ(Screens().lvlCompleteButton->transform().localScale().x, 0.f);
-    EXPECT_EQ(LevelCoins(), 5);
+    EXPECT_EQ(LevelCoins(), 5 + CoinsPickedUp());
     EXPECT_EQ(appEvents().Count("LevelFailed"), 0);
 
     TapOn(*Screens().lvlRestartButton);

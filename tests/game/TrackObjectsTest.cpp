@@ -11,7 +11,9 @@
 #include "game/track/JumpPlatform.h"
 #include "game/track/LevelControl.h"
 #include "game/track/PlayerResources.h"
+#include "game/track/Pickup.h"
 #include "game/track/ResourceCollector.h"
+#include "game/rewards/RewardTickets.h"
 #include "game/ui/CompleteUI.h"
 #include "game/ui/GameplayUI.h"
 
@@ -239,16 +241,29 @@ TEST_F(TrackObjectsTest, LevelCoinsGoToTheSavedTotal) {
     EXPECT_EQ(storage.CurrentMoneyIndex(), 110);
 }
 
-TEST_F(TrackObjectsTest, PickupsAreCountedOnce) {
+TEST_F(TrackObjectsTest, PickupsAreTakenOnce) {
     PlayerControl& r = Running(2);
-    GameObject* coin = Place("prefabs/coin.json", {0, 0, 6});
-    RunFor(1.f);
+    // A resource is counted by the runner's collector, once per pickup.
+    GameObject* resource = Place("prefabs/resource.json", {0, 0, 6});
+    // A coin pays into the level's coins, a key into the saved keys, once each.
+    GameObject* coin = Place("prefabs/coin.json", {0, 0, 9});
+    GameObject* key = Place("prefabs/key.json", {0, 0, 12});
+    const int before = money().moneyCollectedThisLevel;
+    RunFor(1.6f);
     auto* resources = r.GetComponent<PlayerResources>();
     EXPECT_EQ(resources->resourceQuantity, 1);
+    EXPECT_FALSE(resource->activeSelf());
     EXPECT_FALSE(coin->activeSelf());
-    coin->SetActive(true);
-    coin->transform().SetPosition(r.transform().position() + Vector3(0, 0, 3));
-    r.GetComponent<ResourceCollector>()->ResourceCollect(coin);
+    EXPECT_FALSE(key->activeSelf());
+    EXPECT_EQ(money().moneyCollectedThisLevel, before + 1);
+    EXPECT_EQ(RewardTickets::Count(Pickup::kKeysTicket), 1);
+
+    coin->GetComponent<Pickup>()->Collect();
+    key->GetComponent<Pickup>()->Collect();
+    EXPECT_EQ(money().moneyCollectedThisLevel, before + 1) << "a coin pays once";
+    EXPECT_EQ(RewardTickets::Count(Pickup::kKeysTicket), 1) << "a key counts once";
+    resource->SetActive(true);
+    r.GetComponent<ResourceCollector>()->ResourceCollect(resource);
     EXPECT_EQ(resources->resourceQuantity, 2);
 }
 

@@ -1,0 +1,39 @@
+#include "game/track/Pickup.h"
+
+#include "engine/core/Time.h"
+#include "game/player/PlayerControl.h"
+#include "game/rewards/RewardTickets.h"
+#include "game/track/Money.h"
+#include "game/ui/CoinPops.h"
+
+namespace twofold {
+
+void Pickup::OnTriggerEnter(Collider& other) {
+    if (other.gameObject().GetComponentInParent<PlayerControl>()) Collect();
+}
+
+void Pickup::Collect() {
+    if (taken) return;
+    taken = true;
+    if (coins > 0) {
+        InstanceOf<Money>().AddMoney(coins);
+        CoinPops::AtWorld(transform().position() + Vector3{0, 1.5f, 0}, coins);
+    }
+    RewardTickets::Add(kKeysTicket, keys);
+    gameObject().SetActive(false);
+}
+
+void Pickup::Update() {
+    if (look && spinSpeed != 0)
+        look->SetLocalRotation(Transform::FromEuler({0, spinSpeed * Time::deltaTime, 0}) * look->localRotation());
+}
+
+void Pickup::Reflect(TypeBuilder<Pickup>& t) {
+    t.Field("coins", &Pickup::coins)
+        .Field("keys", &Pickup::keys)
+        .Field("spinSpeed", &Pickup::spinSpeed)
+        .Field("look", &Pickup::look)
+        .Method("Collect", &Pickup::Collect);
+}
+
+}  // namespace twofold

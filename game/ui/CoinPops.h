@@ -1,0 +1,40 @@
+#pragma once
+// CoinPops: the "+N" that rises where coins were earned on the track (a punched enemy, a coin
+// picked up) and fades. A few labels on world-space canvases are made once from the template and
+// taken in turn, so a pop costs no allocation.
+#include <vector>
+
+#include "engine/ui/Text.h"
+#include "game/core/Common.h"
+
+namespace twofold {
+
+class CoinPops : public Behaviour {
+    TF_OBJECT(CoinPops, Behaviour)
+public:
+    // ---- Layout fields ----
+    Ref<GameObject> popTemplate;  // a world-space canvas with a Text below it (a prefab asset)
+    int poolSize = 8;
+    float rise = 1.6f;            // world units the label rises
+    float seconds = 0.8f;         // its flight and fade
+
+    // ---- Operations ----
+    void Show(Vector3 worldPosition, int amount);
+    static void AtWorld(Vector3 worldPosition, int amount);  // on the scene's CoinPops, if any
+
+    std::string Validate() const;  // "" when the template is set
+
+    void Awake() override;  // the pool
+
+    static void Reflect(TypeBuilder<CoinPops>& t);
+
+private:
+    struct Pop {
+        Ref<GameObject> root;
+        Ref<Text> text;
+    };
+    std::vector<Pop> pool_;
+    size_t next_ = 0;
+};
+
+}  // namespace twofold
