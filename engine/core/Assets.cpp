@@ -1,6 +1,8 @@
 #include "engine/core/Assets.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -37,15 +39,61 @@ AssetState& St() {
 }
 
 std::string Describe(const json& j) {
-    std::string s = j.dump();
+    // Containers are summarised, not dumped: a value may be a large or deeply nested tree.
+    if (j.is_array()) return j.empty() ? "[]" : "a list of " + std::to_string(j.size());
+    if (j.is_object()) return j.empty() ? "{}" : "an object";
+    std::string s = j.dump(-1, ' ', false, json::error_handler_t::replace);
     if (s.size() > 40) s = s.substr(0, 37) + "...";
     return s;
 }
 
+bool IsWhole(double d) { return std::isfinite(d) && d == std::floor(d); }
+
+// A JSON number as an int, false when it lies outside the int range (never wraps).
+bool ToInt(const json& j, int& out) {
+    if (j.is_number_unsigned()) {
+        auto u = j.get<uint64_t>();
+        if (u > uint64_t(std::numeric_limits<int>::max())) return false;
+        out = int(u);
+        return true;
+    }
+    double d = j.is_number_integer() ? double(j.get<int64_t>()) : j.get<double>();
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())) return false;
+    out = j.is_number_integer() ? int(j.get<int64_t>()) : int(d);
+    return true;
+}
+
+// A JSON number as a finite float, false when it would become infinity.
+bool ToFloat(const json& j, float& out) {
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+    out = float(d);
+    return true;
+}
+
+// Thrown from the parser's callback when a file nests deeper than Assets::kMaxDepth.
+struct TooDeep {};
+
 json ParseFile(const std::string& path) {
     std::string text = Assets::ReadText(path);
+    // Every reader of a document walks it recursively; refusing deep nesting while parsing
+    // bounds those walks (and the stack they use) before any of them starts.
+    auto limitDepth = [](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+            depth >= Assets::kMaxDepth)
+            throw TooDeep{};
+        return true;
+    };
     try {
-        return json::parse(text, nullptr, true, true);
+        return json::parse(text, limitDepth, true, true);
+    } catch (const TooDeep&) {
+        throw AssetError({path + ": nested deeper than " + std::to_string(Assets::kMaxDepth) +
+                          " levels of lists and objects"});
+    } catch (const json::out_of_range& e) {
+        // A number literal beyond the range of a double ("1e400").
+        std::string what = e.what();
+        auto pos = what.find(']');
+        throw AssetError({path + ": invalid JSON (" + (pos == std::string::npos ? what : what.substr(pos + 2)) + ")"});
     } catch (const json::parse_error& e) {
         // nlohmann reports a byte offset; give the line and column a designer can find.
         size_t byte = e.byte > 0 ? e.byte - 1 : 0;
@@ -88,19 +136,20 @@ public:
                 if (!j.is_boolean()) return expect("true or false");
                 *static_cast<bool*>(out) = j.get<bool>();
                 return;
-            case ValueKind::Int:
-                if (j.is_number_integer()) {
-                    *static_cast<int*>(out) = j.get<int>();
-                } else if (j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))) {
-                    *static_cast<int*>(out) = int(j.get<double>());
-                } else {
-                    expect("an integer");
-                }
+            case ValueKind::Int: {
+                if (!j.is_number() || (j.is_number_float() && !IsWhole(j.get<double>()))) return expect("an integer");
+                int v = 0;
+                if (!ToInt(j, v)) return expect("an integer from -2147483648 to 2147483647");
+                *static_cast<int*>(out) = v;
                 return;
-            case ValueKind::Float:
+            }
+            case ValueKind::Float: {
                 if (!j.is_number()) return expect("a number");
-                *static_cast<float*>(out) = j.get<float>();
+                float v = 0;
+                if (!ToFloat(j, v)) return expect("a number within the range of a float");
+                *static_cast<float*>(out) = v;
                 return;
+            }
             case ValueKind::String:
                 if (!j.is_string()) return expect("a string");
                 *static_cast<std::string*>(out) = j.get<std::string>();
@@ -127,9 +176,9 @@ public:
                 if (j.is_string()) {
                     for (auto& [name, v] : type.enumValues)
                         if (name == j.get<std::string>()) return type.enumSet(out, v);
-                } else if (j.is_number_integer()) {
+                } else if (int n = 0; j.is_number_integer() && ToInt(j, n)) {
                     for (auto& [name, v] : type.enumValues)
-                        if (v == j.get<int>()) return type.enumSet(out, v);
+                        if (v == n) return type.enumSet(out, v);
                 }
                 std::string names;
                 for (auto& [name, v] : type.enumValues) names += (names.empty() ? "" : ", ") + name;
@@ -148,8 +197,9 @@ public:
                 auto& a = *static_cast<Argument*>(out);
                 if (j.is_null()) a.value = std::monostate{};
                 else if (j.is_boolean()) a.value = j.get<bool>();
-                else if (j.is_number_integer()) a.value = j.get<int>();
-                else if (j.is_number()) a.value = j.get<float>();
+                else if (int n = 0; j.is_number_integer() && ToInt(j, n)) a.value = n;
+                else if (float f = 0; j.is_number() && ToFloat(j, f)) a.value = f;
+                else if (j.is_number()) expect("a number within the range of a float");
                 else if (j.is_string()) a.value = j.get<std::string>();
                 else if (j.is_object() && (j.contains("ref") || j.contains("asset"))) {
                     a.value = Handle{};
@@ -204,13 +254,18 @@ public:
             Problem(where, "expected a list of " + std::to_string(n) + " numbers, got " + Describe(j));
             return false;
         }
+        float v[4];
         for (int i = 0; i < n; ++i) {
             if (!j[i].is_number()) {
                 Problem(where, "expected a list of " + std::to_string(n) + " numbers, got " + Describe(j));
                 return false;
             }
-            out[i] = j[i].get<float>();
+            if (!ToFloat(j[i], v[i])) {
+                Problem(where + "[" + std::to_string(i) + "]", "expected a number within the range of a float, got " + Describe(j[i]));
+                return false;
+            }
         }
+        std::copy(v, v + n, out);
         return true;
     }
 
@@ -224,10 +279,14 @@ public:
                     return;
                 }
             }
-        } else if (j.is_array() && (j.size() == 3 || j.size() == 4) &&
-                   std::all_of(j.begin(), j.end(), [](const json& v) { return v.is_number(); })) {
-            c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.f};
-            return;
+        } else if (float v[4] = {0, 0, 0, 1}; j.is_array() && (j.size() == 3 || j.size() == 4) &&
+                                                 std::all_of(j.begin(), j.end(), [](const json& x) { return x.is_number(); })) {
+            bool ok = true;
+            for (size_t i = 0; i < j.size(); ++i) ok = ok && ToFloat(j[i], v[i]);
+            if (ok) {
+                c = {v[0], v[1], v[2], v[3]};
+                return;
+            }
         }
         Problem(where, "expected a colour ([r, g, b], [r, g, b, a] or \"#RRGGBB\"), got " + Describe(j));
     }
@@ -325,7 +384,9 @@ public:
             }
             go = world.InstantiatePending(*tmpl, parent);
         } else {
-            std::string name = j.value("name", std::string("GameObject"));
+            // A name that is not a string is reported by ReadNodeHeader.
+            auto it = j.find("name");
+            std::string name = it != j.end() && it->is_string() ? it->get<std::string>() : std::string("GameObject");
             go = world.CreatePending(name, parent, j.contains("rect"));
         }
         if (!docRoot && !inScene_) docRoot = go;  // in a scene, paths start at a root object
@@ -374,7 +435,9 @@ public:
         if (auto it = j.find("rotation"); it != j.end())
             if (ReadFloats(*it, &v.x, 3, where + ".rotation")) t.SetLocalEulerAngles(v);
         if (auto it = j.find("scale"); it != j.end()) {
-            if (it->is_number()) t.SetLocalScale(Vector3(it->get<float>()));
+            float f = 0;
+            if (it->is_number() && ToFloat(*it, f)) t.SetLocalScale(Vector3(f));
+            else if (it->is_number()) Problem(where + ".scale", "expected a number within the range of a float, got " + Describe(*it));
             else if (ReadFloats(*it, &v.x, 3, where + ".scale")) t.SetLocalScale(v);
         }
         if (auto it = j.find("rect"); it != j.end()) {
@@ -481,15 +544,33 @@ void Assets::SetRoot(const fs::path& root) {
 }
 const fs::path& Assets::Root() { return St().root; }
 
-std::string Assets::ReadText(std::string_view path) {
+std::string Assets::ReadText(std::string_view path) { return ReadFileUnder(St().root, path); }
+
+std::string Assets::ReadFileUnder(const fs::path& root, std::string_view path) {
     std::string p(path);
     if (p.empty() || p.find("..") != std::string::npos || fs::path(p).is_absolute())
         throw AssetError({p + ": expected a path inside the assets folder"});
-    std::ifstream in(St().root / p, std::ios::binary);
-    if (!in) throw AssetError({p + ": file not found under " + St().root.string()});
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    fs::path full = root / p;
+    // Only regular files: a FIFO would block the read for ever and a device never ends.
+    std::error_code ec;
+    auto status = fs::status(full, ec);
+    if (ec || !fs::exists(status)) throw AssetError({p + ": file not found under " + root.string()});
+    if (!fs::is_regular_file(status)) throw AssetError({p + ": not a regular file"});
+    auto size = fs::file_size(full, ec);
+    if (!ec && size > kMaxFileBytes)
+        throw AssetError({p + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MB"});
+    std::ifstream in(full, std::ios::binary);
+    if (!in) throw AssetError({p + ": cannot read the file under " + root.string()});
+    // The size is checked again while reading: the file may grow after the check above.
+    std::string text;
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        text.append(buf, size_t(in.gcount()));
+        if (text.size() > kMaxFileBytes)
+            throw AssetError({p + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MB"});
+    }
+    if (in.bad()) throw AssetError({p + ": cannot read the file under " + root.string()});
+    return text;
 }
 
 int32_t Assets::StableId(std::string_view path) {
@@ -678,7 +759,7 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllOfType(std::string_view fol
             for (auto& p : e.problems()) Log::Error(p);
             continue;
         }
-        if (!doc.is_object() || doc.value("type", std::string()) != type.name) continue;
+        if (!doc.is_object() || !doc.contains("type") || doc["type"] != type.name) continue;
         auto value = make();
         try {
             Assets::LoadRecord(f, type, value.get());

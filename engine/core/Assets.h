@@ -7,7 +7,8 @@
 //   Assets::LoadScene("scenes/main.json");                          // built, then Awake/OnEnable run
 //   for (auto& line : Assets::CheckAll()) puts(line.c_str());       // twofold --check
 //
-// Every file is JSON and names its "type". A bad file stops loading with AssetError, whose message
+// Every file is JSON and names its "type". Files are regular files of at most 16 MB whose lists and
+// objects nest at most 64 deep (a layout node inside another takes two of them). A bad file stops loading with AssetError, whose message
 // names the file, the JSON path and what was expected ("prefabs/enemy.json: root.components[0].
 // enemyValue: expected an integer, got \"eight\""); nothing is half-built.
 //
@@ -74,6 +75,12 @@ public:
 
     static void ClearCache();  // forget loaded prefabs (their templates die with the world)
     static std::string ReadText(std::string_view path);  // a file under Root(); throws AssetError
+    // A regular file under root, the path relative and without "..", at most kMaxFileBytes.
+    static std::string ReadFileUnder(const std::filesystem::path& root, std::string_view path);
+
+    // Limits on what a file may hold; beyond them the file is refused with an AssetError.
+    static constexpr size_t kMaxFileBytes = size_t(16) << 20;  // 16 MB
+    static constexpr int kMaxDepth = 64;                         // lists and objects inside each other
 };
 
 // Resources: configuration assets by type from assets/resources/.

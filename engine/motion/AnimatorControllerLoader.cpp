@@ -3,13 +3,11 @@
 #include "engine/core/Assets.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "engine/motion/ProceduralClips.h"
 
@@ -235,7 +233,7 @@ AnimatorControllerLoad AnimatorControllerLoader::Parse(std::string_view text, st
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // syntax, or a number beyond the range of a double
         return {nullptr, src + ": invalid JSON: " + CleanParseError(e.what())};
     }
     auto c = std::make_shared<AnimatorController>();
@@ -288,16 +286,12 @@ AnimatorControllerLoad AnimatorControllerLoader::Load(std::string_view assetPath
         auto it = cache.entries.find(assetPath);
         if (it != cache.entries.end()) return it->second;
     }
-    std::string root = AssetRoot();
-    std::string full = root + "/" + std::string(assetPath);
     AnimatorControllerLoad result;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        result.error = std::string(assetPath) + ": cannot read the file (looked for " + full + ")";
-    } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        result = Parse(text.str(), assetPath);
+    try {
+        // Inside the assets folder, a regular file of bounded size, like every other asset.
+        result = Parse(Assets::ReadFileUnder(AssetRoot(), assetPath), assetPath);
+    } catch (const AssetError& e) {
+        result.error = e.what();
     }
     std::lock_guard lock(cache.lock);
     cache.entries.emplace(std::string(assetPath), result);

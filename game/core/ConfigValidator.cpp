@@ -87,8 +87,9 @@ void CheckVariantFile(const std::string& path, Lines& out) {
 }
 
 // Every ABManager written in a scene: its weights and its variants.
-void CheckAbManagers(const json& node, const std::string& where, const std::string& scene, Lines& out) {
-    if (!node.is_object()) return;
+void CheckAbManagers(const json& node, const std::string& where, const std::string& scene, Lines& out, int depth = 0) {
+    // A scene nested beyond the loader's limit is refused by the loader; no need to walk it here.
+    if (!node.is_object() || depth > Assets::kMaxDepth) return;
     if (auto it = node.find("components"); it != node.end() && it->is_array()) {
         for (size_t i = 0; i < it->size(); ++i) {
             const json& c = (*it)[i];
@@ -103,7 +104,8 @@ void CheckAbManagers(const json& node, const std::string& where, const std::stri
             std::vector<int> weights;
             if (auto w = c.find("dropChance"); w != c.end() && w->is_array())
                 for (auto& x : *w) weights.push_back(x.is_number_integer() ? x.get<int>() : 0);
-            bool enabled = c.value("isItEnabled", false);
+            auto on = c.find("isItEnabled");
+            bool enabled = on != c.end() && on->is_boolean() && on->get<bool>();
             if (!enabled && paths.empty() && weights.empty()) continue;  // variants not in use
             auto lines = ConfigValidator::CheckWeights(weights, paths.size(), scene + ": " + place);
             out.out.insert(out.out.end(), lines.begin(), lines.end());
@@ -125,7 +127,7 @@ void CheckAbManagers(const json& node, const std::string& where, const std::stri
     }
     if (auto it = node.find("children"); it != node.end() && it->is_array())
         for (size_t i = 0; i < it->size(); ++i)
-            CheckAbManagers((*it)[i], where + ".children[" + std::to_string(i) + "]", scene, out);
+            CheckAbManagers((*it)[i], where + ".children[" + std::to_string(i) + "]", scene, out, depth + 1);
 }
 
 }  // namespace

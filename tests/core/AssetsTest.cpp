@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "TestWorld.h"
 #include "engine/core/Assets.h"
 #include "engine/core/SceneLoader.h"
@@ -129,6 +131,8 @@ TEST_F(AssetsTest, SceneWithPrefabInstancesOverridesAndCrossReferences) {
 }
 
 TEST_F(AssetsTest, BadFilesNameFilePlaceAndExpectationAndBuildNothing) {
+    Write("prefabs/foe.json", kFoe);
+    Assets::LoadPrefab("prefabs/foe.json");  // its template stays; the count below leaves it out
     struct Case {
         const char* text;
         const char* expected;
@@ -149,6 +153,21 @@ TEST_F(AssetsTest, BadFilesNameFilePlaceAndExpectationAndBuildNothing) {
         {R"({"type": "Scene", "objects": [{"prefab": "prefabs/missing.json"}]})",
          "bad.json: objects[0].prefab: cannot load \"prefabs/missing.json\""},
         {"{\"type\": \"Scene\",\n \"objects\": [}", "bad.json: line 2, column 14: invalid JSON"},
+        {R"({"type": "Scene", "objects": [{"name": 7}]})", "bad.json: objects[0].name: expected a string"},
+        {R"({"type": "Scene", "objects": [{"name": ["A"], "prefab": "prefabs/foe.json"}]})",
+         "bad.json: objects[0].name: expected a string"},
+        {R"({"type": "Scene", "objects": [{"position": [0, 0, 1e400]}]})", "bad.json: invalid JSON (number overflow"},
+        {R"({"type": "Scene", "objects": [{"position": [0, 1e300, 0]}]})",
+         "bad.json: objects[0].position[1]: expected a number within the range of a float, got 1e+300"},
+        {R"({"type": "Scene", "objects": [{"scale": -1e39}]})", "bad.json: objects[0].scale: expected a number within"},
+        {R"({"type": "Scene", "objects": [{"components": [{"type": "Foe", "value": 3000000000}]}]})",
+         "bad.json: objects[0].components[0].value: expected an integer from -2147483648 to 2147483647, got 3000000000"},
+        {R"({"type": "Scene", "objects": [{"components": [{"type": "Foe", "value": -3e9}]}]})",
+         "bad.json: objects[0].components[0].value: expected an integer from"},
+        {R"({"type": "Scene", "objects": [{"components": [{"type": "Foe", "mode": 18446744073709551615}]}]})",
+         "bad.json: objects[0].components[0].mode: expected one of Calm, Angry"},
+        {R"({"type": "Scene", "objects": [{"components": [{"type": "Foe", "weights": [1, 1e39]}]}]})",
+         "bad.json: objects[0].components[0].weights[1]: expected a number within the range of a float"},
     };
     for (auto& c : cases) {
         Write("bad.json", c.text);
@@ -158,6 +177,50 @@ TEST_F(AssetsTest, BadFilesNameFilePlaceAndExpectationAndBuildNothing) {
         EXPECT_EQ(problems[0].substr(0, std::string(c.expected).size()), c.expected) << problems[0];
         EXPECT_EQ(world().ObjectCount(), before) << "nothing half-built: " << c.text;
     }
+}
+
+TEST_F(AssetsTest, DeepNestingIsRefusedBeforeAnyReaderRecurses) {
+    auto nest = [](int depth, const std::string& open, const std::string& close, const std::string& inner) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += open;
+        s += inner;
+        for (int i = 0; i < depth; ++i) s += close;
+        return s;
+    };
+    // Deep enough to overflow the stack of a recursive reader or printer.
+    const std::string scenes[] = {
+        R"({"type": "Scene", "objects": [{"components": [{"type": "Foe", "weights": )" + nest(70000, "[", "]", "1") + "}]}]}",
+        R"({"type": "Scene", "objects": [)" + nest(12000, R"({"children": [)", "]}", "") + "]}",
+    };
+    for (auto& text : scenes) {
+        Write("deep.json", text);
+        auto problems = ErrorsOf([] { Assets::LoadScene("deep.json"); });
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0], "deep.json: nested deeper than 64 levels of lists and objects");
+    }
+    // Right at the limit a file still loads: 31 nodes inside each other plus the document.
+    Write("ok.json", R"({"type": "Scene", "objects": [)" + nest(30, R"({"children": [)", "]}", "{}") + "]}");
+    EXPECT_EQ(Assets::LoadScene("ok.json").size(), 1u);
+}
+
+TEST_F(AssetsTest, OnlyBoundedRegularFilesInsideTheFolderAreRead) {
+    ASSERT_EQ(::mkfifo((root_ / "prefabs/fifo.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", root_ / "prefabs/zero.json");
+    Write("prefabs/big.json", std::string(Assets::kMaxFileBytes + 1, ' '));
+    const std::pair<const char*, const char*> cases[] = {
+        {"prefabs/fifo.json", "prefabs/fifo.json: not a regular file"},
+        {"prefabs/zero.json", "prefabs/zero.json: not a regular file"},
+        {"prefabs/big.json", "prefabs/big.json: larger than 16 MB"},
+        {"../outside.json", "../outside.json: expected a path inside the assets folder"},
+        {"prefabs/none.json", "prefabs/none.json: file not found"},
+    };
+    for (auto& [path, expected] : cases) {
+        auto problems = ErrorsOf([&] { Assets::LoadPrefab(path); });
+        ASSERT_FALSE(problems.empty()) << path;
+        EXPECT_EQ(problems[0].substr(0, std::string(expected).size()), expected) << problems[0];
+    }
+    auto problems = Assets::CheckAll();  // the check walks the folder without blocking on the FIFO
+    EXPECT_EQ(problems.size(), 1u) << "the oversized file; links and FIFOs are not regular files";
 }
 
 TEST_F(AssetsTest, PrefabThatContainsItselfIsAnError) {

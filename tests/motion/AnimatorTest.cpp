@@ -303,6 +303,7 @@ TEST_F(AnimatorTest, BadControllersNameTheFilePathAndWhatWasExpected) {
         {with(R"(, "parameters": [{"name": "N", "type": "int", "default": 1.5}])"),
          "parameters[0].default: expected a whole number, found 1.5"},
         {with(R"(, "parameters": [{"name": "N", "type": "string"}])"), "parameters[0].type: unknown type \"string\""},
+        {with(R"(, "parameters": [{"name": "N", "type": "float", "default": 1e400}])"), "invalid JSON"},
     };
     for (auto& [json, message] : cases) {
         auto load = AnimatorControllerLoader::Parse(json, "controllers/bad.json");
@@ -315,13 +316,22 @@ TEST_F(AnimatorTest, BadControllersNameTheFilePathAndWhatWasExpected) {
 TEST_F(AnimatorTest, AnimatorWithABadControllerReportsItAndCarriesOn) {
     auto* a = world().CreateObject("Enemy")->AddComponent<Animator>();
     a->controller = "controllers/does_not_exist.json";
-    EXPECT_NE(a->Validate().find("controllers/does_not_exist.json: cannot read the file"), std::string::npos);
+    EXPECT_NE(a->Validate().find("controllers/does_not_exist.json: file not found"), std::string::npos);
     a->SetTrigger("Punch");
     RunFrames(3);
     EXPECT_EQ(a->CurrentClip(), "");
     EXPECT_EQ(log().Count(LogLevel::Error), 1);
     EXPECT_TRUE(log().Contains("Enemy/Animator: controllers/does_not_exist.json"));
     EXPECT_EQ(log().Count(LogLevel::Warning), 0) << "the load error says it already";
+}
+
+TEST_F(AnimatorTest, ControllerPathsStayInsideTheAssetsFolder) {
+    for (const char* path : {"../assets/controllers/enemy.json", "controllers/../../assets/controllers/enemy.json",
+                             "/etc/passwd"}) {
+        auto load = AnimatorControllerLoader::Load(path);
+        EXPECT_FALSE(load) << path;
+        EXPECT_NE(load.error.find("expected a path inside the assets folder"), std::string::npos) << load.error;
+    }
 }
 
 TEST_F(AnimatorTest, ShippedControllersLoadAndUseOnlyProceduralClips) {
