@@ -32,6 +32,7 @@ struct Mixer::Voice {
     float fade = 1, fadeStep = 0;
     bool loop = false;
     bool fresh = true;       // the first block starts at the target gains
+    int delay = 0;           // output frames still to wait
     uint32_t generation = 0;
 
     bool active() const { return clip != nullptr; }
@@ -80,6 +81,7 @@ VoiceId Mixer::Play(const SoundClip& clip, const PlayDef& def) {
     v.volume = std::max(0.0f, def.volume);
     v.pan = std::clamp(def.pan, -1.0f, 1.0f);
     v.loop = def.loop;
+    v.delay = int(std::max(0.0f, def.delay) * float(rate_));
     if (++generation_ == 0) ++generation_;
     v.generation = generation_;
     return {uint32_t(pick), v.generation};
@@ -160,6 +162,13 @@ void Mixer::SetBusGain(Bus bus, float gain, bool glide) {
 float Mixer::BusGain(Bus bus) const { return busTarget_[int(bus)]; }
 
 void Mixer::MixVoice(Voice& v, float* acc, int frames) {
+    if (v.delay >= frames) {
+        v.delay -= frames;
+        return;
+    }
+    acc += 2 * v.delay;
+    frames -= v.delay;
+    v.delay = 0;
     const float* data = v.clip->samples.data();
     const size_t n = v.clip->samples.size();
     if (v.pos >= double(n)) {  // the clip was replaced by a shorter one while it played

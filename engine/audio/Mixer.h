@@ -39,6 +39,7 @@ struct PlayDef {
     float pitch = 1.0f;   // playback speed, > 0
     float pan = 0.0f;     // -1 left .. 1 right
     bool loop = false;    // play until stopped
+    float delay = 0;      // seconds of silence before it starts (the voice is taken at once)
 };
 
 struct MusicDef {

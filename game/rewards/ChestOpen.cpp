@@ -1,5 +1,6 @@
 #include "game/rewards/ChestOpen.h"
 
+#include "engine/audio/Audio.h"
 #include "game/rewards/ItemLook.h"
 #include "game/rewards/PlayerInventory.h"
 #include "game/ui/TitleSlide.h"
@@ -36,6 +37,7 @@ void ChestOpen::OpenChest() {
 void ChestOpen::TurnLightOn() {
     insideLight->SetEnabled(true);
     treasureRays->Play();
+    Audio::Play(openSound);
     GameObject* item = InstanceOf<PlayerInventory>().LastGrantedItem();
     if (!item) return;
     if (rewardImage) {
@@ -77,6 +79,7 @@ std::string ChestOpen::Validate() const {
 void ChestOpen::Reflect(TypeBuilder<ChestOpen>& t) {
     using Self = ChestOpen;
     t.Field("chestCover", &Self::chestCover)
+        .Field("openSound", &Self::openSound)
         .Field("chest", &Self::chest)
         .Field("insideLight", &Self::insideLight)
         .Field("treasureRays", &Self::treasureRays)

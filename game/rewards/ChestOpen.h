@@ -30,6 +30,7 @@ public:
     Vector3 headlinePos{0, 0, 0};        // the title's shown local position
     Vector3 headlineDeffaultPos{0, 0, 0};  // the title's hidden local position
     Ref<Button> chestButtonOpen;         // the open button
+    std::string openSound = "chest_open";  // the lid opens (a sound name; "" is silent)
     Vector3 chestCoverRotation{0, 0, 0};  // the open lid's local Euler angles
     Vector3 scaleForceChanges{0.1f, 0.1f, 0.1f};  // how much the chest shrinks before it opens
     float scalingTime = 0.2f;            // seconds of each half of the squeeze

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/GameConfig.h"
@@ -100,6 +101,7 @@ void ChestRoomFunc::ChestOpenFunc(Ref<Image> chestTop) {
     textToRenew = true;
     ++openChestCount;
     Tweens::LocalMove(chestTop->transform(), chestTopOpenPos, openTime).SetEase(Ease::OutElastic);
+    Audio::Play(openSound);
     // Whether this opening is the aimed one is decided now: a later opening moves the count on
     // before this chest's reward is paid when openTime outlasts the pause.
     const bool aimed = openChestCount == openChestAim;
@@ -240,6 +242,7 @@ Routine ChestRoomFunc::DelayCoinsMotion(std::vector<Ref<GameObject>> allCoinsInW
         GameObject* coin = allCoinsInWork[i].Get();
         if (!coin) continue;
         const Vector3 target = finalCointPoint->transform().position();
+        Audio::Play(coinSound, {.pitch = 1.0f + 0.03f * float(i % 12)});
         if (i + 1 < allCoinsInWork.size()) {
             Tweens::Move(coin->transform(), target, Random::Range(0.1f, 1.f));
             co_await Wait(Random::Range(0.05f, 0.1f));
@@ -301,6 +304,8 @@ std::string ChestRoomFunc::Validate() const {
 void ChestRoomFunc::Reflect(TypeBuilder<ChestRoomFunc>& t) {
     using Self = ChestRoomFunc;
     t.Field("moneyCount", &Self::moneyCount)
+        .Field("openSound", &Self::openSound)
+        .Field("coinSound", &Self::coinSound)
         .Field("allChestsGO", &Self::allChestsGO)
         .Field("allChests", &Self::allChests)
         .Field("topChest", &Self::topChest)

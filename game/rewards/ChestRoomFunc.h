@@ -43,6 +43,8 @@ public:
     std::vector<Ref<Image>> topChest;       // the chest lids
     Vector3 deffaultTopChestPos{0, 0, 0};   // closed lid local position
     Vector3 chestTopOpenPos{0, 60, 0};      // open lid local position
+    std::string openSound = "chest_open";   // a lid opens (sound names; "" is silent)
+    std::string coinSound = "tick";         // each coin flying to the counter
     float openTime = 0.6f;                  // lid opening, and wait before the reward is paid
     std::vector<Ref<Image>> keys;           // key pictures; a shown key is a key to spend
     Ref<Button> refillKeysButton;           // refills the keys (twice a visit)

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
 #include "engine/storage/Preferences.h"
@@ -217,6 +218,7 @@ void DailyRewardsManager::OpenChestCoins(Ref<Button> pressedButton) {
     StorageManager& storage = InstanceOf<StorageManager>();
     storage.SetCurrentMoneyIndex(storage.CurrentMoneyIndex() + added);
     pressedButton->interactable = false;
+    Audio::Play(claimSound);
     // Reported with the gain, not after the lid's show: leaving the screen early must not lose it.
     SendCoinAnalyticsCoins(i);
     StartCoroutine(OpenChestCoins(i, added));
@@ -233,6 +235,7 @@ Routine DailyRewardsManager::OpenChestCoins(int index, int addedCoins) {
 void DailyRewardsManager::OpenChestItem(Ref<Button> pressedButton) {
     const int i = IndexIn(allItemsChests, pressedButton);
     pressedButton->interactable = false;
+    Audio::Play(claimSound);
     DailyRewardSettings& daily = GameConfig::Get().DailyRewardSettings;
     if (daily.dropItems.empty()) {
         Log::Warning("DailyRewards - DailyRewardSettings.dropItems is empty: the item chest gives nothing");
@@ -361,7 +364,10 @@ Routine DailyRewardsManager::CoinMoves(std::vector<Ref<GameObject>> coins, Vecto
         Tweens::LocalMove(last->transform(), finalPos, 0.5f).OnComplete([this] { CompleteCoinEffect(); });
 }
 
-void DailyRewardsManager::AddOneCoinValue() { TextCoinRenew(coinValue); }
+void DailyRewardsManager::AddOneCoinValue() {
+    Audio::Play(counterSound);
+    TextCoinRenew(coinValue);
+}
 
 void DailyRewardsManager::CompleteCoinEffect() {
     for (auto& coin : coinsRewardEffect)
@@ -473,6 +479,8 @@ void DailyRewardsManager::ResetDailyClock() {
 void DailyRewardsManager::Reflect(TypeBuilder<DailyRewardsManager>& t) {
     using Self = DailyRewardsManager;
     t.Field("textCoins", &Self::textCoins)
+        .Field("claimSound", &Self::claimSound)
+        .Field("counterSound", &Self::counterSound)
         .Field("textDaysRewards", &Self::textDaysRewards)
         .Field("blackEffectCanvas", &Self::blackEffectCanvas)
         .Field("headline", &Self::headline)

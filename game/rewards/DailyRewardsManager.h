@@ -53,6 +53,8 @@ public:
 
     // ---- Layout fields: the screen ----
     Ref<Text> textCoins;                      // the money (counts up during coin flights)
+    std::string claimSound = "daily_claim";   // a day's reward is taken (sound names; "" is silent)
+    std::string counterSound = "tick";        // the money counts up by a coin
     std::vector<Ref<Text>> textDaysRewards;   // the coin amount of each day
     Ref<Canvas> blackEffectCanvas;            // the backdrop, shown with the screen
     Ref<GameObject> headline;                 // the title

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "game/rewards/ItemStorage.h"
 #include "game/ui/TitleSlide.h"
@@ -86,6 +87,7 @@ void FortuneWheel::Spin(int target, int segments) {
     targetIndex = target;
     targetAngle = float(1440 + target * segmentDegree + offset);
     const float current = rbWheel->rotation();
+    tickedSegment = int(std::floor(current / float(segmentDegree)));
     seq.Kill();
     seq = Tweens::Sequence()
               .Append(AngleTo(Orientation(current) + 360.f, firstRotTime * rotCoef).SetEase(Ease::InSine))
@@ -96,7 +98,15 @@ void FortuneWheel::Spin(int target, int segments) {
 
 Tween FortuneWheel::AngleTo(float angle, float seconds) {
     Rigidbody2D* rb = rbWheel.Get();
-    return Tweens::To([rb] { return rb->rotation(); }, [rb](float a) { rb->SetRotation(a); }, angle, seconds)
+    return Tweens::To([rb] { return rb->rotation(); },
+                      [this, rb](float a) {
+                          rb->SetRotation(a);
+                          // One tick per frame at most: a fast wheel passes several segments a frame.
+                          const int segment = segmentDegree > 0 ? int(std::floor(a / float(segmentDegree))) : 0;
+                          if (segment != tickedSegment) Audio::Play(tickSound, {.volume = 0.8f});
+                          tickedSegment = segment;
+                      },
+                      angle, seconds)
         .SetTarget(rb);
 }
 
@@ -104,6 +114,7 @@ void FortuneWheel::FinishRotationEffects() {
     rbWheel->SetRotation(Orientation(rbWheel->rotation()) - 360.f);
     spinButton->interactable = true;
     congratulationsEffect->Play();
+    Audio::Play(stopSound);
 }
 
 void FortuneWheel::BlockExitButton() {
@@ -138,6 +149,8 @@ void FortuneWheel::Reflect(TypeBuilder<FortuneWheel>& t) {
         .Field("headLinePos", &Self::headLinePos)
         .Field("headLineDefaultPos", &Self::headLineDefaultPos)
         .Field("firstRotTime", &Self::firstRotTime)
+        .Field("tickSound", &Self::tickSound)
+        .Field("stopSound", &Self::stopSound)
         .Field("rotToEndTime", &Self::rotToEndTime)
         .Method("FortuneWheelToDeffault", &Self::FortuneWheelToDeffault)
         .Method("FortuneWheelAppearence", &Self::FortuneWheelAppearence);

@@ -49,9 +49,12 @@ public:
     Vector3 headLineDefaultPos{0, 0, 0};        // the title's hidden local position
     float firstRotTime = 1;                     // seconds of the first phase, before rotCoef
     float rotToEndTime = 3;                     // seconds of the second phase, before rotCoef
+    std::string tickSound = "wheel_tick";       // a segment passes the pointer (sound names; "" is silent)
+    std::string stopSound = "wheel_stop";       // the wheel comes to rest
 
     // ---- Computed ----
     int segmentDegree = 0;  // degrees per segment of the current spin
+    int tickedSegment = 0;  // the segment boundary the pointer last ticked at
     Sequence seqHeadLine;   // the title's sequence
     Sequence seq;           // the wheel's sequence (appearance or spin)
 

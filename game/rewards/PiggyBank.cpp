@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Input.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/GameConfig.h"
@@ -38,6 +39,8 @@ void PiggyBank::PiggyBankAddReward() {
         storage.SetCurrentMoneyIndex(storage.CurrentMoneyIndex() + bankSize);
         storage.ClearPiggyBankPrefs();
         bankContent = 0;
+        Audio::Play(fullSound);
+        Audio::Play(payoutSound, {.delay = 0.45f});
         // The payout is a gain like any other reward's.
         AnalyticsManager& analytics = InstanceOf<AnalyticsManager>();
         analytics.AddResourcesStats("Coins", float(bankSize), "PiggyBank", storage.CurrentMoneyIndex());
@@ -69,6 +72,8 @@ void PiggyBank::WriteLog(const std::string& bankContenBefore, const std::string&
 
 void PiggyBank::Reflect(TypeBuilder<PiggyBank>& t) {
     t.Field("contentText", &PiggyBank::contentText)
+        .Field("fullSound", &PiggyBank::fullSound)
+        .Field("payoutSound", &PiggyBank::payoutSound)
         .Field("fill", &PiggyBank::fill)
         .Method("PiggyBankAddReward", &PiggyBank::PiggyBankAddReward)
         .Method("FillPiggyBank", &PiggyBank::FillPiggyBank);

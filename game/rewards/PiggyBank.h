@@ -25,6 +25,8 @@ public:
     // ---- Layout fields (optional display) ----
     Ref<Text> contentText;  // "content / size"
     Ref<Image> fill;        // a filled image: content / size
+    std::string fullSound = "piggy_full";      // the bank fills up (sound names; "" is silent)
+    std::string payoutSound = "piggy_payout";  // ... and pays out, just after
 
     // ---- Computed ----
     int bankSize = 0;     // coins the bank holds when full

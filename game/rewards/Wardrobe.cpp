@@ -1,5 +1,6 @@
 #include "game/rewards/Wardrobe.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
 #include "engine/graphics/Trail.h"
@@ -59,6 +60,7 @@ void Wardrobe::Wear(Ref<GameObject> item) {
     worn = item;
     Preferences::SetInt(WORN_ITEM_KEY, id);
     Log::Info("Wardrobe - Wearing: " + item->name);
+    Audio::Play(wearSound);
     ApplyToRunner();
     RenewView();
 }
@@ -117,6 +119,7 @@ void Wardrobe::ApplyToRunner() {
 
 void Wardrobe::Reflect(TypeBuilder<Wardrobe>& t) {
     t.Field("outfits", &Wardrobe::outfits)
+        .Field("wearSound", &Wardrobe::wearSound)
         .Field("wearButtons", &Wardrobe::wearButtons)
         .Field("wearLabels", &Wardrobe::wearLabels)
         .Field("wornIcon", &Wardrobe::wornIcon)

@@ -26,6 +26,7 @@ public:
     std::vector<Ref<Text>> wearLabels;      // optional: "WEAR", "WORN" or "LOCKED" on each button
     Ref<Image> wornIcon;                    // optional: the worn item's picture
     Ref<Text> wornName;                     // optional: the worn item's name
+    std::string wearSound = "item_worn";    // an item is put on (a sound name; "" is silent)
 
     // ---- Operations ----
     void Wear(Ref<GameObject> item);  // wears an owned item (bound to wear buttons)

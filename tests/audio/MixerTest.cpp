@@ -116,6 +116,17 @@ TEST(Mixer, FullPoolTakesTheVoiceWithLeastLeftAndOldIdsGoQuiet) {
     EXPECT_NEAR(out[400], 0.4f, 1e-3);
 }
 
+TEST(Mixer, ADelayedSoundStartsOnItsFrame) {
+    Mixer m({.rate = kRate});
+    const SoundClip dc = Constant(0.5f, 0.1f);
+    m.Play(dc, {.delay = 0.1f});  // 800 frames: across block edges
+    auto out = MixFor(m, 0.3f);
+    EXPECT_EQ(out[2 * 799], 0.0f);
+    EXPECT_NEAR(out[2 * 800], 0.5f, 1e-6);
+    EXPECT_NEAR(out[2 * 1599], 0.5f, 1e-6);
+    EXPECT_EQ(out[2 * 1600], 0.0f);
+}
+
 TEST(Mixer, StopFadesOutWithoutAJump) {
     Mixer m({.rate = kRate});
     const SoundClip dc = Constant(0.5f, 2);
