@@ -185,6 +185,16 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& name, std::
             c.kind = Kind::Wait;
             if (!Number(w[1], c.seconds) || c.seconds < 0)
                 return bad("expected a time in seconds (0 or more), got '" + w[1] + "'");
+        } else if (action == "wait-until") {
+            if (!count(3, 4, "wait-until PATH true|false|shown [SECONDS]")) return false;
+            c.kind = Kind::WaitUntil;
+            c.path = w[1];
+            c.shown = Lower(w[2]) == "shown";
+            c.flag = c.shown;
+            if (!c.shown && !Bool(w[2], c.flag)) return bad("expected true, false or shown, got '" + w[2] + "'");
+            c.seconds = 60;
+            if (w.size() == 4 && (!Number(w[3], c.seconds) || c.seconds < 0))
+                return bad("expected a time limit in seconds (0 or more), got '" + w[3] + "'");
         } else if (action == "key") {
             if (!count(2, 2, "key NAME")) return false;
             c.kind = Kind::Key;
@@ -209,7 +219,7 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& name, std::
             if (!Bool(w[2], c.flag)) return bad("expected true or false, got '" + w[2] + "'");
         } else {
             return bad("unknown action '" + w[0] +
-                       "' (tap, press, drag, release, wait, key, screenshot, expect-text, expect-active, "
+                       "' (tap, press, drag, release, wait, wait-until, key, screenshot, expect-text, expect-active, "
                        "expect-interactable)");
         }
         commands_.push_back(std::move(c));
@@ -238,6 +248,19 @@ bool ScriptRunner::Resolve(tf::World& world, const Command& c, tf::GameObject*& 
     if (!t) return Fail(c, "no object at " + c.path + " ('" + first + "' has no such child path)");
     out = &t->gameObject();
     return true;
+}
+
+bool ScriptRunner::StateAt(tf::World& world, const Command& c) const {
+    const size_t slash = c.path.find('/');
+    tf::GameObject* root = world.Find(std::string_view(c.path).substr(0, slash));
+    tf::Transform* t = !root ? nullptr
+                       : slash == std::string::npos ? &root->transform()
+                                                    : root->transform().Find(std::string_view(c.path).substr(slash + 1));
+    const bool active = t && t->gameObject().activeInHierarchy();
+    if (!c.shown) return active == c.flag;
+    if (!active) return false;
+    const tf::Vector3 s = t->lossyScale();
+    return std::abs(s.x) > 1e-3f && std::abs(s.y) > 1e-3f;
 }
 
 bool ScriptRunner::CentreOf(tf::GameObject& object, const Command& c, tf::Vector2& out) {
@@ -346,6 +369,20 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(tf::World& world, InputFeed& feed, 
                 }
                 pending_ = Pending::None;
                 break;
+            case Pending::Until:
+                if (!StateAt(world, *current_)) {
+                    if (remaining_ <= kTimeEpsilon) {
+                        std::ostringstream what;
+                        what << "waited " << current_->seconds << " s for " << current_->path << " to be "
+                             << (current_->shown ? "shown" : current_->flag ? "active" : "inactive");
+                        Fail(*current_, what.str());
+                        return Step::Failed;
+                    }
+                    remaining_ -= dt;
+                    return Step::Frame;
+                }
+                pending_ = Pending::None;
+                break;
             case Pending::None: break;
         }
         if (next_ >= commands_.size()) return Step::Done;
@@ -381,6 +418,10 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(tf::World& world, InputFeed& feed, 
             case Kind::Wait:
                 remaining_ = c.seconds;
                 pending_ = Pending::Wait;
+                continue;
+            case Kind::WaitUntil:
+                remaining_ = c.seconds;
+                pending_ = Pending::Until;
                 continue;
             case Kind::Key:
                 feed.Key(c.key, true);

@@ -4,6 +4,10 @@
 //
 //   # comments and blank lines are skipped
 //   wait 1.5                                  let 1.5 s of frames pass
+//   wait-until Canvas/LevelComplete shown 60  let frames pass until the element is active (true),
+//                                             inactive (false) or active and grown above zero scale
+//                                             (shown: a screen that pops in), failing after the
+//                                             seconds given (default 60)
 //   tap Canvas/LevelComplete/ContinueButton   press and release on the centre of an element
 //   press 270 200                             finger down there (engine pixels, origin bottom left;
 //                                             "50%" is half the screen)
@@ -58,7 +62,7 @@ public:
     size_t LineCount() const { return commands_.size(); }  // actions and checks read
 
 private:
-    enum class Kind { Tap, Press, Drag, Release, Wait, Key, Screenshot, ExpectText, ExpectActive, ExpectInteractable };
+    enum class Kind { Tap, Press, Drag, Release, Wait, WaitUntil, Key, Screenshot, ExpectText, ExpectActive, ExpectInteractable };
     struct Coordinate {
         float value = 0;
         bool percent = false;
@@ -70,15 +74,17 @@ private:
         std::string text;   // expect-text
         Coordinate x, y;    // press; drag's delta
         float seconds = 0;  // wait, drag
-        bool flag = false;  // expect-active, expect-interactable
+        bool flag = false;  // expect-active, expect-interactable, wait-until
+        bool shown = false; // wait-until ... shown
         tf::KeyCode key = tf::KeyCode::None;
     };
-    enum class Pending { None, TapRelease, KeyRelease, Drag, Wait };
+    enum class Pending { None, TapRelease, KeyRelease, Drag, Wait, Until };
 
     bool Fail(const Command& c, const std::string& what);
     bool RunCheck(tf::World& world, const Command& c);  // false: failed
     bool Resolve(tf::World& world, const Command& c, tf::GameObject*& out);
     bool CentreOf(tf::GameObject& object, const Command& c, tf::Vector2& out);
+    bool StateAt(tf::World& world, const Command& c) const;  // wait-until's condition holds (missing: inactive)
 
     std::string name_;
     std::vector<Command> commands_;

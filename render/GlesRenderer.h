@@ -31,7 +31,7 @@ class UiBatcher;
 
 // How to set the renderer up.
 struct RendererDesc {
-    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::string fontPath = "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf";  // fonts-league-spartan
 };
 
 class GlesRenderer {

@@ -2,7 +2,8 @@
 // GlyphCache: text glyphs rasterised by SDL_ttf on first use, kept as signed distance fields in one
 // texture, so text stays sharp at any size and gets outlines and shadows for free.
 //
-// Glyphs are cached per size bucket (24, 48 and 96 px); a text uses the bucket nearest its size.
+// Glyphs are cached per size bucket (16 to 192 px, at most half again apart); a text is drawn
+// from the bucket at or just above its size, so every size is rasterised close to how it shows.
 // Distances are stored so that 0.5 is the glyph's edge and 0 or 1 lie Spread() pixels outside or
 // inside it at the bucket's size.
 #include <array>
@@ -29,8 +30,8 @@ struct Glyph {
 
 class GlyphCache {
 public:
-    static constexpr int kBuckets = 3;
-    static constexpr int kAtlasSize = 1024;
+    static constexpr int kBuckets = 8;
+    static constexpr int kAtlasSize = 2048;
 
     GlyphCache() = default;
     ~GlyphCache();
@@ -61,7 +62,7 @@ public:
     const std::vector<uint8_t>& AtlasPixels() const { return pixels_; }
 
 private:
-    static constexpr std::array<int, kBuckets> kBucketSizes{24, 48, 96};
+    static constexpr std::array<int, kBuckets> kBucketSizes{16, 24, 32, 48, 64, 96, 128, 192};
     struct Metrics {
         float ascent = 0, descent = 0, lineSkip = 0, capHeight = 0;
     };

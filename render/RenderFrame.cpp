@@ -110,6 +110,8 @@ void UiDrawList::Text(std::string_view text, glm::vec2 pos, glm::vec2 size, floa
     c.outlineWidth = style.outlineWidth;
     c.shadowColour = style.shadowColour;
     c.shadowOffset = style.shadowOffset;
+    c.fit = style.fit;
+    c.keepInside = style.keepInside;
     c.textOffset = uint32_t(strings.size());
     c.textLength = uint32_t(text.size());
     strings.append(text);

@@ -138,6 +138,13 @@ enum class UiKind : uint8_t { Rect, Circle, Sprite, Text, PushClip, PopClip };
 
 enum class TextAlign : uint8_t { Start, Centre, End };  // left/bottom, middle, right/top
 
+// What a text does when it is larger than its rectangle.
+enum class TextFit : uint8_t {
+    Overflow,  // drawn at its size, spilling over
+    Shrink,    // drawn smaller until it fits
+    Wrap,      // broken into lines at spaces, then drawn smaller if the lines still do not fit
+};
+
 // Only a pie slice of a rect or sprite is drawn (wheel segments, timers), about its centre.
 struct RadialFill {
     float amount = 1;          // share of the full turn drawn, 0..1 (1 = all of it)
@@ -162,6 +169,8 @@ struct UiCommand {
     TextAlign alignY = TextAlign::Centre;
     glm::vec4 shadowColour{0, 0, 0, 0};  // text: drop shadow; alpha 0 = none
     glm::vec2 shadowOffset{0, -3};       // text: shadow offset in pixels
+    TextFit fit = TextFit::Overflow;     // text: what happens when it is larger than size
+    glm::vec4 keepInside{0};             // text: x0, y0, x1, y1 it is shrunk to stay within; none when x1 <= x0
     uint32_t textOffset = 0;        // text or sprite name, in UiDrawList::strings
     uint32_t textLength = 0;
     RadialFill radial = {};         // rect and sprite: the slice drawn
@@ -186,6 +195,8 @@ struct TextStyle {
     float outlineWidth = 0;          // pixels at the drawn size
     glm::vec4 shadowColour{0, 0, 0, 0};
     glm::vec2 shadowOffset{0, -3};
+    TextFit fit = TextFit::Overflow;
+    glm::vec4 keepInside{0};         // x0, y0, x1, y1 in the list's pixels (a screen's edges); none when x1 <= x0
 };
 
 // UI in painter's order (later commands on top). Strings live in one shared buffer.

@@ -361,6 +361,14 @@ void SceneRenderer::AddGraphic(const Graphic& g, UiDrawList& list, const mat4& t
             style.shadowColour = {0.02f, 0.04f, 0.15f, 0.3f * colour.a};
             style.shadowOffset = {0, -std::max(1.0f, 0.06f * px)};
         }
+        style.fit = text->fit == TextFitMode::Wrap     ? TextFit::Wrap
+                    : text->fit == TextFitMode::Shrink ? TextFit::Shrink
+                                                       : TextFit::Overflow;
+        // A screen's text stays a little inside its edges, whatever its rectangle does.
+        if (!world && upright) {
+            const float margin = 0.015f * std::min(viewport_.x, viewport_.y);
+            style.keepInside = {margin, margin, viewport_.x - margin, viewport_.y - margin};
+        }
         const vec2 centre = bl + ux * (w * 0.5f) + uy * (h * 0.5f);
         list.Text(text->text, centre - vec2(w, h) * 0.5f, {w, h}, px, colour, style);
         return;

@@ -232,18 +232,87 @@ glm::vec2 UiBatcher::MeasureText(std::string_view text, float fontSize) {
     return {width, (glyphs_.Ascent(bucket) - glyphs_.Descent(bucket) + float(lines - 1) * glyphs_.LineSkip(bucket)) * s};
 }
 
+std::string_view UiBatcher::Wrap(std::string_view text, float px, float width) {
+    const int bucket = glyphs_.BucketFor(px, 0);
+    const float s = px / glyphs_.BucketSize(bucket);
+    wrapped_.clear();
+    float line = 0;        // width of the current line so far
+    size_t lineStart = 0;  // in wrapped_
+    size_t lastSpace = std::string::npos;
+    float atSpace = 0;     // line width up to the last space
+    uint32_t prev = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t from = i;
+        const uint32_t cp = NextCodepoint(text, i);
+        if (cp == '\n') {
+            wrapped_.push_back('\n');
+            lineStart = wrapped_.size();
+            lastSpace = std::string::npos;
+            line = 0;
+            prev = 0;
+            continue;
+        }
+        const float advance = (prev ? glyphs_.Kerning(bucket, prev, cp) * s : 0) + glyphs_.Get(bucket, cp).advance * s;
+        if (cp == ' ') {
+            lastSpace = wrapped_.size();
+            atSpace = line;
+        } else if (line + advance > width && lastSpace != std::string::npos && lastSpace > lineStart) {
+            // The word that crosses the edge starts the next line.
+            wrapped_[lastSpace] = '\n';
+            lineStart = lastSpace + 1;
+            line -= atSpace + glyphs_.Get(bucket, ' ').advance * s;
+            lastSpace = std::string::npos;
+        }
+        wrapped_.append(text.substr(from, i - from));
+        line += advance;
+        prev = cp;
+    }
+    return wrapped_;
+}
+
 void UiBatcher::AddText(const UiCommand& c, std::string_view text, const UiPlacement& p) {
     if (text.empty() || c.fontSize <= 0) return;
-    const float px = c.fontSize * p.scale;
+    float px = c.fontSize * p.scale;
     if (px < 2) return;  // too small to read: skip the glyph work
-    const float outline = c.outlineColour.a > 0 ? c.outlineWidth * p.scale : 0;
+    const glm::vec2 lo = p.origin + c.pos * p.scale, size = c.size * p.scale;
+    std::string_view body = text;
+    glm::vec2 extent(0);
+    if (c.fit != TextFit::Overflow || c.keepInside.z > c.keepInside.x) {
+        if (c.fit == TextFit::Wrap && size.x > 0) body = Wrap(text, px, size.x);
+        extent = MeasureText(body, px);
+    }
+    if (c.fit != TextFit::Overflow && size.x > 0 && size.y > 0) {
+        // A line may reach a little above and below its box; more than that shrinks it.
+        const float room = size.y * 1.2f;
+        for (int tries = 0; tries < 8 && (extent.x > size.x + 0.5f || extent.y > room + 0.5f); ++tries) {
+            float k = std::min(size.x / std::max(extent.x, 1e-3f), room / std::max(extent.y, 1e-3f));
+            if (c.fit == TextFit::Wrap) k = std::max(k, 0.85f);  // rewrapping at a smaller size may fit more per line
+            px *= std::min(k, 0.99f);
+            if (c.fit == TextFit::Wrap) body = Wrap(text, px, size.x);
+            extent = MeasureText(body, px);
+        }
+    }
+    if (c.keepInside.z > c.keepInside.x) {
+        // Shrink about the point the alignment holds still, until the block stays within bounds.
+        const float ax = c.alignX == TextAlign::Start ? lo.x : c.alignX == TextAlign::End ? lo.x + size.x : lo.x + size.x * 0.5f;
+        const float left = c.alignX == TextAlign::Start ? lo.x
+                           : c.alignX == TextAlign::End ? lo.x + size.x - extent.x
+                                                        : lo.x + (size.x - extent.x) * 0.5f;
+        const float right = left + extent.x;
+        float k = 1;
+        if (left < c.keepInside.x && ax > c.keepInside.x) k = std::min(k, (ax - c.keepInside.x) / (ax - left));
+        if (right > c.keepInside.z && ax < c.keepInside.z) k = std::min(k, (c.keepInside.z - ax) / (right - ax));
+        if (k < 1) px *= std::max(k, 0.05f);
+    }
+    if (px < 2) return;
+    const float outline = c.outlineColour.a > 0 ? c.outlineWidth * p.scale * (px / (c.fontSize * p.scale)) : 0;
     const int bucket = glyphs_.BucketFor(px, outline);
     const float scale = px / glyphs_.BucketSize(bucket);
     if (c.shadowColour.a > 0) {
         const uint32_t sc = Pack(c.shadowColour, p);
-        EmitGlyphs(c, text, p, bucket, scale, c.shadowOffset * p.scale, sc, sc, outline, std::max(1.5f, 0.06f * px));
+        EmitGlyphs(c, body, p, bucket, scale, c.shadowOffset * p.scale, sc, sc, outline, std::max(1.5f, 0.06f * px));
     }
-    EmitGlyphs(c, text, p, bucket, scale, {0, 0}, Pack(c.colour, p), Pack(c.outlineColour, p), outline, 1);
+    EmitGlyphs(c, body, p, bucket, scale, {0, 0}, Pack(c.colour, p), Pack(c.outlineColour, p), outline, 1);
 }
 
 void UiBatcher::EmitGlyphs(const UiCommand& c, std::string_view text, const UiPlacement& p, int bucket,

@@ -5,6 +5,7 @@
 // half size, corner radius and outline so the shader can draw them from a distance function;
 // sprites and glyphs carry texture coordinates into the sprite atlas and the glyph cache.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,8 @@ private:
     void AddShape(const UiCommand& c, const UiPlacement& p, bool circle);
     void AddSprite(const UiCommand& c, std::string_view name, const UiPlacement& p);
     void AddText(const UiCommand& c, std::string_view text, const UiPlacement& p);
+    // text broken at spaces into lines no wider than width at px, into wrapped_.
+    std::string_view Wrap(std::string_view text, float px, float width);
     void EmitGlyphs(const UiCommand& c, std::string_view text, const UiPlacement& p, int bucket, float scale,
                     glm::vec2 shift, uint32_t colour, uint32_t outline, float outlineWidth, float softness);
     void Quad(const glm::vec2 corners[4], float depth, const glm::vec2 uvs[4], const glm::vec4& shape,
@@ -95,6 +98,7 @@ private:
     int clipDepth_ = 0;
     bool depthTest_ = false;
     int missingSprites_ = 0;
+    std::string wrapped_;  // scratch for wrapped texts, kept between frames
 };
 
 }  // namespace tf

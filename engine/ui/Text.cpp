@@ -13,7 +13,8 @@ void Text::Reflect(TypeBuilder<Text>& t) {
         .Field("alignment", &Text::alignment)
         .Field("bold", &Text::bold)
         .Field("outlineColor", &Text::outlineColor)
-        .Field("outlineWidth", &Text::outlineWidth);
+        .Field("outlineWidth", &Text::outlineWidth)
+        .Field("fit", &Text::fit);
 }
 
 int Text::HorizontalAlignment() const { return int(alignment) % 3; }

@@ -235,6 +235,8 @@ TEST(Script, FailuresAndMistakesNameTheLineAndEndTheRun) {
         {"unknown action", "wait 0.1\njump 3\n", 2, ":2: unknown action 'jump'"},
         {"bad number", "press here 10\n", 2, ":1: expected 'press X Y' with numbers"},
         {"unknown key", "key Hyper\n", 2, ":1: unknown key 'Hyper'"},
+        {"waited in vain", "wait 0.1\nwait-until MenuHolder false 0.5\n", 1,
+         ":2: waited 0.5 s for MenuHolder to be inactive"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -284,7 +286,7 @@ TEST(Script, TapsPressTheButtonsOfTheRealScreens) {
                                      "wait 0.2\n"
                                      "expect-active RewardsMenu/Screens/Shop false\n"
                                      "tap RewardsMenu/Menu/ShopButton\n"
-                                     "wait 0.2\n"
+                                     "wait-until RewardsMenu/Screens/Shop shown 2\n"
                                      "expect-active RewardsMenu/Screens/Shop true\n"
                                      "tap RewardsMenu/Screens/Shop/ExitButton\n"
                                      "wait 0.2\n"

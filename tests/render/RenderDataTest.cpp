@@ -215,6 +215,58 @@ TEST_F(UiLayout, TextIsPlacedByItsAlignment) {
     }
 }
 
+TEST_F(UiLayout, TextLargerThanItsBoxShrinksOrWrapsAsItsFitSays) {
+    // Glyph quads carry a distance-field margin around the ink.
+    const float margin = 10;
+    const glm::vec2 pos{100, 100}, size{200, 150};
+    const char* longText = "Level 7 Completed and more words";
+    struct Case {
+        TextFit fit;
+        const char* name;
+        bool fitsWidth, severalLines;
+    };
+    const Case cases[] = {{TextFit::Overflow, "overflow", false, false},
+                          {TextFit::Shrink, "shrink", true, false},
+                          {TextFit::Wrap, "wrap", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        batcher.Begin();
+        list.Clear();
+        list.Text(longText, pos, size, 40, {1, 1, 1, 1}, {.fit = c.fit});
+        batcher.Add(list, 0, 1, {});
+        const glm::vec4 box = GlyphBox();
+        EXPECT_EQ(box.x >= pos.x - margin && box.z <= pos.x + size.x + margin, c.fitsWidth)
+            << "glyphs span x " << box.x << ".." << box.z;
+        const float height = box.w - box.y;
+        EXPECT_EQ(height > 60, c.severalLines) << "glyphs span y " << box.y << ".." << box.w;
+    }
+    // A text that fits is left at its size whatever its fit.
+    batcher.Begin();
+    list.Clear();
+    list.Text("Go", pos, size, 40, {1, 1, 1, 1}, {.fit = TextFit::Shrink});
+    batcher.Add(list, 0, 1, {});
+    const glm::vec4 small = GlyphBox();
+    batcher.Begin();
+    list.Clear();
+    list.Text("Go", pos, size, 40, {1, 1, 1, 1});
+    batcher.Add(list, 0, 1, {});
+    const glm::vec4 plain = GlyphBox();
+    EXPECT_NEAR(small.z - small.x, plain.z - plain.x, 0.01f);
+}
+
+TEST_F(UiLayout, TextKeptInsideTheScreenShrinksAboutItsAlignment) {
+    // A centred title grown past a 540 px screen (as in its pop-in) stays inside, centre held.
+    const glm::vec2 pos{-200, 400}, size{940, 100};
+    list.Text("Level 7 Completed!", pos, size, 120, {1, 1, 1, 1},
+              {.fit = TextFit::Overflow, .keepInside = {0, 0, 540, 960}});
+    batcher.Add(list, 0, 1, {});
+    const glm::vec4 box = GlyphBox();
+    const float margin = 12;
+    EXPECT_GE(box.x, -margin);
+    EXPECT_LE(box.z, 540 + margin);
+    EXPECT_NEAR((box.x + box.z) * 0.5f, pos.x + size.x * 0.5f, 4);
+}
+
 TEST_F(UiLayout, MultiByteTextAndLinesAreMeasuredByCodePoint) {
     const glm::vec2 one = batcher.MeasureText("Café", 40);
     const glm::vec2 two = batcher.MeasureText("Café\nCafé", 40);
