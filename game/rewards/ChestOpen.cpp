@@ -40,6 +40,10 @@ void ChestOpen::TurnLightOn() {
     Audio::Play(openSound);
     GameObject* item = InstanceOf<PlayerInventory>().LastGrantedItem();
     if (!item) return;
+    if (collectButton) {
+        chestButtonOpen->gameObject().SetActive(false);
+        collectButton->SetActive(true);
+    }
     if (rewardImage) {
         if (const ItemLook* look = item->GetComponent<ItemLook>()) rewardImage->sprite = look->icon;
         rewardImage->gameObject().SetActive(true);
@@ -58,6 +62,10 @@ void ChestOpen::ChestToDefault() {
     treasureRays->Stop();
     if (rewardImage) rewardImage->gameObject().SetActive(false);
     if (rewardName) rewardName->gameObject().SetActive(false);
+    if (collectButton) {
+        collectButton->SetActive(false);
+        chestButtonOpen->gameObject().SetActive(true);
+    }
 }
 
 void ChestOpen::BlockExitButton() {
@@ -94,6 +102,7 @@ void ChestOpen::Reflect(TypeBuilder<ChestOpen>& t) {
         .Field("openTime", &Self::openTime)
         .Field("rewardImage", &Self::rewardImage)
         .Field("rewardName", &Self::rewardName)
+        .Field("collectButton", &Self::collectButton)
         .Method("OpenChest", &Self::OpenChest)
         .Method("ChestToDefault", &Self::ChestToDefault)
         .Method("HeadlineToDeffault", &Self::HeadlineToDeffault);

@@ -37,6 +37,7 @@ public:
     float openTime = 0.8f;               // seconds of the lid's turn
     Ref<Image> rewardImage;              // optional: shows the item just granted
     Ref<Text> rewardName;                // optional: its name
+    Ref<GameObject> collectButton;       // optional: takes the open button's place once the item shows
 
     // ---- Computed ----
     Sequence headlineSeq;

@@ -115,6 +115,7 @@ void FortuneWheel::FinishRotationEffects() {
     spinButton->interactable = true;
     congratulationsEffect->Play();
     Audio::Play(stopSound);
+    onSpinEnd.InvokeFrom(this, "onSpinEnd");
 }
 
 void FortuneWheel::BlockExitButton() {
@@ -152,6 +153,7 @@ void FortuneWheel::Reflect(TypeBuilder<FortuneWheel>& t) {
         .Field("tickSound", &Self::tickSound)
         .Field("stopSound", &Self::stopSound)
         .Field("rotToEndTime", &Self::rotToEndTime)
+        .Field("onSpinEnd", &Self::onSpinEnd)
         .Method("FortuneWheelToDeffault", &Self::FortuneWheelToDeffault)
         .Method("FortuneWheelAppearence", &Self::FortuneWheelAppearence);
 }

@@ -26,6 +26,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Event.h"
 #include "engine/ui/Image.h"
 #include "game/core/Common.h"
 
@@ -51,6 +52,7 @@ public:
     float rotToEndTime = 3;                     // seconds of the second phase, before rotCoef
     std::string tickSound = "wheel_tick";       // a segment passes the pointer (sound names; "" is silent)
     std::string stopSound = "wheel_stop";       // the wheel comes to rest
+    Event onSpinEnd;                            // when the wheel has stopped (the prize's reveal)
 
     // ---- Computed ----
     int segmentDegree = 0;  // degrees per segment of the current spin

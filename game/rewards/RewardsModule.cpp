@@ -12,6 +12,8 @@
 #include "game/rewards/RandomItem.h"
 #include "game/rewards/RewardsMenu.h"
 #include "game/rewards/ShopFunc.h"
+#include "game/rewards/RewardGate.h"
+#include "game/rewards/RewardReveal.h"
 #include "game/rewards/Wardrobe.h"
 
 namespace twofold {
@@ -30,6 +32,8 @@ void RegisterRewardsTypes() {
     TypeOf<ShopFunc>();
     TypeOf<Wardrobe>();
     TypeOf<RewardsMenu>();
+    TypeOf<RewardGate>();
+    TypeOf<RewardReveal>();
 }
 
 }  // namespace twofold

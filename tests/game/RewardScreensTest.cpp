@@ -2,6 +2,12 @@
 #include "RewardTestWorld.h"
 #include "engine/core/Clock.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/StorageManager.h"
+#include "game/rewards/ChestOpen.h"
+#include "game/rewards/ItemLook.h"
+#include "game/rewards/RewardGate.h"
+#include "game/rewards/RewardReveal.h"
+#include "game/rewards/RewardTickets.h"
 #include "game/core/GameConfig.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "game/player/PlayerControl.h"
@@ -61,9 +67,18 @@ TEST_F(RewardScreensTest, SpinTheWheelFromTheMenu) {
     RunFor(1.6f);  // the wheel grows into view
     ASSERT_TRUE(wheel->spinButton->interactable);
 
+    // A spin is earned first: without one the button says when the next comes and grants nothing.
+    TapOn(wheel->spinButton->gameObject());
+    EXPECT_EQ(analyticsEvents().Count("resource"), 0);
+    auto& gate = *wheel->spinButton->GetComponent<RewardGate>();
+    ASSERT_TRUE(gate.why->gameObject().activeInHierarchy());
+    EXPECT_EQ(gate.why->text, "Next spin in 2 levels");
+    RewardTickets::Add("WheelSpin", 1);
+
     analyticsEvents().Clear();
     TapOn(wheel->spinButton->gameObject());
     ASSERT_EQ(analyticsEvents().Count("resource"), 1);
+    EXPECT_EQ(RewardTickets::Count("WheelSpin"), 0);
     EXPECT_NE(LastService().find(R"("itemType":"FortuneWheel")"), std::string::npos) << LastService();
     int owned = 0;
     for (auto& item : wheel->objectsOneByOne) owned += Owns(item.Get()) ? 1 : 0;
@@ -78,6 +93,21 @@ TEST_F(RewardScreensTest, SpinTheWheelFromTheMenu) {
     // The segment under the pointer is the one the wheel was sent to.
     const float angle = FortuneWheel::Orientation(wheel->rbWheel->rotation());
     EXPECT_EQ(int(angle) / wheel->segmentDegree, wheel->TargetIndex()) << angle;
+    // The prize pops up with its picture and name.
+    auto& reveal = *screen.GetComponent<RewardReveal>();
+    ASSERT_TRUE(reveal.panel->activeInHierarchy()) << "the prize is revealed when the wheel stops";
+    EXPECT_EQ(reveal.ShownItem(), &won);
+    EXPECT_EQ(reveal.itemName->text, won.name);
+    EXPECT_EQ(reveal.picture->sprite, won.GetComponent<ItemLook>()->icon);
+    TapOn(reveal.panel->transform().Find("Card/Collect")->gameObject());
+    EXPECT_FALSE(reveal.panel->activeInHierarchy());
+    // The spin was taken once: a second tap grants nothing.
+    analyticsEvents().Clear();
+    TapOn(wheel->spinButton->gameObject());
+    EXPECT_EQ(analyticsEvents().Count("resource"), 0) << "one earned spin, one prize";
+    owned = 0;
+    for (auto& item : wheel->objectsOneByOne) owned += Owns(item.Get()) ? 1 : 0;
+    EXPECT_EQ(owned, 1);
 
     TapOn(wheel->exitButton->gameObject());
     EXPECT_FALSE(screen.activeSelf());
@@ -186,6 +216,57 @@ TEST_F(RewardScreensTest, ContinuingAfterAWinPaysIntoThePiggyBank) {
     next->onClick.Invoke();
     EXPECT_EQ(bank.bankContent, before + bank.rewardSize);
     EXPECT_EQ(Storage().PiggyBankIndex(), before + bank.rewardSize);
+}
+
+}  // namespace
+}  // namespace twofold
+
+namespace twofold {
+namespace {
+
+class EarnedRewardsTest : public RewardScreensTest {};
+
+// The mystery chest comes every three levels won: the menu's button carries a badge while one
+// waits, the chest shows the item it granted and its button becomes "Collect", and the chest
+// cannot be opened again until the next one is earned, even after a relaunch.
+TEST_F(EarnedRewardsTest, TheMysteryChestIsEarnedTakenOnceAndShowsItsItem) {
+    Preferences::SetInt("HighScoreLevelIndex", 3);  // three levels won
+    GameObject* menu = LoadGameWithRewards();
+    RunFrames(2);
+    GameObject& badge = menu->transform().Find("Menu/ChestButton/Badge")->gameObject();
+    EXPECT_TRUE(badge.activeInHierarchy()) << "a chest waits";
+    EXPECT_EQ(RewardTickets::Count("MysteryChest"), 1);
+
+    GameObject& screen = Screen(*menu, "Chest");
+    TapOn(*menu, "Menu/ChestButton");
+    ASSERT_TRUE(screen.activeInHierarchy());
+    auto& chest = *screen.GetComponent<ChestOpen>();
+    TapOn(chest.chestButtonOpen->gameObject());
+    EXPECT_EQ(RewardTickets::Count("MysteryChest"), 0);
+    RunFor(3);
+    GameObject* item = Inventory().LastGrantedItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(chest.rewardImage->gameObject().activeInHierarchy());
+    EXPECT_EQ(chest.rewardImage->sprite, item->GetComponent<ItemLook>()->icon);
+    EXPECT_EQ(chest.rewardName->text, item->name);
+    EXPECT_FALSE(chest.chestButtonOpen->gameObject().activeInHierarchy());
+    ASSERT_TRUE(chest.collectButton->activeInHierarchy()) << "the open button became Collect";
+    RunFrames(2);
+    EXPECT_FALSE(badge.activeInHierarchy());
+
+    TapOn(*chest.collectButton);
+    EXPECT_FALSE(screen.activeSelf());
+    Relaunch();
+    menu = LoadGameWithRewards();
+    EXPECT_EQ(RewardTickets::Count("MysteryChest"), 0) << "the same three levels earn no second chest";
+    TapOn(*menu, "Menu/ChestButton");
+    GameObject& again = Screen(*menu, "Chest");
+    auto& chest2 = *again.GetComponent<ChestOpen>();
+    TapOn(chest2.chestButtonOpen->gameObject());
+    RunFor(3);
+    EXPECT_FALSE(chest2.rewardImage->gameObject().activeInHierarchy()) << "nothing granted without a chest earned";
+    EXPECT_FALSE(chest2.collectButton->activeInHierarchy());
+    EXPECT_EQ(chest2.chestButtonOpen->GetComponent<RewardGate>()->why->text, "Next chest in 3 levels");
 }
 
 }  // namespace

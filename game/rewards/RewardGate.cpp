@@ -1,0 +1,104 @@
+#include "game/rewards/RewardGate.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/storage/Preferences.h"
+#include "game/core/StorageManager.h"
+#include "game/rewards/RewardTickets.h"
+
+namespace twofold {
+
+namespace {
+std::string Replace(std::string text, const std::string& value) {
+    if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+    return text;
+}
+int LevelsWon() { return std::max(0, InstanceOf<StorageManager>().CurrentLevelIndex()); }
+}  // namespace
+
+std::string RewardGate::GrantedKey() const { return RewardTickets::PrefKey(ticket) + ".grantedAtLevels"; }
+
+void RewardGate::Start() {
+    ShowWhy(false);
+    if (badge) badge->SetActive(false);
+    badgeShown_ = false;
+}
+
+void RewardGate::Update() {
+    Earn();
+    const int have = RewardTickets::Count(ticket);
+    const bool ready = have >= cost;
+    if (ready != badgeShown_) ShowBadge(ready);
+    if (badgeLabel && have != lastCount_) {
+        badgeLabel->text = cost > 1 ? std::to_string(std::min(have, cost)) + "/" + std::to_string(cost) : std::to_string(have);
+    }
+    lastCount_ = have;
+    if (whyLeft_ > 0 && (whyLeft_ -= Time::unscaledDeltaTime) <= 0) ShowWhy(false);
+}
+
+void RewardGate::Earn() {
+    if (everyLevels <= 0 || ticket.empty()) return;
+    const int milestones = LevelsWon() / everyLevels;
+    const int granted = Preferences::GetInt(GrantedKey());
+    if (milestones <= granted) return;
+    Preferences::SetInt(GrantedKey(), milestones);
+    RewardTickets::Add(ticket, milestones - granted);
+}
+
+bool RewardGate::Ready() const { return RewardTickets::Count(ticket) >= cost; }
+
+int RewardGate::LevelsToNext() const {
+    if (everyLevels <= 0) return 0;
+    return everyLevels - LevelsWon() % everyLevels;
+}
+
+std::string RewardGate::WhyMessage() const {
+    const int value = everyLevels > 0 ? LevelsToNext() : cost - RewardTickets::Count(ticket);
+    return Replace(whyText, std::to_string(value));
+}
+
+void RewardGate::TryUse() {
+    Earn();
+    const bool paid = spends ? RewardTickets::Spend(ticket, cost) : Ready();
+    if (!paid) {
+        if (why) why->text = WhyMessage();
+        ShowWhy(true);
+        whyLeft_ = whySeconds;
+        return;
+    }
+    ShowWhy(false);
+    onUse.InvokeFrom(this, "onUse");
+}
+
+void RewardGate::ShowWhy(bool show) {
+    if (GameObject* panel = whyPanel ? whyPanel.Get() : (why ? &why->gameObject() : nullptr)) panel->SetActive(show);
+}
+
+void RewardGate::ShowBadge(bool show) {
+    badgeShown_ = show;
+    if (!badge) return;
+    badge->SetActive(show);
+    Tweens::Kill(badge.Get());
+    badge->transform().SetLocalScale({1, 1, 1});
+    if (show)
+        Tweens::Scale(badge->transform(), 1.2f, 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo).SetTarget(badge.Get());
+}
+
+void RewardGate::Reflect(TypeBuilder<RewardGate>& t) {
+    t.Field("ticket", &RewardGate::ticket)
+        .Field("cost", &RewardGate::cost)
+        .Field("everyLevels", &RewardGate::everyLevels)
+        .Field("spends", &RewardGate::spends)
+        .Field("onUse", &RewardGate::onUse)
+        .Field("badge", &RewardGate::badge)
+        .Field("badgeLabel", &RewardGate::badgeLabel)
+        .Field("why", &RewardGate::why)
+        .Field("whyPanel", &RewardGate::whyPanel)
+        .Field("whyText", &RewardGate::whyText)
+        .Field("whySeconds", &RewardGate::whySeconds)
+        .Method("TryUse", &RewardGate::TryUse)
+        .Method("Earn", &RewardGate::Earn);
+}
+
+}  // namespace twofold
