@@ -1,39 +1,52 @@
 // The whole game, headless: the main scene on the real assets, played by the autoplay bot.
-// Counts heap allocations with a global operator new.
+// Counts heap allocations with the test support's counter.
 //
-//   BM_Level/N        level N of the first play-through (0: the last the configuration ships, the
-//                     longest) from its start to its result screen, the bot's finger on the input
-//                     (the goal: under 50 ms a level); the label names the level played
+//   BM_Level/N        level N of the first play-through from its start to its result screen, the
+//                     bot's finger on the input (the goal: at least 600x real time); the label names
+//                     the level played
+//   BM_Fight          the last level's boss fight: a runner of 2048 splits into 100 attackers that
+//                     walk into the boss, from the formation frame to the frame the boss falls (or
+//                     the last attacker is spent)
 //   BM_FormationFrame/F  the boss fight's worst frame: a runner of 2048 splits into 100 attackers
 //                     in the launch's first fight (F = 1) or the one after it (F = 2) (the goal:
 //                     under 2 ms)
+//   BM_Startup        the host's start-up headless: options to the first frame ticked (the goal:
+//                     under 20 ms)
 //
 // Counters:
-//   sim_per_wall       game seconds simulated per wall second
-//   frames             frames of the level
+//   realtime_factor    game seconds simulated per wall second
+//   frames             frames of the level (of the fight)
 //   ms_frame_max       the slowest frame of the level
 //   allocs_per_frame   heap allocations per frame while the runner is on the track (steady run;
-//                      the goal: 0); allocs_level counts the whole level, building included
+//                      the goal: 0); allocs_level counts the whole level, building included.
+//                      In the fight: per frame after the formation frame.
+//   p50_ms, p99_ms, total_ms  the fight's frames (nearest rank) and their sum; spawn_ms and
+//                      spawn_allocs the formation frame's
 //   allocs             allocations in the formation frame
 //
 // TWOFOLD_ALLOC_SITES=1 prints, at exit, the call stacks of the allocations counted above (steady
 // frames and formation frames), most frequent first.
 //
 // The real assets, or TWOFOLD_ASSETS. Progress and analytics stay in memory: a durable store
-// would time the disk, not the game.
+// would time the disk, not the game (BM_Startup opens the host's own store in a fresh folder).
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 // The bot comes from the host library (app/).
 #include "app/Autoplay.h"
+#include "app/GameHost.h"
+
+#include "AllocationCounter.h"
 
 #include "engine/Engine.h"
 #include "engine/analytics/Analytics.h"
@@ -52,13 +65,7 @@
 #include "game/track/ObjectPool.h"
 #include "game/ui/LvlUI.h"
 
-// Our operator new and delete pair with malloc and free throughout; GCC cannot see that once they
-// are inlined into the library's own calls.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
-
-size_t gAllocs = 0;
 
 // TWOFOLD_ALLOC_SITES=1: where the counted frames allocate. Each site is the call stack of one
 // allocation, kept in a fixed table (recording must not allocate) and printed at exit as
@@ -75,10 +82,10 @@ Site gTable[128];
 int gTableSize = 0;
 
 void RecordSite() {
-    if (!gSites || !gRecording || gInHook) return;
+    if (!gRecording || gInHook) return;
     gInHook = true;
     void* frames[14];
-    const int depth = backtrace(frames, 14) - 2;  // this function and operator new left out
+    const int depth = backtrace(frames, 14) - 2;  // this function and the counter left out
     Site* hit = nullptr;
     for (int i = 0; i < gTableSize && !hit; ++i)
         if (gTable[i].depth == depth && std::equal(frames + 2, frames + 2 + std::min(depth, 12), gTable[i].frames)) hit = &gTable[i];
@@ -102,28 +109,6 @@ void PrintSites() {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-    ++gAllocs;
-    RecordSite();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    ++gAllocs;
-    size_t a = static_cast<size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -220,14 +205,14 @@ void BM_Level(benchmark::State& state) {
         Clock::duration wall{};
         float lastZ = runner->transform().position().z;
         while (bot.results().empty() && !bot.Stuck()) {
-            const size_t before = gAllocs;
+            const size_t before = AllocationCounter::Total();
             const auto start = Clock::now();
             gRecording = runner->isPlayerRun;
             app::Autoplay::Feed(bot.Step(world, kFrame));
             world.Tick(kFrame);
             gRecording = false;
             const auto took = Clock::now() - start;
-            const size_t allocs = gAllocs - before;
+            const size_t allocs = AllocationCounter::Total() - before;
             wall += took;
             worstMs = std::max(worstMs, Ms(took));
             ++frames;
@@ -249,13 +234,13 @@ void BM_Level(benchmark::State& state) {
         wallMs += Ms(wall);
     }
     const double n = double(state.iterations());
-    state.counters["sim_per_wall"] = gameSeconds / (wallMs / 1000.0);
+    state.counters["realtime_factor"] = gameSeconds / (wallMs / 1000.0);
     state.counters["frames"] = double(frames) / n;
     state.counters["ms_frame_max"] = worstMs;
     state.counters["allocs_per_frame"] = steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0;
     state.counters["allocs_level"] = double(allAllocs) / n;
 }
-BENCHMARK(BM_Level)->Arg(1)->Arg(0)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level)->Arg(1)->Arg(5)->Arg(10)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- The formation frame ----
 
@@ -270,13 +255,13 @@ bool FormTroop(World& world, Clock::duration& took, size_t& allocs) {
     const int quiet = int((twofold::BossFight::kSplitDelay - 0.1f) / kFrame);
     for (int i = 0; i < quiet; ++i) world.Tick(kFrame);
     for (int i = 0; i < 30 && !boss->needToRun; ++i) {
-        const size_t before = gAllocs;
+        const size_t before = AllocationCounter::Total();
         const auto start = Clock::now();
         gRecording = true;
         world.Tick(kFrame);
         gRecording = false;
         took = Clock::now() - start;
-        allocs = gAllocs - before;
+        allocs = AllocationCounter::Total() - before;
     }
     return boss->needToRun && twofold::Attacker::attackersAmount == 100;
 }
@@ -327,10 +312,137 @@ void BM_FormationFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FormationFrame)->Arg(1)->Arg(2)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// ---- The boss fight ----
+
+double NearestRank(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t rank = size_t(std::ceil(q * double(v.size())));
+    return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+}
+
+void BM_Fight(benchmark::State& state) {
+    std::vector<double> frameMs;
+    double spawnMs = 0, totalMs = 0;
+    size_t spawnAllocs = 0, fightAllocs = 0, fightFrames = 0;
+    const int last = std::max(1, ShippedLevels());
+    for (auto _ : state) {
+        Launch launch(last - 1);
+        Clock::duration fight{};
+        if (!launch.error.empty()) {
+            state.SkipWithError(launch.error.c_str());
+            return;
+        }
+        World& world = launch.world();
+        auto* runner = Find<twofold::PlayerControl>(world);
+        auto* boss = Find<twofold::Boss>(world);
+        if (!runner || !boss) {
+            state.SkipWithError("the main scene needs a runner and a level with a boss");
+            return;
+        }
+        // The bot runs the level as a runner of 2048, so 100 attackers reach the boss.
+        app::Autoplay bot({.levels = 1, .stuckSeconds = 300});
+        auto frame = [&] {
+            app::Autoplay::Feed(bot.Step(world, kFrame));
+            world.Tick(kFrame);
+        };
+        for (int i = 0; i < 60 * 300 && !boss->needToRun && !bot.Stuck() && bot.results().empty(); ++i) {
+            if (runner->isPlayerRun)
+                while (runner->playerValue < 2048) runner->IncreasePlayersValue();
+            const size_t before = AllocationCounter::Total();
+            const auto start = Clock::now();
+            frame();
+            const auto took = Clock::now() - start;
+            if (boss->needToRun) {  // the formation frame
+                fight += took;
+                spawnMs += Ms(took);
+                spawnAllocs += AllocationCounter::Total() - before;
+                frameMs.push_back(Ms(took));
+            }
+        }
+        if (!boss->needToRun || twofold::Attacker::attackersAmount != 100) {
+            state.SkipWithError("the troop of 100 did not form");
+            return;
+        }
+        // Until the boss falls or the last attacker is spent; ten seconds at most.
+        for (int i = 0; i < 600 && boss->health > 0 && twofold::Attacker::attackersAmount > 0; ++i) {
+            const size_t before = AllocationCounter::Total();
+            const auto start = Clock::now();
+            gRecording = true;
+            frame();
+            gRecording = false;
+            const auto took = Clock::now() - start;
+            fightAllocs += AllocationCounter::Total() - before;
+            ++fightFrames;
+            fight += took;
+            frameMs.push_back(Ms(took));
+        }
+        if (boss->health > 0) {
+            static std::string why;
+            why = "the boss did not fall within ten seconds: health " + std::to_string(boss->health) +
+                  ", attackers left " + std::to_string(twofold::Attacker::attackersAmount);
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(fight).count());
+        totalMs += Ms(fight);
+    }
+    const double n = double(state.iterations());
+    state.counters["p50_ms"] = NearestRank(frameMs, 0.50);
+    state.counters["p99_ms"] = NearestRank(frameMs, 0.99);
+    state.counters["total_ms"] = totalMs / n;
+    state.counters["spawn_ms"] = spawnMs / n;
+    state.counters["spawn_allocs"] = double(spawnAllocs) / n;
+    state.counters["frames"] = double(frameMs.size()) / n;
+    state.counters["allocs_per_frame"] = fightFrames ? double(fightAllocs) / double(fightFrames) : 0;
+}
+BENCHMARK(BM_Fight)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- Start-up ----
+
+void BM_Startup(benchmark::State& state) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "twofold-bench-startup";
+    for (auto _ : state) {
+        state.PauseTiming();
+        Resources::Clear();
+        Assets::ClearCache();
+        ResetSingletonsForTests();
+        Input::Reset();
+        twofold::Attacker::attackersAmount = 0;
+        std::filesystem::remove_all(data);
+        app::Options options;
+        options.headless = true;
+        options.frames = 1;
+        options.assetsDir = AssetsDir().string();
+        options.dataDir = data.string();
+        Screen::width = options.width;
+        Screen::height = options.height;
+        state.ResumeTiming();
+
+        const auto start = Clock::now();
+        app::GameHost host;
+        std::string error;
+        if (!host.Init(options, error) || !host.LoadScene(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        host.Tick(kFrame);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+
+        state.PauseTiming();
+        host.Shutdown();
+        Assets::ClearCache();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_Startup)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     gSites = std::getenv("TWOFOLD_ALLOC_SITES") != nullptr;
+    if (gSites) AllocationCounter::SetHook(RecordSite);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -13,6 +13,7 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -24,20 +25,8 @@
 // ---- Allocation counting ------------------------------------------------------------------
 
 namespace {
-size_t gNews = 0;
 size_t gBulletAllocs = 0;
 
-void* CountedNew(std::size_t size) {
-    ++gNews;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* CountedAlignedNew(std::size_t size, std::align_val_t align) {
-    ++gNews;
-    std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
 void* BulletAlloc(size_t size) {
     ++gBulletAllocs;
     return std::malloc(size);
@@ -45,26 +34,6 @@ void* BulletAlloc(size_t size) {
 void BulletFree(void* p) { std::free(p); }
 }  // namespace
 
-void* operator new(std::size_t size) { return CountedNew(size); }
-void* operator new[](std::size_t size) { return CountedNew(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++gNews;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++gNews;
-    return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedNew(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedNew(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace tf {
 namespace {
@@ -229,12 +198,12 @@ void BM_BossFightPhysicsStep(benchmark::State& state) {
     Time::Reset();
     BossFightScene scene;
     scene.Frames(3000);  // a minute of play: every attacker spent and sent again many times
-    size_t news = gNews, bullet = gBulletAllocs;
+    size_t news = AllocationCounter::Total(), bullet = gBulletAllocs;
     int64_t steps = scene.physics->StepCount();
     int hits = scene.boss->hits, crossings = scene.runner->crossings;
     scene.clock.seconds = 0;
     for (auto _ : state) scene.world.Tick(Time::fixedDeltaTime);
-    news = gNews - news;  // before the counters below allocate their names
+    news = AllocationCounter::Total() - news;  // before the counters below allocate their names
     bullet = gBulletAllocs - bullet;
     double measured = double(scene.physics->StepCount() - steps);
     state.counters["physics_us_per_step"] = scene.clock.seconds * 1e6 / measured;

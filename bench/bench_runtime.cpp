@@ -6,27 +6,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
-namespace {
-std::atomic<long long> gAllocs{0};
-}  // namespace
-
-namespace {
-void* Counted(std::size_t n) {
-    ++gAllocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-void* operator new(std::size_t n) { return Counted(n); }
-void* operator new[](std::size_t n) { return Counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tf {
 namespace {
@@ -59,12 +43,12 @@ void BM_FrameOf1000Behaviours(benchmark::State& state) {
     World world;
     for (int i = 0; i < 1000; ++i) world.CreateObject("S")->AddComponent<Spinner>();
     for (int i = 0; i < 10; ++i) world.Tick(1.f / 60);  // warm up: Start calls, list capacity
-    long long before = gAllocs, frames = 0;
+    long long before = (long long)tf::AllocationCounter::Total(), frames = 0;
     for (auto _ : state) {
         world.Tick(1.f / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(gAllocs - before) / double(frames);
+    state.counters["allocs_per_frame"] = double((long long)tf::AllocationCounter::Total() - before) / double(frames);
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_FrameOf1000Behaviours);
@@ -100,12 +84,12 @@ void BM_RoutineResume(benchmark::State& state) {
     std::vector<Waiter*> waiters;
     for (int i = 0; i < 1000; ++i) waiters.push_back(world.CreateObject("W")->AddComponent<Waiter>());
     for (int i = 0; i < 10; ++i) world.Tick(1.f / 60);
-    long long before = gAllocs, frames = 0;
+    long long before = (long long)tf::AllocationCounter::Total(), frames = 0;
     for (auto _ : state) {
         world.Tick(1.f / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(gAllocs - before) / double(frames);
+    state.counters["allocs_per_frame"] = double((long long)tf::AllocationCounter::Total() - before) / double(frames);
     state.counters["ns_per_resume"] = benchmark::Counter(double(state.iterations()) * 1000,
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -1,5 +1,6 @@
 // Tween throughput: 10,000 running tweens and 1,000 looping sequences advanced per frame, plus
-// tweens made and finished every frame. Counts heap allocations with a global operator new.
+// tweens made and finished every frame. Counts heap allocations with the
+// test support's counter.
 //
 // Counters:
 //   allocs_per_frame     heap allocations per frame after warm-up (the goal: 0)
@@ -14,40 +15,13 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenModule.h"
 
-// Our operator new and delete pair with malloc and free throughout; GCC cannot see that once they
-// are inlined into the library's own calls.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-size_t gAllocs = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++gAllocs;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    ++gAllocs;
-    size_t a = static_cast<size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -102,11 +76,11 @@ struct Scene {
 void BM_AdvanceRunningTweens(benchmark::State& state) {
     Scene scene;
     for (int k = 0; k < 120; ++k) scene.world.Tick(kFrame);  // warm-up: every pool at size
-    size_t before = gAllocs;
+    size_t before = AllocationCounter::Total();
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) scene.world.Tick(kFrame);
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    size_t allocs = gAllocs - before;
+    size_t allocs = AllocationCounter::Total() - before;
     double frames = double(state.iterations());
     state.counters["allocs_per_frame"] = double(allocs) / frames;
     state.counters["ns_per_tween_update"] = ns / frames / double(kRunning + kSequences);
@@ -121,14 +95,14 @@ void BM_FrameWithChurn(benchmark::State& state) {
         scene.Churn(kChurn);
         scene.world.Tick(kFrame);
     }
-    size_t before = gAllocs;
+    size_t before = AllocationCounter::Total();
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         scene.Churn(kChurn);
         scene.world.Tick(kFrame);
     }
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    size_t allocs = gAllocs - before;
+    size_t allocs = AllocationCounter::Total() - before;
     double frames = double(state.iterations());
     state.counters["allocs_per_frame"] = double(allocs) / frames;
     state.counters["ns_per_tween_update"] = ns / frames / double(kRunning + kSequences + kChurn);
@@ -155,7 +129,7 @@ void BM_CreateAndComplete(benchmark::State& state) {
         make();
         world.Tick(kFrame);
     }
-    size_t before = gAllocs;
+    size_t before = AllocationCounter::Total();
     double createNs = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -164,7 +138,7 @@ void BM_CreateAndComplete(benchmark::State& state) {
         world.Tick(kFrame);
     }
     double frames = double(state.iterations());
-    state.counters["allocs_per_frame"] = double(gAllocs - before) / frames;
+    state.counters["allocs_per_frame"] = double(AllocationCounter::Total() - before) / frames;
     state.counters["ns_per_tween_create"] = createNs / frames / double(values.size());
     benchmark::DoNotOptimize(done);
 }

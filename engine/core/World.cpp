@@ -289,6 +289,11 @@ void World::OnComponentAdded(Component& c) {
     b.listIndex_ = behaviours_.size();
     b.order_ = nextOrder_++;
     behaviours_.push_back(&b);
+    // Room for every behaviour that has the callback: joining a list in a frame allocates nothing.
+    const std::pair<CallList*, uint32_t> lists[] = {
+        {&fixedUpdates_, kCallsFixedUpdate}, {&updates_, kCallsUpdate}, {&lateUpdates_, kCallsLateUpdate}};
+    for (auto [list, bit] : lists)
+        if ((b.callbacks_ & bit) && ++list->known > list->entries.capacity()) list->entries.reserve(2 * list->known);
     if (o.pending_ || o.template_ || !o.activeInHierarchy_) return;
     b.awoken_ = true;
     Guard(b, "Awake", [&b] { b.Awake(); });

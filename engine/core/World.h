@@ -143,6 +143,7 @@ private:
         };
         std::vector<Entry> entries;
         size_t cursor = 0;  // the entry being called while Run is under way
+        size_t known = 0;   // behaviours made so far that have the callback
         bool running = false;
         bool holes = false;
         void Add(Behaviour& b);

@@ -70,6 +70,7 @@ std::string ParticleEffect::Validate() const {
 
 void ParticleEffect::OnEnable() {
     if (auto* s = gameObject().world().GetSystem<GraphicsSystem>()) s->Add(this);
+    EnsurePool();  // made here, so playing later allocates nothing
     if (playOnAwake) Play();
 }
 

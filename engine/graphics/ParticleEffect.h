@@ -7,7 +7,7 @@
 // from its range, falls with `gravity`, and dies after its lifetime. Particles are world space:
 // moving the object afterwards does not drag them along.
 //
-// The particles live in a pool of `maxParticles` slots made when the effect first plays; emission
+// The particles live in a pool of `maxParticles` slots made when the effect is enabled; emission
 // beyond it is dropped, and nothing is allocated while the effect runs. GraphicsSystem advances
 // every enabled effect in the Animate phase with scaled time.
 //

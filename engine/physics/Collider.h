@@ -53,6 +53,7 @@ public:
     virtual ColliderShape Describe() const = 0;  // the shape with this collider's current values
 
     // ---- Lifecycle (joins and leaves the physics world) ----
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

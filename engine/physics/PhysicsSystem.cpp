@@ -257,18 +257,24 @@ void PhysicsSystem::SetGravity(const Vector3& g) {
 
 // ---- Registration (from the components) ----
 
+void PhysicsSystem::ColliderAwake(Collider& col) {
+    if (col.proxy_) return;
+    auto* c = new ColliderProxy();
+    c->collider = &col;
+    c->handle = col.GetHandle();
+    c->serial = nextSerial_++;
+    c->owner.collider = c;
+    c->allIndex = allColliders_.size();
+    allColliders_.push_back(c);
+    // Every known collider can be live and dirty at once without the lists growing in a frame.
+    if (liveColliders_.capacity() < allColliders_.capacity()) liveColliders_.reserve(allColliders_.capacity());
+    if (dirty_.capacity() < allColliders_.capacity()) dirty_.reserve(allColliders_.capacity());
+    col.proxy_ = c;
+}
+
 void PhysicsSystem::ColliderEnabled(Collider& col) {
+    ColliderAwake(col);
     ColliderProxy* c = col.proxy_;
-    if (!c) {
-        c = new ColliderProxy();
-        c->collider = &col;
-        c->handle = col.GetHandle();
-        c->serial = nextSerial_++;
-        c->owner.collider = c;
-        c->allIndex = allColliders_.size();
-        allColliders_.push_back(c);
-        col.proxy_ = c;
-    }
     c->wantLive = true;
     MarkDirty(*c);
 }
@@ -291,12 +297,16 @@ void PhysicsSystem::BodyEnabled(Rigidbody& rb) {
         b->rb = &rb;
         b->handle = rb.GetHandle();
         b->owner.body = b;
+        b->solids.reserve(4);  // room for its colliders before they join
+        b->followers.reserve(4);
         b->compound = std::make_unique<btCompoundShape>(false);  // few children: no tree to allocate
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b->compound.get(), btVector3(0, 0, 0));
         b->body = std::make_unique<btRigidBody>(info);
         b->body->setUserPointer(&b->owner);
         b->allIndex = allBodies_.size();
         allBodies_.push_back(b);
+        if (pendingBodies_.capacity() < allBodies_.capacity()) pendingBodies_.reserve(allBodies_.capacity());
+        if (liveBodies_.capacity() < allBodies_.capacity()) liveBodies_.reserve(allBodies_.capacity());
         rb.proxy_ = b;
     }
     b->wantLive = true;

@@ -70,6 +70,7 @@ public:
     int64_t StepCount() const { return steps_; }
 
     // ---- Called by the components ----
+    void ColliderAwake(Collider& c);  // makes its proxy early, so a later join allocates nothing
     void ColliderEnabled(Collider& c);
     void ColliderDisabled(Collider& c);
     void ColliderDestroyed(Collider& c);

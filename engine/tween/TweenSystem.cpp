@@ -125,6 +125,9 @@ uint32_t TweenSystem::Allocate(NodeType type) {
         chunks_.push_back(new Node[kChunk]);
         extras_.push_back(new Extra[kChunk]);
         free_.reserve(free_.size() + kChunk);
+        // Every slot can be on its own list or die in an update without the lists growing then.
+        active_.reserve(chunks_.size() * kChunk);
+        dead_.reserve(chunks_.size() * kChunk);
         for (uint32_t k = kChunk; k-- > 0;) free_.push_back(base + k);  // lowest slot first
     }
     uint32_t i = free_.back();
