@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsProxies.h"
+#include "engine/physics/detail/PhysicsProxies.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/BulletMath.h"
-#include "engine/physics/PhysicsProxies.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/PhysicsProxies.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace tf {

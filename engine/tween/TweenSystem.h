@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/tween/TweenNode.h"
+#include "engine/tween/detail/TweenNode.h"
 
 namespace tf {
 

@@ -19,6 +19,10 @@ class Transform;
 namespace tf::detail {
 
 inline constexpr uint32_t kNoNode = 0xffffffffu;
+// Positions within this of an event count as reaching it, and events this close count as one
+// instant: frame times and durations summed in floats land a hair off round figures, and a loop
+// must not end a frame late, nor a callback jump ahead of a tween ending with it, because of it.
+inline constexpr double kEps = 1e-5;
 
 // What a tween drives.
 enum class TweenValue : uint8_t {

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsProxies.h"
+#include "engine/physics/detail/PhysicsProxies.h"
 
 #include <new>
 

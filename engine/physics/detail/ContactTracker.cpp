@@ -1,8 +1,8 @@
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/detail/ContactTracker.h"
 
 #include <algorithm>
 
-#include "engine/physics/PhysicsProxies.h"
+#include "engine/physics/detail/PhysicsProxies.h"
 
 namespace tf::detail {
 

@@ -1,11 +1,11 @@
-#include "engine/physics/BulletWorld.h"
+#include "engine/physics/detail/BulletWorld.h"
 
 #include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
 
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsProxies.h"
+#include "engine/physics/detail/PhysicsProxies.h"
 
 namespace tf::detail {
 
