@@ -29,6 +29,16 @@ void LvlUI::LvlUIInit() {
     lvlCompleteButton->transform().SetLocalScale(kHidden);
     levelComplete->transform().SetLocalScale(kHidden);
     lvlRestartButton->transform().SetLocalScale(kHidden);
+    for (GameObject* panel : {completePanel.Get(), failedPanel.Get()})
+        if (panel) {
+            Tweens::Kill(&panel->transform());
+            panel->transform().SetLocalScale(kHidden);
+        }
+}
+
+void LvlUI::GrowPanel(GameObject* panel) {
+    // Under the screen's other elements, as the black fade ends.
+    if (panel) sequenceLvlCmplt.Insert(kOpenDelay - 0.25f, Tweens::Scale(panel->transform(), 1.f, 0.4f).SetEase(Ease::OutBack));
 }
 
 void LvlUI::DisableCoins() {
@@ -51,6 +61,7 @@ void LvlUI::ShowLevelComplete() {
     NewSequence();
     ActivateLevelCompletedTextsAndPanels();
     ActivateSkinOrCoinMultiplierModule(sequenceLvlCmplt);
+    GrowPanel(completePanel.Get());  // inserted last, so the steps above keep their times
     SetLevelCompletedText();
 }
 
@@ -88,6 +99,7 @@ void LvlUI::SetCoinsText() {
 
 void LvlUI::ShowLevelFailed() {
     NewSequence().Append(Tweens::Scale(lvlRestartButton->transform(), 1.2f, 0.5f).SetEase(Ease::InSine));
+    GrowPanel(failedPanel.Get());
 }
 
 void LvlUI::ShowStartHint() {
@@ -145,6 +157,8 @@ void LvlUI::Reflect(TypeBuilder<LvlUI>& t) {
         .Field("coinTextModule", &LvlUI::coinTextModule)
         .Field("collectedCoinsText", &LvlUI::collectedCoinsText)
         .Field("confetti", &LvlUI::confetti)
+        .Field("completePanel", &LvlUI::completePanel)
+        .Field("failedPanel", &LvlUI::failedPanel)
         .Method("LvlUIInit", &LvlUI::LvlUIInit)
         .Method("ShowLevelComplete", &LvlUI::ShowLevelComplete)
         .Method("ShowLevelFailed", &LvlUI::ShowLevelFailed)

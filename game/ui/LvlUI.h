@@ -37,6 +37,8 @@ public:
     Ref<GameObject> startHint;          // the light start screen of later launches (optional); its control: HideTutorial
     Ref<GameObject> coinTextModule;     // the panel around the coin counter
     Ref<Text> collectedCoinsText;       // the coin counter
+    Ref<GameObject> completePanel;      // optional: the level-complete screen's card, grown first
+    Ref<GameObject> failedPanel;        // optional: the level-failed screen's card, grown first
     Ref<ParticleEffect> confetti;       // played at the boss's defeat, stopped at the win
 
     // ---- Screens ----
@@ -73,6 +75,7 @@ public:
     static void Reflect(TypeBuilder<LvlUI>& t);
 
 private:
+    void GrowPanel(GameObject* panel);  // the card grows in the opening sequence
     Sequence NewSequence();  // kills the screen's running sequence and starts one with the delay
 
     int currentResultCoinsValue = 0;
