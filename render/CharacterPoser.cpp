@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "render/WornArt.h"
+
 namespace tf {
 
 namespace {
@@ -295,7 +297,7 @@ int CharacterPoser::PartCount(CharacterStyle style) {
 }
 
 int CharacterPoser::Emit(RenderFrame& frame, const mat4& objectToWorld, const vec4& colour, CharacterStyle style,
-                         const CharacterPose& p, float emissive) {
+                         const CharacterPose& p, float emissive, std::span<const WornDraw> wear) {
     if (style == CharacterStyle::Unknown) return 0;
     const size_t before = frame.meshes.size();
     auto add = [&](MeshKind kind, const mat4& m, const vec4& c) { frame.AddMesh(kind, m, c).emissive = emissive; };
@@ -312,12 +314,19 @@ int CharacterPoser::Emit(RenderFrame& frame, const mat4& objectToWorld, const ve
     const vec3 middle(root * vec4(0, 0.6f, 0, 1));  // where the shadow goes (under a lying body too)
     root = S(root, {wide, squash, wide});
 
+    BodyJoints joints;
+    joints.headSize = kHead;
+    joints.bodySize = kBodySize;
+    joints.legLength = kLegSize.y;
+    joints.armWidth = kArmWidth;
+
     // Legs hang from the hips.
     const mat4 hips = T(root, {0, kHipY + p.hipBob, 0});
     for (int side = -1; side <= 1; side += 2) {
         const float swing = side < 0 ? p.legL : p.legR;
         mat4 leg = T(root, {side * kLegX, kHipY + std::min(p.hipBob, 0.0f) * 0.5f, 0});
         leg = Rx(Rz(leg, side * p.legSpread), -swing);
+        joints.legs[side < 0 ? 0 : 1] = leg;
         add(MeshKind::Capsule, CapsuleOf(T(leg, {0, -kLegSize.y * 0.5f, 0}), kLegSize), dark);
     }
 
@@ -332,6 +341,7 @@ int CharacterPoser::Emit(RenderFrame& frame, const mat4& objectToWorld, const ve
         const float reach = std::max(side < 0 ? p.reachL : p.reachR, 0.3f);
         mat4 arm = T(torso, {side * kShoulder.x, kShoulder.y, 0});
         arm = Rx(Rz(arm, side * out), -swing);
+        joints.arms[side < 0 ? 0 : 1] = arm;
         const float length = kArmLength * reach;
         add(MeshKind::Capsule, CapsuleOf(T(arm, {0, -length * 0.5f, 0}), {kArmWidth, length + kArmWidth, kArmWidth}),
             body);
@@ -348,7 +358,15 @@ int CharacterPoser::Emit(RenderFrame& frame, const mat4& objectToWorld, const ve
     for (int side = -1; side <= 1; side += 2)
         add(MeshKind::Sphere, S(T(head, {side * 0.1f, 0.04f, 0.218f}), {eyeWidth, eyeHeight, 0.06f}), kEyeColour);
 
-    switch (style) {
+    joints.torso = torso;
+    joints.head = head;
+    bool hatted = false;
+    for (const WornDraw& w : wear) {
+        const WornSlot slot = WornArt::SlotOf(w.look);
+        hatted = hatted || slot == WornSlot::Head || w.look == "ninja_suit";
+    }
+
+    switch (hatted ? CharacterStyle::Unknown : style) {
         case CharacterStyle::Runner:
             // A white cap with a visor in the runner's colour.
             add(MeshKind::Sphere, S(T(head, {0, 0.15f, -0.01f}), {0.55f, 0.32f, 0.55f}), kWhite);
@@ -374,6 +392,8 @@ int CharacterPoser::Emit(RenderFrame& frame, const mat4& objectToWorld, const ve
             break;
         case CharacterStyle::Unknown: break;
     }
+
+    for (const WornDraw& w : wear) WornArt::Emit(frame, w.look, joints, w.colour, emissive);
 
     // A soft shadow under the feet, wider when the character lies on the ground.
     const vec3 feet(objectToWorld[3]);

@@ -11,6 +11,7 @@
 // the animator (ProceduralClipNames) is a pose function of the clip's normalised time; blends
 // between clips mix the poses' joint values, so a knock-down flows out of a run.
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -59,6 +60,12 @@ struct CharacterPose {
     float eyesOpen = 1;    // 0 = shut (knocked out), above 1 = wide (scared)
 };
 
+// A piece worn on the character (a WornArt look) in its colour.
+struct WornDraw {
+    std::string_view look;
+    glm::vec4 colour{1};
+};
+
 class CharacterPoser {
 public:
     // ---- names ----
@@ -76,8 +83,10 @@ public:
     // ---- drawing ----
     // Adds the character's primitives to frame, placed by objectToWorld (feet at its origin), in
     // colour, plus a soft shadow on the ground under it. Returns the number of meshes added.
+    // Worn pieces follow the pose; a hat (or a hood) takes the place of the style's headgear.
     static int Emit(RenderFrame& frame, const glm::mat4& objectToWorld, const glm::vec4& colour,
-                    CharacterStyle style, const CharacterPose& pose, float emissive = 0);
+                    CharacterStyle style, const CharacterPose& pose, float emissive = 0,
+                    std::span<const WornDraw> wear = {});
     static int PartCount(CharacterStyle style);  // meshes Emit adds for a style
 };
 

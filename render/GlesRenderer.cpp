@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Log.h"
 #include "render/GlyphCache.h"
 #include "render/MeshBuilder.h"
@@ -11,6 +13,7 @@
 #include "render/Shaders.h"
 #include "render/SpriteAtlas.h"
 #include "render/UiBatcher.h"
+#include "render/WornArt.h"
 
 namespace tf {
 
@@ -150,9 +153,85 @@ bool GlesRenderer::Init(const RendererDesc& desc, std::string* error) {
         return false;
     }
     ready_ = true;
+    PaintWornIcons();
     Log::Info(std::string("render: ready on ") + version + " (" +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")");
     return true;
+}
+
+void GlesRenderer::PaintWornIcons() {
+    const int first = sprites_->FirstWornIcon();
+    if (first >= sprites_->Count()) return;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint fbo = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, spriteTexture_, 0);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, sprites_->Width(), sprites_->Height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        RenderFrame frame;
+        frame.environment.fogStart = 1e4f;
+        frame.environment.fogEnd = 2e4f;
+        frame.environment.sunDirection = {-0.45f, -0.8f, 0.35f};
+        frame.environment.sunColour = {0.7f, 0.67f, 0.62f};
+        frame.environment.rimStrength = 0.45f;
+        flipY_ = true;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        glEnable(GL_SCISSOR_TEST);
+        for (int i = first; i < sprites_->Count(); ++i) {
+            const std::string_view look = sprites_->Name(i).substr(WornArt::kIconPrefix.size());
+            frame.Clear();
+            WornArt::EmitIcon(frame, look, WornArt::IconColour(look));
+            if (frame.meshes.empty()) continue;
+            // Frame the piece's bounds, seen from the front, a little from the right and above.
+            glm::vec3 lo(1e9f), hi(-1e9f);
+            for (const MeshInstance& m : frame.meshes) {
+                const glm::vec3 c(m.model[3]);
+                const float r = 0.5f * std::max({glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[1])),
+                                                 glm::length(glm::vec3(m.model[2]))});
+                lo = glm::min(lo, c - r);
+                hi = glm::max(hi, c + r);
+            }
+            const glm::vec3 centre = (lo + hi) * 0.5f;
+            const float radius = glm::length(hi - lo) * 0.5f;
+            frame.camera.fovY = 28;
+            frame.camera.viewport = {SpriteAtlas::kCell, SpriteAtlas::kCell};
+            const float distance = radius / std::sin(glm::radians(frame.camera.fovY * 0.5f)) * 0.6f;
+            frame.camera.nearPlane = std::max(0.01f, distance - radius * 2);
+            frame.camera.farPlane = distance + radius * 2;
+            const float side = WornArt::SlotOf(look) == WornSlot::Back ? -1.f : 1.f;  // a cape shows its back
+            frame.camera.LookAt(centre + glm::normalize(glm::vec3(0.5f, 0.38f, side)) * distance, centre);
+            Prepare(frame);
+            const glm::ivec4 cell = sprites_->Cell(i);
+            glViewport(cell.x, cell.y, cell.z, cell.w);
+            glScissor(cell.x, cell.y, cell.z, cell.w);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            Upload(instanceVbo_, GL_ARRAY_BUFFER, instances_.data(), instances_.size() * sizeof(InstanceData),
+                   &instanceCap_);
+            UseLit();
+            DrawGroups(opaqueGroups_, 0);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        flipY_ = false;
+    } else {
+        Log::Warning("render: the worn looks' pictures cannot be drawn here (no framebuffer for the atlas)");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteFramebuffers(1, &fbo);
+    glBindTexture(GL_TEXTURE_2D, spriteTexture_);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    stats_ = RenderStats{};
 }
 
 bool GlesRenderer::BuildShaders(std::string* error) {
@@ -414,8 +493,25 @@ void GlesRenderer::Upload(GLuint buffer, GLenum target, const void* data, size_t
     if (bytes) glBufferSubData(target, 0, GLsizeiptr(bytes), data);
 }
 
+void GlesRenderer::UseLit() {
+    const glm::vec3 toSun = -glm::normalize(environment_.sunDirection);
+    lit_->Use();
+    SetFrameUniforms(*lit_);
+    glUniform3fv(lit_->Uniform("uToSun"), 1, &toSun[0]);
+    glUniform3fv(lit_->Uniform("uSunColour"), 1, &environment_.sunColour[0]);
+    glUniform3fv(lit_->Uniform("uAmbientSky"), 1, &environment_.ambientSky[0]);
+    glUniform3fv(lit_->Uniform("uAmbientGround"), 1, &environment_.ambientGround[0]);
+    glUniform1f(lit_->Uniform("uRim"), environment_.rimStrength);
+    glUniform1i(lit_->Uniform("uLightCount"), lightCount_);
+    if (lightCount_) {
+        glUniform4fv(lit_->Uniform("uLightPos"), lightCount_, &lightPos_[0][0]);
+        glUniform3fv(lit_->Uniform("uLightColour"), lightCount_, &lightColour_[0][0]);
+    }
+}
+
 void GlesRenderer::SetFrameUniforms(const ShaderProgram& p) const {
-    const glm::mat4 vp = camera_.ViewProjection();
+    glm::mat4 vp = camera_.ViewProjection();
+    if (flipY_) vp = glm::scale(glm::mat4(1), glm::vec3(1, -1, 1)) * vp;
     glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, &vp[0][0]);
     glUniform3fv(p.Uniform("uCameraPos"), 1, &camera_.position[0]);
     glUniform3fv(p.Uniform("uFogColour"), 1, &environment_.fogColour[0]);
@@ -439,7 +535,7 @@ void GlesRenderer::DrawGroups(const std::vector<DrawGroup>& groups, size_t insta
         glEnableVertexAttribArray(7);
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(InstanceData, params)));
         // The view mirrors the +Z-forward world, so unmirrored meshes show their faces clockwise.
-        glFrontFace(g.mirrored ? GL_CCW : GL_CW);
+        glFrontFace(g.mirrored != flipY_ ? GL_CCW : GL_CW);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(g.count));
         ++stats_.drawCalls;
         stats_.triangles += mesh.indexCount / 3 * int(g.count);
@@ -466,18 +562,7 @@ void GlesRenderer::Submit() {
     const glm::vec3 toSun = -glm::normalize(environment_.sunDirection);
 
     // Opaque meshes.
-    lit_->Use();
-    SetFrameUniforms(*lit_);
-    glUniform3fv(lit_->Uniform("uToSun"), 1, &toSun[0]);
-    glUniform3fv(lit_->Uniform("uSunColour"), 1, &environment_.sunColour[0]);
-    glUniform3fv(lit_->Uniform("uAmbientSky"), 1, &environment_.ambientSky[0]);
-    glUniform3fv(lit_->Uniform("uAmbientGround"), 1, &environment_.ambientGround[0]);
-    glUniform1f(lit_->Uniform("uRim"), environment_.rimStrength);
-    glUniform1i(lit_->Uniform("uLightCount"), lightCount_);
-    if (lightCount_) {
-        glUniform4fv(lit_->Uniform("uLightPos"), lightCount_, &lightPos_[0][0]);
-        glUniform3fv(lit_->Uniform("uLightColour"), lightCount_, &lightColour_[0][0]);
-    }
+    UseLit();
     DrawGroups(opaqueGroups_, 0);
 
     // Sky, only where no mesh wrote depth.

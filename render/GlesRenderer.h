@@ -94,6 +94,8 @@ private:
     void PrepareUi(const RenderFrame& frame);
     void DrawGroups(const std::vector<DrawGroup>& groups, size_t instanceBase);
     void SetFrameUniforms(const ShaderProgram& p) const;
+    void UseLit();                        // the lit shader with this frame's light
+    void PaintWornIcons();                // the atlas' "worn:" cells, drawn from the looks' meshes
     static void Upload(GLuint buffer, GLenum target, const void* data, size_t bytes, size_t* capacity);
 
     bool ready_ = false;
@@ -125,6 +127,7 @@ private:
     std::vector<uint32_t> trailIndices_;
     std::vector<std::pair<float, uint32_t>> worldOrder_;
     int triangles_ = 0;
+    bool flipY_ = false;  // drawing into the atlas, whose rows run top first
 };
 
 }  // namespace tf

@@ -28,6 +28,7 @@
 #include "engine/ui/UILayout.h"
 #include "render/CharacterPoser.h"
 #include "render/SpriteArt.h"
+#include "render/WornArt.h"
 
 namespace tf {
 
@@ -190,7 +191,13 @@ void SceneRenderer::ExtractMeshes(World& world, RenderFrame& frame) {
                 } else {
                     pose = CharacterPoser::PoseOf(CharacterClip::Stand, now / 1.2f + variety, variety);
                 }
-                CharacterPoser::Emit(frame, model, colour, style, pose, r->material.emission);
+                // Up to a few worn pieces, without allocating.
+                std::array<WornDraw, 4> wear{};
+                size_t worn = 0;
+                for (const WornPiece& piece : skinned->wear)
+                    if (worn < wear.size()) wear[worn++] = {piece.look, ToVec(piece.color)};
+                CharacterPoser::Emit(frame, model, colour, style, pose, r->material.emission,
+                                     std::span<const WornDraw>(wear.data(), worn));
                 ++stats_.characters;
                 continue;
             }
@@ -299,6 +306,8 @@ void SceneRenderer::ExtractUi(World& world, RenderFrame& frame, glm::ivec2 viewp
 bool SceneRenderer::KnownSprite(std::string_view name) {
     for (std::string_view n : SpriteArt::Names())
         if (n == name) return true;
+    if (name.starts_with(WornArt::kIconPrefix) && WornArt::SlotOf(name.substr(WornArt::kIconPrefix.size())) != WornSlot::None)
+        return true;
     if (std::find(warnedSprites_.begin(), warnedSprites_.end(), name) == warnedSprites_.end()) {
         warnedSprites_.emplace_back(name);
         Log::Warning("render: no picture named '" + std::string(name) + "'; drawing a plain rectangle (pictures: " +

@@ -2,14 +2,31 @@
 
 #include <thread>
 
+#include <string>
+
 #include "render/SpriteArt.h"
+#include "render/WornArt.h"
 #include "render/SpriteCanvas.h"
 
 namespace tf {
 
+namespace {
+// "worn:<look>" for every worn look: cells the renderer paints from the looks' meshes.
+const std::vector<std::string>& WornIconNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (std::string_view look : WornArt::Looks()) n.push_back(std::string(WornArt::kIconPrefix) + std::string(look));
+        return n;
+    }();
+    return names;
+}
+}  // namespace
+
 void SpriteAtlas::Build() {
     const auto names = SpriteArt::Names();
     names_.assign(names.begin(), names.end());
+    firstWornIcon_ = int(names_.size());
+    for (const std::string& n : WornIconNames()) names_.push_back(n);
     const int rows = (int(names_.size()) + kColumns - 1) / kColumns;
     width_ = kColumns * kCell;
     height_ = kCell;
@@ -17,7 +34,7 @@ void SpriteAtlas::Build() {
     pixels_.assign(size_t(width_) * height_ * 4, 0);
 
     // Pictures are independent, so they are drawn on a few threads to keep start-up short.
-    const int count = int(names_.size());
+    const int count = firstWornIcon_;
     const int workers = std::max(1, std::min(count, int(std::thread::hardware_concurrency())));
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w) {
@@ -37,6 +54,10 @@ int SpriteAtlas::Find(std::string_view name) const {
     for (size_t i = 0; i < names_.size(); ++i)
         if (names_[i] == name) return int(i);
     return -1;
+}
+
+glm::ivec4 SpriteAtlas::Cell(int index) const {
+    return {(index % kColumns) * kCell, (index / kColumns) * kCell, kCell, kCell};
 }
 
 glm::vec4 SpriteAtlas::Uv(int index) const {

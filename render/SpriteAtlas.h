@@ -1,5 +1,6 @@
 #pragma once
-// SpriteAtlas: every SpriteArt picture rasterised once into one RGBA image, found by name.
+// SpriteAtlas: every SpriteArt picture rasterised once into one RGBA image, found by name, and
+// empty cells named "worn:<look>" that the renderer paints from the worn looks' meshes.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ public:
     void Build();                          // draws every picture (a fraction of a second, once)
     int Find(std::string_view name) const; // index of a picture, or -1
     glm::vec4 Uv(int index) const;         // (u0, v0, u1, v1); v0 is the picture's top row
+    glm::ivec4 Cell(int index) const;      // x, y (from the top row), width, height in pixels
+    int FirstWornIcon() const { return firstWornIcon_; }  // cells from here on are worn looks
     int Count() const { return int(names_.size()); }
     std::string_view Name(int index) const { return names_[size_t(index)]; }
 
@@ -27,6 +30,7 @@ private:
     std::vector<std::string_view> names_;
     std::vector<uint8_t> pixels_;
     int width_ = 0, height_ = 0;
+    int firstWornIcon_ = 0;
 };
 
 }  // namespace tf

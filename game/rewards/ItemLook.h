@@ -1,9 +1,10 @@
 #pragma once
 // ItemLook: how an item looks, on the root of an item prefab (the root's name is the item's
-// display name). The reward screens show the icon; a worn outfit tints the runner's look.
+// display name). The reward screens show the icon; the runner wears the look (a piece the
+// renderer builds on its body: a hat, an outfit, a cape, shoes) in the tint, or a trail of it.
 //
-//   { "name": "Red Cap", "components": [ { "type": "ItemLook", "icon": "hat", "tint": "#E84560",
-//                                          "kind": "Hat" } ] }
+//   { "name": "Red Cap", "components": [ { "type": "ItemLook", "icon": "worn:cap", "look": "cap",
+//                                          "tint": "#E84560", "kind": "Hat" } ] }
 #include <string>
 
 #include "game/core/Common.h"
@@ -18,7 +19,8 @@ class ItemLook : public Component {
 public:
     // ---- Layout fields ----
     Sprite icon;                 // the picture on reward screens (a procedural sprite name)
-    Color tint = Color::White(); // the picture's colour, and the colour it gives the runner
+    std::string look;            // the piece the runner wears (none for a trail)
+    Color tint = Color::White(); // the colour of what the runner wears
     ItemKind kind = ItemKind::Outfit;
 
     std::string Validate() const;  // "" when an icon is named

@@ -12,24 +12,6 @@
 
 namespace twofold {
 
-namespace {
-struct Fit {
-    PrimitiveMesh mesh;
-    Vector3 position;
-    Vector3 scale;
-};
-// Where each kind sits on a runner of scale 1 (feet at 0, the head's top near 1.4).
-Fit FitFor(ItemKind kind) {
-    switch (kind) {
-        case ItemKind::Hat: return {PrimitiveMesh::Cone, {0, 1.42f, 0}, {0.42f, 0.32f, 0.42f}};
-        case ItemKind::Shoes: return {PrimitiveMesh::RoundedBox, {0, 0.05f, 0.04f}, {0.5f, 0.1f, 0.34f}};
-        case ItemKind::Trail: return {PrimitiveMesh::Sphere, {0, 0.6f, -0.2f}, {0.05f, 0.05f, 0.05f}};
-        case ItemKind::Outfit:
-        default: return {PrimitiveMesh::RoundedBox, {0, 0.78f, 0}, {0.56f, 0.42f, 0.36f}};
-    }
-}
-}  // namespace
-
 int Wardrobe::SavedWornId() { return Preferences::GetInt(WORN_ITEM_KEY); }
 
 GameObject* Wardrobe::WornItem() const { return worn.Get(); }
@@ -85,7 +67,7 @@ void Wardrobe::RenewView() {
         wornIcon->gameObject().SetActive(look != nullptr);
         if (look) {
             wornIcon->sprite = look->icon;
-            wornIcon->color = look->tint;
+            wornIcon->color = Color::White();  // the picture has the item's own colours
         }
     }
     if (wornName) wornName->text = worn ? worn->name : "Nothing worn";
@@ -94,21 +76,21 @@ void Wardrobe::RenewView() {
 void Wardrobe::ApplyToRunner() {
     if (GameObject* old = dressing.Get()) World::Current().Destroy(old);
     dressing.Reset();
-    const ItemLook* look = worn ? worn->GetComponent<ItemLook>() : nullptr;
-    if (!look) return;
     // Looked up, not Singleton<PlayerControl>: a scene without a runner must not get an empty one.
     auto* runner = static_cast<PlayerControl*>(World::Current().FindObjectOfType(TypeOf<PlayerControl>()));
     if (!runner) return;
-    Transform* body = &runner->transform();
-    if (auto* skin = runner->GetComponentInChildren<SkinnedMeshRenderer>()) body = &skin->transform();
+    auto* skin = runner->GetComponentInChildren<SkinnedMeshRenderer>();
+    const ItemLook* look = worn ? worn->GetComponent<ItemLook>() : nullptr;
+    if (skin) {
+        skin->wear.clear();
+        if (look && !look->look.empty()) skin->wear.push_back({look->look, look->tint});
+    }
+    if (!look) return;
+    // What the runner carries besides its skin: a trail behind it, or a marker that it is dressed.
+    Transform* body = skin ? &skin->transform() : &runner->transform();
     GameObject* piece = World::Current().CreateObject("Worn " + worn->name, body);
-    const Fit fit = FitFor(look->kind);
-    piece->transform().SetLocalPosition(fit.position);
-    piece->transform().SetLocalScale(fit.scale);
-    auto* mesh = piece->AddComponent<MeshRenderer>();
-    mesh->mesh = fit.mesh;
-    mesh->material.color = look->tint;
     if (look->kind == ItemKind::Trail) {
+        piece->transform().SetLocalPosition({0, 0.6f, -0.2f});
         auto* trail = piece->AddComponent<Trail>();
         trail->startColor = look->tint;
         trail->endColor = Color{look->tint.r, look->tint.g, look->tint.b, 0};

@@ -10,6 +10,7 @@
 #include "game/rewards/RewardTickets.h"
 #include "game/core/GameConfig.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/SkinnedMeshRenderer.h"
 #include "game/player/PlayerControl.h"
 #include "game/rewards/DailyRewardsManager.h"
 #include "game/rewards/FortuneWheel.h"
@@ -30,13 +31,14 @@ protected:
         Clock::UseSystemClock();
         RewardTestWorld::TearDown();
     }
-    // The runner shows the worn item (a piece of its body named after it).
-    bool RunnerWears(const std::string& item) {
+    // The runner shows the worn item: its skin wears the item's look, in its tint.
+    bool RunnerWears(const std::string& item, const std::string& look) {
         auto* runner = FindObjectOfType<PlayerControl>();
-        if (!runner) return false;
-        for (auto* mesh : runner->gameObject().GetComponentsInChildren<MeshRenderer>())
-            if (mesh->gameObject().name == "Worn " + item) return true;
-        return false;
+        auto* skin = runner ? runner->GetComponentInChildren<SkinnedMeshRenderer>() : nullptr;
+        if (!skin) return false;
+        bool marked = false;
+        for (const Transform* t : skin->transform().children()) marked = marked || t->gameObject().name == "Worn " + item;
+        return marked && skin->wear.size() == 1 && skin->wear[0].look == look;
     }
     GameObject& Screen(GameObject& menu, const char* name) { return menu.transform().Find(std::string("Screens/") + name)->gameObject(); }
 };
@@ -132,7 +134,7 @@ TEST_F(RewardScreensTest, ABoughtItemIsStillOwnedAfterARestart) {
     EXPECT_EQ(func.moneyCount->text, "400");
     TapOn(shop, "Products/Card2/Wear");
     EXPECT_EQ(menu->GetComponent<Wardrobe>()->WornItem(), &cap);
-    EXPECT_TRUE(RunnerWears("Red Cap"));
+    EXPECT_TRUE(RunnerWears("Red Cap", "cap"));
     TapOn(shop, "ExitButton");
     EXPECT_FALSE(shop.activeSelf());
 
@@ -143,7 +145,7 @@ TEST_F(RewardScreensTest, ABoughtItemIsStillOwnedAfterARestart) {
     EXPECT_TRUE(Owns(again.allProducts[2].Get()));
     EXPECT_EQ(Money(), 400);
     EXPECT_EQ(menu->GetComponent<Wardrobe>()->WornItem(), again.allProducts[2].Get());
-    EXPECT_TRUE(RunnerWears("Red Cap"));
+    EXPECT_TRUE(RunnerWears("Red Cap", "cap"));
     TapOn(*menu, "Menu/ShopButton");
     EXPECT_FALSE(again.buyButtons[2]->interactable);  // owned: not for sale again
     EXPECT_TRUE(again.buyButtons[3]->interactable);

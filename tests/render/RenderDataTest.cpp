@@ -8,6 +8,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "render/GlyphCache.h"
+#include "render/CharacterPoser.h"
+#include "render/WornArt.h"
 #include "render/MeshBuilder.h"
 #include "render/RenderFrame.h"
 #include "render/SpriteArt.h"
@@ -80,6 +82,7 @@ TEST(SpriteAtlasTest, EveryPictureIsDrawnInItsOwnCellPremultiplied) {
     EXPECT_EQ(atlas.Find("no_such_picture"), -1);
     for (int i = 0; i < atlas.Count(); ++i) {
         EXPECT_TRUE(names.insert(atlas.Name(i)).second) << "duplicate " << atlas.Name(i);
+        if (i >= atlas.FirstWornIcon()) continue;  // painted by the renderer from the worn looks' meshes
         const glm::vec4 uv = atlas.Uv(i);
         const int x0 = int(std::lround(uv.x * atlas.Width())), y0 = int(std::lround(uv.y * atlas.Height()));
         int covered = 0, total = 0;
@@ -337,4 +340,30 @@ TEST(GlyphCacheTest, MissingFontIsReportedWithItsPath) {
 }
 
 }  // namespace
+}  // namespace tf
+
+namespace tf {
+
+TEST(WornArtTest, EveryLookHasAPictureAndHatsTakeThePlaceOfTheCap) {
+    RenderFrame frame;
+    const CharacterPose stand = CharacterPoser::PoseOf(CharacterClip::Stand, 0);
+    const int bare = CharacterPoser::Emit(frame, glm::mat4(1), {1, 1, 1, 1}, CharacterStyle::Runner, stand);
+    for (std::string_view look : WornArt::Looks()) {
+        SCOPED_TRACE(std::string(look));
+        frame.Clear();
+        EXPECT_GT(WornArt::EmitIcon(frame, look, WornArt::IconColour(look)), 0) << "no picture";
+        const WornSlot slot = WornArt::SlotOf(look);
+        ASSERT_NE(slot, WornSlot::None);
+        if (slot == WornSlot::Trail) continue;
+        frame.Clear();
+        const WornDraw wear[] = {{look, {1, 0, 0, 1}}};
+        const int dressed = CharacterPoser::Emit(frame, glm::mat4(1), {1, 1, 1, 1}, CharacterStyle::Runner, stand, 0, wear);
+        frame.Clear();
+        const int piece = WornArt::Emit(frame, look, WornArt::StandingBody(), {1, 0, 0, 1});
+        const bool hidesCap = slot == WornSlot::Head || look == "ninja_suit";
+        EXPECT_EQ(dressed, bare + piece - (hidesCap ? 2 : 0)) << "the runner's own cap is its two meshes";
+    }
+    EXPECT_EQ(WornArt::SlotOf("no_such_look"), WornSlot::None);
+}
+
 }  // namespace tf
