@@ -161,12 +161,14 @@ TEST_F(RewardScreensTest, ADailyClaimsCountdownSurvivesARestart) {
     auto& manager = *daily.GetComponent<DailyRewardsManager>();
     Tick();
     ASSERT_TRUE(manager.allDailyButtons[0]->interactable);  // nothing claimed yet: day 1 is due
+    const int dayOne = Config().DailyRewardSettings.coinsReward.at(0);
+    ASSERT_GT(dayOne, 0);
     TapOn(daily, "Days/Day0");
-    EXPECT_EQ(Money(), 50);
+    EXPECT_EQ(Money(), dayOne);
     EXPECT_EQ(manager.timeTxt->text, "23:59:59");  // 24:00:00, less the claim's own frame
     EXPECT_FALSE(manager.allDailyButtons[0]->interactable);
     RunFor(1.5f);
-    EXPECT_EQ(manager.textCoins->text, "50");  // the coins landed
+    EXPECT_EQ(manager.textCoins->text, std::to_string(dayOne));  // the coins landed
     TapOn(daily, "ExitButton");
 
     Clock::Advance(5 * 3600 + 30 * 60 + 20);
