@@ -20,13 +20,6 @@ RectTransform* AsRect(Transform& t) {
     return t.Type().IsA(TypeOf<RectTransform>()) ? static_cast<RectTransform*>(&t) : nullptr;
 }
 
-// A canvas with another Canvas above it is drawn as part of that one.
-bool IsRoot(const Canvas& c) {
-    for (Transform* p = c.transform().parent(); p; p = p->parent())
-        if (p->gameObject().GetComponent<Canvas>()) return false;
-    return true;
-}
-
 // Drawing order: world space below screen space, then sorting order, then enable order.
 bool Below(const Canvas* a, const Canvas* b, uint64_t stampA, uint64_t stampB) {
     if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
@@ -228,6 +221,7 @@ UILayout::Written& UILayout::NodeFor(Transform& t) {
     const auto& components = go.components();
     for (size_t i = 1; i < components.size(); ++i) {
         const TypeInfo& type = components[i]->Type();
+        if (type.IsA(TypeOf<Canvas>())) kinds |= kCanvas;
         if (type.IsA(TypeOf<CanvasGroup>())) kinds |= kGroup;
         else if (type.IsA(TypeOf<Slider>())) kinds |= kSlider;
         if (type.IsA(TypeOf<Graphic>())) kinds |= kGraphic;
@@ -235,6 +229,13 @@ UILayout::Written& UILayout::NodeFor(Transform& t) {
     }
     w.kinds = kinds;
     return w;
+}
+
+// A canvas with another Canvas above it is drawn as part of that one.
+bool UILayout::IsRoot(Canvas& c) {
+    for (Transform* p = c.transform().parent(); p; p = p->parent())
+        if (NodeFor(*p).kinds & kCanvas) return false;
+    return true;
 }
 
 // ---- Geometry ----

@@ -84,7 +84,8 @@ private:
         bool kindsRead = false;
         bool visited = false;  // laid out at least once
     };
-    enum Kind : uint8_t { kRect = 1, kGroup = 2, kSlider = 4, kGraphic = 8, kSelectable = 16 };
+    enum Kind : uint8_t { kRect = 1, kGroup = 2, kSlider = 4, kGraphic = 8, kSelectable = 16, kCanvas = 32 };
+    bool IsRoot(Canvas& canvas);  // no Canvas above it
     void Visit(Transform& t, Group group, Canvas& root);
     void PlaceRoot(Canvas& canvas, RectTransform& rt);
     void LayOut(RectTransform& rt, const Rect& parentRect);

@@ -44,7 +44,12 @@ void CameraControl::MoveFollowPointAfterStart() {
 void CameraControl::Update() {
     if (!moveFollowPointOnRunStart) return;
     // Looked up, never made: a scene without a runner has no start to watch.
-    const PlayerControl* runner = FindObjectOfType<PlayerControl>();
+    // Looked up again only when the one found before is gone or inactive: a search walks the scene.
+    if (!runner_ || Object::Resolve(runnerHandle_) != runner_ || !runner_->gameObject().activeInHierarchy()) {
+        runner_ = FindObjectOfType<PlayerControl>();
+        runnerHandle_ = runner_ ? runner_->GetHandle() : Handle{};
+    }
+    const PlayerControl* runner = runner_;
     const bool running = runner && runner->isPlayerRun;
     const bool started = running && !runnerWasRunning_;
     runnerWasRunning_ = running;

@@ -19,6 +19,8 @@
 
 namespace twofold {
 
+class PlayerControl;
+
 class CameraControl : public Behaviour {
     TF_OBJECT(CameraControl, Behaviour)
 public:
@@ -54,6 +56,8 @@ public:
 private:
     void ConcentrateOn(Ref<GameObject> pointToLookAt);  // the layouts' one-argument form
     bool runnerWasRunning_ = false;
+    const PlayerControl* runner_ = nullptr;  // the runner last found, kept while it is live and active
+    Handle runnerHandle_;
 };
 
 }  // namespace twofold
