@@ -1,6 +1,6 @@
 #include "engine/analytics/AnalyticsEvent.h"
 
-#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,11 +14,15 @@ namespace {
 
 // A float as the double with the same shortest decimal form, so 0.1f is written 0.1 and not
 // 0.10000000149011612.
+// The fewest significant digits that read back as the same float (9 always do).
 double Widen(float f) {
+    if (!std::isfinite(f)) return double(f);
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, f);
-    if (ec != std::errc()) return double(f);
-    *end = '\0';
+    for (int digits = 1; digits < 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(f));
+        if (std::strtof(buf, nullptr) == f) return std::strtod(buf, nullptr);
+    }
+    std::snprintf(buf, sizeof buf, "%.9g", double(f));
     return std::strtod(buf, nullptr);
 }
 

@@ -239,7 +239,7 @@ public:
                 }
                 ReadValue(*f->type, value, f->access(owning->cast(obj)), at, docRoot);
             } else {
-                auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == key; });
+                auto it = std::find_if(fields.begin(), fields.end(), [&name = key](const FieldInfo& f) { return f.name == name; });
                 if (it == fields.end()) {
                     Problem(at, "unknown field");
                     continue;
@@ -408,7 +408,7 @@ public:
         static const char* kKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "rect",
                                       "components", "children", "prefab", "set"};
         for (auto& [key, v] : j.items())
-            if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
+            if (std::find_if(std::begin(kKeys), std::end(kKeys), [&name = key](const char* k) { return name == k; }) ==
                     std::end(kKeys) &&
                 !key.starts_with("//"))
                 Problem(where + "." + key, "unknown key of an object node");

@@ -100,7 +100,7 @@ void UILayout::PlaceRoot(Canvas& canvas, RectTransform& rt) {
         rt.SetLaidOutRect({-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y});
         return;
     }
-    Vector2 screen(float(Screen::width), float(Screen::height));
+    Vector2 screen{float(Screen::width), float(Screen::height)};
     float s = canvas.ScaleFactor(screen.x, screen.y);
     Vector2 size = screen / s;
     rt.sizeDelta = size;

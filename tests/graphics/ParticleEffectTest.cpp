@@ -153,7 +153,7 @@ TEST_F(ParticleEffectTest, StartValuesComeFromTheirRangesAndColours) {
         EXPECT_LE(p.lifetime, 1.5f);
         red = red || p.color == Color{1, 0, 0, 1};
         blue = blue || p.color == Color{0, 0, 1, 1};
-        EXPECT_TRUE(p.color == Color(1, 0, 0, 1) || p.color == Color(0, 0, 1, 1));
+        EXPECT_TRUE(p.color == (Color{1, 0, 0, 1}) || p.color == (Color{0, 0, 1, 1}));
     }
     EXPECT_TRUE(red && blue);
 }
