@@ -35,6 +35,10 @@ public:
     static void RemoveSink(int id);
     static void SetStderr(bool on);  // the default stderr sink (on at start)
     static void SetMinLevelForStderr(LogLevel level);
+    // On stderr a warning or error already written is not written again: it comes back with its
+    // count at the 10th, 100th, 1000th... time. Sinks get every line. FlushRepeats writes the
+    // counts not shown yet (at shutdown) and forgets the lines seen.
+    static void FlushRepeats();
 };
 
 // Captures every line written while it lives (tests).
