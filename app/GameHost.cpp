@@ -62,12 +62,19 @@ bool GameHost::Init(const Options& options, std::string& error) {
 }
 
 bool GameHost::LoadScene(std::string& error) {
+    // The configuration is read before the scene: a broken one is a start-up error, not one
+    // that every frame runs into again.
+    if (auto problems = tf::Resources::Preload(); !problems.empty()) {
+        error = "the configuration cannot be loaded:\n";
+        for (auto& p : problems) error += p + "\n";
+        return false;
+    }
     try {
         twofold::DevPanel::openAtLaunch = options_.dev;
         tf::Assets::LoadScene("scenes/" + options_.scene + ".json");
         tf::SceneLoader::SetCurrentScene(options_.scene);
     } catch (const tf::AssetError& e) {
-        error.clear();
+        error = "the scene cannot be loaded:\n";
         for (auto& p : e.problems()) error += p + "\n";
         return false;
     }
@@ -79,6 +86,7 @@ bool GameHost::Shutdown() {
     world_.reset();
     const bool audioOk = audio_.Stop();
     tf::Preferences::Install(nullptr);
+    tf::Log::FlushRepeats();
     return audioOk;
 }
 

@@ -88,7 +88,7 @@ public:
             return 1;
         }
         if (!host_.LoadScene(error)) {
-            std::fprintf(stderr, "twofold: the scene cannot be loaded:\n%s", error.c_str());
+            std::fprintf(stderr, "twofold: %s", error.c_str());
             host_.Shutdown();
             return 1;
         }

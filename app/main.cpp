@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!host.LoadScene(error)) {
-        std::fprintf(stderr, "twofold: the scene cannot be loaded:\n%s", error.c_str());
+        std::fprintf(stderr, "twofold: %s", error.c_str());
         host.Shutdown();
         return 1;
     }

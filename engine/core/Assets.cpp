@@ -680,7 +680,6 @@ void Assets::RegisterRecordType(const ValueType* type) { St().records[type->name
 void Assets::RegisterValidator(Validator v) { St().validators.push_back(std::move(v)); }
 
 std::vector<std::string> Assets::CheckAll() {
-    std::vector<std::string> problems;
     auto& s = St();
     std::vector<std::string> files;
     std::error_code ec;
@@ -689,7 +688,12 @@ std::vector<std::string> Assets::CheckAll() {
         if (e.is_regular_file() && e.path().extension() == ".json")
             files.push_back(fs::relative(e.path(), s.root).generic_string());
     std::sort(files.begin(), files.end());
+    return CheckFiles(files);
+}
 
+std::vector<std::string> Assets::CheckFiles(const std::vector<std::string>& files, bool crossChecks) {
+    std::vector<std::string> problems;
+    auto& s = St();
     World scratch;  // everything checked is built here and thrown away
     Log::SetStderr(false);
     auto add = [&](const std::vector<std::string>& p) { problems.insert(problems.end(), p.begin(), p.end()); };
@@ -719,7 +723,7 @@ std::vector<std::string> Assets::CheckAll() {
             add(e.problems());
         }
     }
-    for (auto& v : s.validators) {
+    for (auto& v : crossChecks ? s.validators : std::vector<Validator>{}) {
         try {
             add(v());
         } catch (const AssetError& e) {
@@ -737,6 +741,29 @@ std::vector<std::string> Assets::CheckAll() {
 
 std::vector<std::shared_ptr<void>> Resources::LoadAllOfType(std::string_view folder, const ValueType& type,
                                                              const std::function<std::shared_ptr<void>()>& make) {
+    return LoadAllOfType(folder, type, make, nullptr);
+}
+
+std::vector<std::string> Resources::Preload() {
+    std::vector<std::string> problems;
+    for (auto& [name, type] : St().records) {
+        const ValueType* t = type;
+        LoadAllOfType("", *t, [t] { return t->make(); }, &problems);
+    }
+    std::sort(problems.begin(), problems.end());
+    problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
+    return problems;
+}
+
+std::vector<std::shared_ptr<void>> Resources::LoadAllOfType(std::string_view folder, const ValueType& type,
+                                                             const std::function<std::shared_ptr<void>()>& make,
+                                                             std::vector<std::string>* problems) {
+    auto report = [problems](const AssetError& e) {
+        for (auto& p : e.problems()) {
+            if (problems) problems->push_back(p);
+            else Log::Error(p);
+        }
+    };
     auto& s = St();
     std::vector<std::string> files;
     std::error_code ec;
@@ -756,7 +783,7 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllOfType(std::string_view fol
         try {
             doc = ParseFile(f);
         } catch (const AssetError& e) {
-            for (auto& p : e.problems()) Log::Error(p);
+            report(e);
             continue;
         }
         if (!doc.is_object() || !doc.contains("type") || doc["type"] != type.name) continue;
@@ -764,7 +791,7 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllOfType(std::string_view fol
         try {
             Assets::LoadRecord(f, type, value.get());
         } catch (const AssetError& e) {
-            for (auto& p : e.problems()) Log::Error(p);
+            report(e);
             continue;  // a broken record is not handed out half-read
         }
         s.resources[f] = value;

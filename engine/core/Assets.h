@@ -62,6 +62,8 @@ public:
 
     // Every problem under Root(), one line each ("<file>: <place>: <what>"); empty when all is well.
     static std::vector<std::string> CheckAll();
+    // The same for the given files (paths under Root()), then (crossChecks) the checks across assets.
+    static std::vector<std::string> CheckFiles(const std::vector<std::string>& files, bool crossChecks = true);
 
     // ---- Extension points ----
     // A checker for a file "type" of another module (e.g. "AnimatorController"): returns problems.
@@ -96,7 +98,16 @@ public:
     }
     static std::vector<std::shared_ptr<void>> LoadAllOfType(std::string_view folder, const ValueType& type,
                                                             const std::function<std::shared_ptr<void>()>& make);
+    // Loads every record of a registered record type under assets/resources/ now, so that a broken
+    // configuration stops the program at start-up instead of failing at each use. Returns the problems.
+    static std::vector<std::string> Preload();
     static void Clear();  // drop every loaded record (tests, a new world)
+
+private:
+    // problems: where the problems go (nullptr: the error log).
+    static std::vector<std::shared_ptr<void>> LoadAllOfType(std::string_view folder, const ValueType& type,
+                                                            const std::function<std::shared_ptr<void>()>& make,
+                                                            std::vector<std::string>* problems);
 };
 
 }  // namespace tf
