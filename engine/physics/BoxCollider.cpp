@@ -14,10 +14,11 @@ ColliderShape BoxCollider::Describe() const {
 }
 
 std::string BoxCollider::Validate() const {
-    if (size.x > 0 && size.y > 0 && size.z > 0) return "";
+    auto ok = [](float v) { return v > 0 && v <= kMaxExtent; };
+    if (ok(size.x) && ok(size.y) && ok(size.z)) return "";
     char text[128];
-    std::snprintf(text, sizeof text, "size must be positive in every axis, got [%g, %g, %g]", size.x, size.y,
-                  size.z);
+    std::snprintf(text, sizeof text, "size must be positive and at most %g in every axis, got [%g, %g, %g]",
+                  double(kMaxExtent), size.x, size.y, size.z);
     return text;
 }
 

@@ -17,12 +17,12 @@ ColliderShape CapsuleCollider::Describe() const {
 
 std::string CapsuleCollider::Validate() const {
     char text[96];
-    if (!(radius > 0)) {
-        std::snprintf(text, sizeof text, "radius must be positive, got %g", radius);
+    if (!(radius > 0 && radius <= kMaxExtent)) {
+        std::snprintf(text, sizeof text, "radius must be positive and at most %g, got %g", double(kMaxExtent), radius);
         return text;
     }
-    if (!(height > 0)) {
-        std::snprintf(text, sizeof text, "height must be positive, got %g", height);
+    if (!(height > 0 && height <= kMaxExtent)) {
+        std::snprintf(text, sizeof text, "height must be positive and at most %g, got %g", double(kMaxExtent), height);
         return text;
     }
     if (direction < 0 || direction > 2) {

@@ -51,6 +51,9 @@ public:
     Rigidbody* attachedRigidbody() const;  // nearest Rigidbody on this object or an ancestor, or nullptr
     bool IsInWorld() const;                // taking part in detection right now
     virtual ColliderShape Describe() const = 0;  // the shape with this collider's current values
+    // Sizes beyond this (local units) are refused by the checks: the broadphase and the contact
+    // maths lose all precision long before a float runs out.
+    static constexpr float kMaxExtent = 10000.f;
 
     // ---- Lifecycle (joins and leaves the physics world) ----
     void Awake() override;

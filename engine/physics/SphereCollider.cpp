@@ -14,9 +14,9 @@ ColliderShape SphereCollider::Describe() const {
 }
 
 std::string SphereCollider::Validate() const {
-    if (radius > 0) return "";
+    if (radius > 0 && radius <= kMaxExtent) return "";
     char text[96];
-    std::snprintf(text, sizeof text, "radius must be positive, got %g", radius);
+    std::snprintf(text, sizeof text, "radius must be positive and at most %g, got %g", double(kMaxExtent), radius);
     return text;
 }
 

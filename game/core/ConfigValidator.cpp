@@ -16,6 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
+constexpr int kMaxCoins = 1000000;  // a bank size or reward beyond this is a typing mistake
+
 struct Lines {
     std::string file;
     std::vector<std::string> out;
@@ -143,6 +145,15 @@ std::vector<std::string> ConfigValidator::CheckGameConfig(const GameConfig& conf
             l.Add("settings.powersList[" + std::to_string(k) + "].powerValue",
                   "expected " + std::to_string(2 << k) + ", got " + std::to_string(powers[k].powerValue));
 
+    // The piggy bank divides by its size and fills by its reward.
+    const auto& bank = config.PiggyBankSettings;
+    if (bank.piggyBankSize < 1 || bank.piggyBankSize > kMaxCoins)
+        l.Add("PiggyBankSettings.piggyBankSize", "expected from 1 to " + std::to_string(kMaxCoins) + ", got " +
+                                                     std::to_string(bank.piggyBankSize));
+    if (bank.coinReward < 1 || bank.coinReward > kMaxCoins)
+        l.Add("PiggyBankSettings.coinReward",
+              "expected from 1 to " + std::to_string(kMaxCoins) + ", got " + std::to_string(bank.coinReward));
+
     const LevelSystem& levels = config.Levels;
     Templates(l, "Levels.LevelPrefabs", levels.LevelPrefabs);
     if (!levels.NewSortLevelPrefabs.empty())
@@ -181,6 +192,13 @@ std::vector<std::string> ConfigValidator::CheckVariant(const GameConfigVar& vari
     if (!levels.LevelPrefabs.empty())
         Position(l, "LevelsVarient.CurrentLevelPrefabIndex", levels.CurrentLevelPrefabIndex, levels.LevelPrefabs.size(),
                  "LevelsVarient.LevelPrefabs");
+    const auto& bank = variant.PiggyBankSettingsVarient;
+    if (bank.piggyBankSize < 1 || bank.piggyBankSize > kMaxCoins)
+        l.Add("PiggyBankSettingsVarient.piggyBankSize", "expected from 1 to " + std::to_string(kMaxCoins) + ", got " +
+                                                            std::to_string(bank.piggyBankSize));
+    if (bank.coinReward < 1 || bank.coinReward > kMaxCoins)
+        l.Add("PiggyBankSettingsVarient.coinReward",
+              "expected from 1 to " + std::to_string(kMaxCoins) + ", got " + std::to_string(bank.coinReward));
     const auto& rails = variant.RailsDropSettingsVarient;
     Position(l, "RailsDropSettingsVarient.railsDropIndex", rails.railsDropIndex, rails.railsDropObjects.size(),
              "RailsDropSettingsVarient.railsDropObjects");

@@ -13,6 +13,13 @@ void EnemyControl::Start() {
     canvasEnemyNumberImage->color = PowerRow(powerIndex).powerMaterial.color;
 }
 
+std::string EnemyControl::Validate() const {
+    // The fight compares and adds numbers of the power table; far beyond it they overflow.
+    const int top = 2 << (kPowerRows - 1);
+    if (enemyValue >= 1 && enemyValue <= top) return "";
+    return "enemyValue must be from 1 to " + std::to_string(top) + ", got " + std::to_string(enemyValue);
+}
+
 void EnemyControl::CalculatePowerIndex() { powerIndex = PowerIndexOf(enemyValue, powerIndex); }
 
 void EnemyControl::ActivateEffects() {

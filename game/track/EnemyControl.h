@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // EnemyControl: an enemy standing on the track with a number of its own (2 to 2048), shown on a
 // number plate in the colour of its row of the power table. The runner settles the meeting and
 // calls in here: ActivateEffects when it punches the enemy, Merge when the numbers are equal.
@@ -33,6 +34,7 @@ public:
 
     void Start() override;
 
+    std::string Validate() const;  // "" when enemyValue lies in the power table (1 to 2048)
     static void Reflect(TypeBuilder<EnemyControl>& t);
 };
 

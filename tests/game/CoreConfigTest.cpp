@@ -130,10 +130,14 @@ TEST_F(CoreConfigTest, EachBrokenRuleIsOneClearLine) {
     c.DailyRewardSettings.dayIndex = 7;
     c.RailsChestRoomSettings.imagesForBestReward.resize(1);
     c.RailsChestRoomSettings.orderDropObjectsIndex = 1;
+    c.PiggyBankSettings.piggyBankSize = -5;
+    c.PiggyBankSettings.coinReward = 0;
     auto lines = ConfigValidator::CheckGameConfig(c, "resources/GameConfig.json");
     std::vector<std::string> expected = {
         "resources/GameConfig.json: settings.powersList: expected 11 rows (2 to 2048), got 10",
         "resources/GameConfig.json: settings.powersList[3].powerValue: expected 16, got 12",
+        "resources/GameConfig.json: PiggyBankSettings.piggyBankSize: expected from 1 to 1000000, got -5",
+        "resources/GameConfig.json: PiggyBankSettings.coinReward: expected from 1 to 1000000, got 0",
         "resources/GameConfig.json: Levels.LevelPrefabs[3]: empty entry (every entry names a level template)",
         "resources/GameConfig.json: Levels.NewSortLevelPrefabs: expected empty (the replay order is built while the "
         "game runs), got 1 entries",

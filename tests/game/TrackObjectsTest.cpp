@@ -80,6 +80,19 @@ TEST_F(TrackObjectsTest, SpikesIgnoreWhatIsNotThePlayer) {
 
 // ---- Enemies ----
 
+TEST_F(TrackObjectsTest, AnEnemyNumberOutsideThePowerTableIsALoadError) {
+    EnemyControl enemy;
+    for (int value : {1, 2, 2048}) {
+        enemy.enemyValue = value;
+        EXPECT_EQ(TypeOf<EnemyControl>().validate(&enemy), "") << value;
+    }
+    for (int value : {0, -5, 4096, 2147483647}) {
+        enemy.enemyValue = value;
+        EXPECT_EQ(TypeOf<EnemyControl>().validate(&enemy),
+                  "enemyValue must be from 1 to 2048, got " + std::to_string(value));
+    }
+}
+
 TEST_F(TrackObjectsTest, EnemyPlateShowsItsNumberInItsRowColour) {
     BuildScene();
     struct Case {

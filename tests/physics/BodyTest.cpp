@@ -230,14 +230,17 @@ TEST(PhysicsValidation, BadSizesAndMassesAreLoadErrors) {
          [&] {
              return box({1, 0, 1});
          },
-         "size must be positive in every axis, got [1, 0, 1]"},
+         "size must be positive and at most 10000 in every axis, got [1, 0, 1]"},
         {"box negative",
          [&] {
              return box({-1, 1, 1});
          },
          "size must be positive"},
         {"sphere fine", [&] { return sphere(0.1f); }, ""},
-        {"sphere zero", [&] { return sphere(0); }, "radius must be positive, got 0"},
+        {"sphere zero", [&] { return sphere(0); }, "radius must be positive and at most 10000, got 0"},
+        {"sphere huge", [&] { return sphere(4.3e9f); }, "radius must be positive and at most 10000, got 4.3e+09"},
+        {"box huge", [&] { return box({1, 1, 1e6f}); }, "size must be positive and at most 10000"},
+        {"capsule huge", [&] { return capsule(0.5f, 1e5f, 1); }, "height must be positive and at most 10000"},
         {"capsule fine", [&] { return capsule(0.5f, 0.5f, 2); }, ""},
         {"capsule radius", [&] { return capsule(-1, 2, 1); }, "radius must be positive"},
         {"capsule height", [&] { return capsule(0.5f, 0, 1); }, "height must be positive"},
