@@ -204,6 +204,17 @@ void World::RefreshActive(GameObject& o, bool parentActive) {
     for (Transform* c : o.transform_->children_) RefreshActive(c->gameObject(), o.activeInHierarchy_);
 }
 
+namespace {
+// Where a walk over children goes on after visiting children[i]: a callback may have moved that
+// child (reparented it, or removed an earlier sibling), so the walk resumes after wherever the child
+// is now, or at the same index when it left the list and its next sibling slid into its place.
+size_t NextChild(const std::vector<Transform*>& children, size_t i, const Transform* visited) {
+    if (i < children.size() && children[i] == visited) return i + 1;
+    auto it = std::find(children.begin(), children.end(), visited);
+    return it == children.end() ? i : size_t(it - children.begin()) + 1;
+}
+}  // namespace
+
 void World::Activate(GameObject& o) {
     if (!o.activeInHierarchy_ || o.pending_) return;
     for (size_t i = 0; i < o.components_.size(); ++i) {
@@ -218,7 +229,12 @@ void World::Activate(GameObject& o) {
         if (b->enabled_ && !b->on_ && o.activeInHierarchy_) EnableBehaviour(*b);
     }
     // By index, without a copy: a callback may reparent children, and nothing is allocated.
-    for (size_t i = 0; i < o.transform_->children_.size(); ++i) Activate(o.transform_->children_[i]->gameObject());
+    const std::vector<Transform*>& children = o.transform_->children_;
+    for (size_t i = 0; i < children.size();) {
+        Transform* child = children[i];
+        Activate(child->gameObject());
+        i = NextChild(children, i, child);
+    }
 }
 
 void World::Deactivate(GameObject& o) {
@@ -229,8 +245,12 @@ void World::Deactivate(GameObject& o) {
         if (b->on_) DisableBehaviour(*b);
         routines_.StopAll(b);
     }
-    for (size_t i = 0; i < o.transform_->children_.size(); ++i)
-        if (GameObject& c = o.transform_->children_[i]->gameObject(); c.activeSelf_) Deactivate(c);
+    const std::vector<Transform*>& children = o.transform_->children_;
+    for (size_t i = 0; i < children.size();) {
+        Transform* child = children[i];
+        if (child->gameObject().activeSelf_) Deactivate(child->gameObject());
+        i = NextChild(children, i, child);
+    }
 }
 
 void World::EnableBehaviour(Behaviour& b) {
@@ -418,7 +438,7 @@ void World::Destroy(GameObject* o) {
         g->destroyQueued_ = true;
         for (Transform* c : g->transform_->children_) stack.push_back(&c->gameObject());
     }
-    destroyQueue_.push_back(o);
+    destroyQueue_.push_back(o->GetHandle());
 }
 
 void World::Destroy(Component* c) {
@@ -427,7 +447,7 @@ void World::Destroy(Component* c) {
         Destroy(&c->gameObject());
         return;
     }
-    componentDestroyQueue_.push_back(c);
+    componentDestroyQueue_.push_back(c->GetHandle());
 }
 
 void World::FreeObject(GameObject* o) {
@@ -456,16 +476,15 @@ void World::RemoveDestroyed() {
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
         auto comps = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
-        for (Component* c : comps) {
-            // The component may already be gone with its object.
-            bool alive = false;
-            for (auto& obj : objects_)
-                if (obj && obj.get() == &c->gameObject()) alive = true;
-            if (!alive) continue;
+        for (Handle h : comps) {
+            // The component may already be gone, alone or with its object.
+            auto* c = static_cast<Component*>(Object::Resolve(h));
+            if (!c) continue;
             GameObject& o = c->gameObject();
-            auto it = std::find_if(o.components_.begin(), o.components_.end(),
-                                   [c](auto& p) { return p.get() == c; });
-            if (it == o.components_.end()) continue;
+            auto owned = [&o, c] {
+                return std::find_if(o.components_.begin(), o.components_.end(), [c](auto& p) { return p.get() == c; });
+            };
+            if (owned() == o.components_.end()) continue;
             if (c->Type().IsA(TypeOf<Behaviour>())) {
                 auto* b = static_cast<Behaviour*>(c);
                 if (b->on_) DisableBehaviour(*b);
@@ -477,13 +496,15 @@ void World::RemoveDestroyed() {
                     hasNullBehaviours_ = true;
                 }
             }
-            o.components_.erase(it);
+            o.components_.erase(owned());  // found again: OnDestroy may have added components
             ++o.componentsVersion_;
         }
         auto roots = std::move(destroyQueue_);
         destroyQueue_.clear();
-        for (GameObject* o : roots) {
-            if (!Object::Resolve(o->GetHandle())) continue;
+        for (Handle h : roots) {
+            // An OnDestroy of an earlier root may have freed this one already.
+            auto* o = static_cast<GameObject*>(Object::Resolve(h));
+            if (!o) continue;
             // OnDisable for what was on, then OnDestroy for what had awoken, parents first.
             if (o->activeInHierarchy_ && !o->pending_) Deactivate(*o);
             std::vector<GameObject*> order{o};
@@ -496,7 +517,7 @@ void World::RemoveDestroyed() {
                     auto* b = static_cast<Behaviour*>(c);
                     if (b->awoken_) Guard(*b, "OnDestroy", [b] { b->OnDestroy(); });
                 }
-            if (!Object::Resolve(o->GetHandle())) continue;
+            if (!Object::Resolve(h)) continue;
             if (Transform* p = o->transform_->parent_) std::erase(p->children_, o->transform_);
             o->transform_->parent_ = nullptr;
             FreeObject(o);

@@ -160,8 +160,10 @@ private:
     CallList fixedUpdates_, updates_, lateUpdates_;
     uint64_t nextOrder_ = 0;
     std::vector<Handle> startQueue_;
-    std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> componentDestroyQueue_;
+    // By handle: a queued object or component may be freed before its turn (with its object, or by
+    // another's OnDestroy).
+    std::vector<Handle> destroyQueue_;
+    std::vector<Handle> componentDestroyQueue_;
     std::vector<SystemEntry> systems_;
     RoutineScheduler routines_;
     std::function<void(World&)> sceneSwitch_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,89 @@ TEST_F(WorldTest, FindObjectOfTypeSkipsInactiveAndFindsDerived) {
     auto* rb = b->AddComponent<Recorder>();
     EXPECT_EQ(FindObjectOfType<Recorder>(), rb);
     EXPECT_EQ(FindObjectOfType<Behaviour>(), rb);
+}
+
+// ---- Callbacks that change the tree while the world walks it ----
+
+// Leaves its parent (becomes a root) from one of its callbacks.
+class Leaver : public Behaviour {
+    TF_OBJECT(Leaver, Behaviour)
+public:
+    static inline std::string leaveIn;
+    void Awake() override {
+        if (leaveIn == "Awake") transform().SetParent(nullptr);
+    }
+    void OnDisable() override {
+        if (leaveIn == "OnDisable") transform().SetParent(nullptr);
+    }
+};
+
+TEST_F(WorldTest, ChildLeavingItsParentDuringTheWalkDoesNotHideTheNextSibling) {
+    // Activated: the sibling after the leaver still wakes and updates.
+    {
+        Leaver::leaveIn = "Awake";
+        GameObject* parent = world().CreateObject("P");
+        parent->SetActive(false);
+        world().CreateObject("Leaver", &parent->transform())->AddComponent<Leaver>();
+        GameObject* sibling = world().CreateObject("Sibling", &parent->transform());
+        sibling->AddComponent<Recorder>()->label = "s";
+        parent->SetActive(true);
+        Tick();
+        EXPECT_TRUE(sibling->activeInHierarchy());
+        EXPECT_EQ(gCalls, (std::vector<std::string>{"s.Awake", "s.OnEnable", "s.Start", "s.Update"}));
+    }
+    // Deactivated: the sibling after the leaver is switched off and updates no more.
+    {
+        gCalls.clear();
+        Leaver::leaveIn = "OnDisable";
+        GameObject* parent = world().CreateObject("P2");
+        world().CreateObject("Leaver", &parent->transform())->AddComponent<Leaver>();
+        GameObject* sibling = world().CreateObject("Sibling", &parent->transform());
+        sibling->AddComponent<Recorder>()->label = "t";
+        Tick();
+        gCalls.clear();
+        parent->SetActive(false);
+        Tick();
+        EXPECT_FALSE(sibling->activeInHierarchy());
+        EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "s.Update"), 1) << "the first case's sibling runs on";
+        EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "t.OnDisable"), 1);
+        EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "t.Update"), 0);
+    }
+    Leaver::leaveIn.clear();
+}
+
+// Destroys a component while its object is being torn down.
+class Destroyer : public Behaviour {
+    TF_OBJECT(Destroyer, Behaviour)
+public:
+    static inline std::string mode;
+    void OnDisable() override {
+        if (mode == "self in OnDisable") Destroy(this);
+    }
+    void OnDestroy() override {
+        if (mode == "sibling in OnDestroy") Destroy(gameObject().GetComponent<Recorder>());
+    }
+};
+
+TEST_F(WorldTest, ComponentDestroyedDuringItsObjectsTeardownGoesOnce) {
+    world().CreateObject("Bystander");  // the world is never empty in a game
+    for (const char* mode : {"self in OnDisable", "sibling in OnDestroy"}) {
+        SCOPED_TRACE(mode);
+        gCalls.clear();
+        Destroyer::mode = mode;
+        GameObject* go = world().CreateObject("Doomed");
+        Ref<Destroyer> destroyer(go->AddComponent<Destroyer>());
+        Ref<Recorder> recorder(go->AddComponent<Recorder>());
+        Tick();
+        gCalls.clear();
+        Destroy(go);
+        Tick();
+        Tick();
+        EXPECT_FALSE(destroyer);
+        EXPECT_FALSE(recorder);
+        EXPECT_EQ(gCalls, (std::vector<std::string>{"r.Update", "r.OnDisable", "r.OnDestroy"}));
+    }
+    Destroyer::mode.clear();
 }
 
 // ---- Routines ----
