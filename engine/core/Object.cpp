@@ -1,7 +1,8 @@
 #include "engine/core/Object.h"
 
-#include <cassert>
 #include <vector>
+
+#include "engine/core/Assert.h"
 
 namespace tf {
 
@@ -42,7 +43,7 @@ Object::Object() {
 Object::~Object() {
     auto& t = GetTable();
     Slot& s = t.slots[handle_.slot];
-    assert(s.object == this);
+    TF_ASSERT(s.object == this, "handle table slot held by another object");
     s.object = nullptr;
     if (++s.generation == 0) s.generation = 1;
     s.nextFree = t.freeHead;

@@ -20,7 +20,6 @@
 //
 // Field types: bool, int, float, std::string, Vector2/3/4, Quaternion (Euler degrees in layouts),
 // Color, Sprite, Material, enums with EnumInfo, Ref<T>, std::vector<T>, records, Event.
-#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +29,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
@@ -134,7 +134,7 @@ public:
     template <class M, class C>
     TypeBuilder& Field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "field of another class");
-        for ([[maybe_unused]] auto& f : info_.fields) assert(f.name != name && "duplicate field name");
+        for (auto& f : info_.fields) TF_ASSERT(f.name != name, "duplicate field name");
         info_.fields.push_back({name, ValueTypeOf<M>(), [member](void* owner) -> void* {
                                     return &(static_cast<T*>(owner)->*member);
                                 }});
@@ -201,7 +201,7 @@ public:
     template <class M, class C>
     RecordBuilder& Field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "field of another record");
-        for ([[maybe_unused]] auto& f : type_.fields) assert(f.name != name && "duplicate field name");
+        for (auto& f : type_.fields) TF_ASSERT(f.name != name, "duplicate field name");
         type_.fields.push_back({name, ValueTypeOf<M>(), [member](void* owner) -> void* {
                                     return &(static_cast<T*>(owner)->*member);
                                 }});

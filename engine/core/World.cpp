@@ -1,9 +1,9 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <cassert>
 #include <unordered_map>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -73,7 +73,7 @@ World::~World() {
 }
 
 World& World::Current() {
-    assert(gCurrent && "no World is running");
+    TF_ASSERT(gCurrent, "no World is running");
     return *gCurrent;
 }
 World* World::CurrentOrNull() { return gCurrent; }
@@ -467,7 +467,7 @@ void World::FreeObject(GameObject* o) {
         }
     }
     size_t idx = o->listIndex_;
-    assert(objects_[idx].get() == o);
+    TF_ASSERT(idx < objects_.size() && objects_[idx].get() == o, "object missing from the world's list");
     objects_[idx].reset();  // frees the components and the object; handles die with them
     hasNullObjects_ = true;
 }

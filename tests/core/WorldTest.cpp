@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestWorld.h"
+#include "engine/core/Assert.h"
 #include "engine/core/World.h"
 
 namespace tf {
@@ -273,6 +274,22 @@ TEST_F(WorldTest, ComponentDestroyedDuringItsObjectsTeardownGoesOnce) {
         EXPECT_EQ(gCalls, (std::vector<std::string>{"r.Update", "r.OnDisable", "r.OnDestroy"}));
     }
     Destroyer::mode.clear();
+}
+
+// ---- Programmer errors stop the program in every build ----
+
+class TwiceNamed : public Behaviour {
+    TF_OBJECT(TwiceNamed, Behaviour)
+public:
+    int a = 0, b = 0;
+    static void Reflect(TypeBuilder<TwiceNamed>& t) { t.Field("speed", &TwiceNamed::a).Field("speed", &TwiceNamed::b); }
+};
+
+TEST(EngineAssertDeathTest, AbortsWithFileLineAndMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(TF_ASSERT(1 + 1 == 3, "sums"), "WorldTest.cpp:[0-9]+: assertion failed: 1 \\+ 1 == 3 \\(sums\\)");
+    EXPECT_DEATH(World::Current(), "World.cpp:[0-9]+: .*no World is running");
+    EXPECT_DEATH(TypeOf<TwiceNamed>(), "duplicate field name");
 }
 
 // ---- Routines ----
