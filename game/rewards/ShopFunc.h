@@ -4,7 +4,10 @@
 // A payment goes through only when the money suffices; the item is then granted through
 // PlayerInventory::SearchForItem, the purchase reported ("Coins", price, item name, identifier)
 // and the button disabled. Products already owned have their buy buttons disabled each time the
-// shop is shown. Log lines: "Shop - Price: 50", "Shop - Item: Red Cap", "Shop - Money left: 10".
+// shop is shown. A buy button the money does not reach is greyed with its price in red (followed
+// every frame, so it changes as the coins do; the "Price" label under each buy button always shows
+// the price its binding charges) yet stays tappable: its tap pays nothing and the `why`
+// label says for a moment how many coins are missing ("Need 120 more coins"). Log lines: "Shop - Price: 50", "Shop - Item: Red Cap", "Shop - Money left: 10".
 #include <string>
 #include <vector>
 
@@ -21,6 +24,9 @@ public:
     Ref<Text> moneyCount;                    // the player's money
     std::vector<Ref<GameObject>> allProducts;  // the items for sale
     std::vector<Ref<Button>> buyButtons;     // their buy buttons, same order
+    Ref<Text> why;                           // optional: what a refused purchase lacks
+    Ref<GameObject> whyPanel;                // optional: shown with it (else the label's own object)
+    float whySeconds = 1.8f;
 
     // ---- Computed ----
     bool allowBuy = false;   // a payment went through and its button is not yet disabled
@@ -39,10 +45,18 @@ public:
     void WriteLogItem(const std::string& boughtItem);
     void WriteLogMoneyLeft(const std::string& moneyLeft);
 
+    static int PriceOf(const Button& buyButton);  // the GetPay argument of its binding, -1 if none
+    bool Affordable(size_t product) const;        // the money reaches that product's price
+
     std::string Validate() const;  // "" when every product has its button
     void OnEnable() override;      // ShopInit(), RenewMoneyCount()
+    void Update() override;        // the price tints and the refusal's countdown
 
     static void Reflect(TypeBuilder<ShopFunc>& t);
+
+private:
+    void ShowWhy(bool show);
+    float whyLeft_ = 0;
 };
 
 }  // namespace twofold

@@ -128,10 +128,10 @@ TEST_F(RewardScreensTest, ABoughtItemIsStillOwnedAfterARestart) {
     ASSERT_EQ(cap.name, "Red Cap");
     EXPECT_FALSE(Owns(&cap));
     TapOn(shop, "Products/Card2/Buy");
-    EXPECT_EQ(Money(), 400);
+    EXPECT_EQ(Money(), 485);
     EXPECT_TRUE(Owns(&cap));
     EXPECT_FALSE(func.buyButtons[2]->interactable);
-    EXPECT_EQ(func.moneyCount->text, "400");
+    EXPECT_EQ(func.moneyCount->text, "485");
     TapOn(shop, "Products/Card2/Wear");
     EXPECT_EQ(menu->GetComponent<Wardrobe>()->WornItem(), &cap);
     EXPECT_TRUE(RunnerWears("Red Cap", "cap"));
@@ -143,13 +143,47 @@ TEST_F(RewardScreensTest, ABoughtItemIsStillOwnedAfterARestart) {
     GameObject& shopAgain = Screen(*menu, "Shop");
     ShopFunc& again = *shopAgain.GetComponent<ShopFunc>();
     EXPECT_TRUE(Owns(again.allProducts[2].Get()));
-    EXPECT_EQ(Money(), 400);
+    EXPECT_EQ(Money(), 485);
     EXPECT_EQ(menu->GetComponent<Wardrobe>()->WornItem(), again.allProducts[2].Get());
     EXPECT_TRUE(RunnerWears("Red Cap", "cap"));
     TapOn(*menu, "Menu/ShopButton");
     EXPECT_FALSE(again.buyButtons[2]->interactable);  // owned: not for sale again
     EXPECT_TRUE(again.buyButtons[3]->interactable);
     EXPECT_EQ(Screen(*menu, "Shop").transform().Find("Worn/Name")->gameObject().GetComponent<Text>()->text, "Red Cap");
+}
+
+TEST_F(RewardScreensTest, AnUnaffordablePriceLooksSoFollowsTheCoinsAndItsTapSaysWhatIsMissing) {
+    GameObject* menu = LoadGameWithRewards();
+    SetMoney(10);
+    GameObject& shop = Screen(*menu, "Shop");
+    TapOn(*menu, "Menu/ShopButton");
+    ASSERT_TRUE(shop.activeInHierarchy());
+    ShopFunc& func = *shop.GetComponent<ShopFunc>();
+    Button& crown = *func.buyButtons[1];
+    const int cost = ShopFunc::PriceOf(crown);
+    ASSERT_GT(cost, 10);
+    const Text& price = *crown.transform().Find("Price")->gameObject().GetComponent<Text>();
+    RunFrames(1);
+    EXPECT_NE(crown.normalColor, Color::White());
+    EXPECT_NE(price.color, Color::White());
+    EXPECT_TRUE(crown.interactable) << "an unaffordable price still answers a tap";
+    EXPECT_EQ(price.text, std::to_string(cost)) << "the price shown is the price charged";
+
+    TapOn(shop, "Products/Card1/Buy");
+    EXPECT_EQ(Money(), 10);
+    EXPECT_FALSE(Owns(func.allProducts[1].Get()));
+    ASSERT_TRUE(func.whyPanel->activeInHierarchy());
+    EXPECT_EQ(func.why->text, "Need " + std::to_string(cost - 10) + " more coins");
+    RunFrames(int(func.whySeconds / kFrame) + 2);
+    EXPECT_FALSE(func.whyPanel->activeInHierarchy()) << "the message shows briefly";
+
+    SetMoney(cost);  // coins earned elsewhere: the price is in reach at once
+    RunFrames(1);
+    EXPECT_EQ(crown.normalColor, Color::White());
+    EXPECT_EQ(price.color, Color::White());
+    TapOn(shop, "Products/Card1/Buy");
+    EXPECT_EQ(Money(), 0);
+    EXPECT_TRUE(Owns(func.allProducts[1].Get()));
 }
 
 TEST_F(RewardScreensTest, ADailyClaimsCountdownSurvivesARestart) {
