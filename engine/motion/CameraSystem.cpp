@@ -52,7 +52,7 @@ void CameraSystem::Run(Phase phase, float dt) {
         Transform& from = live->transform();
         Transform& to = camera->transform();
         if (&from == &to) return;
-        to.SetPosition(from.position());
+        to.SetPosition(from.position() + from.rotation() * live->shake);
         to.SetRotation(from.rotation());
         camera->fieldOfView = live->lens.fieldOfView;
     });

@@ -27,6 +27,7 @@ void FollowRig::Reflect(TypeBuilder<FollowRig>& t) {
         .Field("bindingMode", &FollowRig::bindingMode)
         .Field("damping", &FollowRig::damping)
         .Field("priority", &FollowRig::priority)
+        .Field("shake", &FollowRig::shake)
         .Method("SnapToTarget", &FollowRig::SnapToTarget);
 }
 

@@ -50,6 +50,7 @@ public:
     BindingMode bindingMode = BindingMode::WorldSpace;
     Vector3 damping{1, 1, 1};                     // seconds to close 99% of the gap, per axis; 0 = rigid
     int priority = 10;                            // the highest priority enabled rig is live
+    Vector3 shake{0, 0, 0};                       // added to the camera in the rig's frame (a hit's shake drives it)
 
     // ---- Stepping ----
     void Step(float dt);        // one frame of following and looking (CameraSystem calls it)

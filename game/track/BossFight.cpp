@@ -55,6 +55,7 @@ Routine BossFight::DelayPlayerActions(Ref<PlayerControl> player) {
     if (!pool) throw MissingReference("BossFight needs an ObjectPool on the same object");
     const Transform& from = runner.transform();
     const Material bodyMaterial = runner.BodyRenderer()->material;
+    const Vector3 fullSize = pool->attackerPrefab ? pool->attackerPrefab->transform().localScale() : Vector3{1, 1, 1};
 
     for (long long c = 2; c < runner.playerValue; c *= 2) {
         for (int i = 0; i < kPerRow; ++i) {
@@ -77,6 +78,9 @@ Routine BossFight::DelayPlayerActions(Ref<PlayerControl> player) {
             Tweens::Move(t, place, seconds).SetEase(Ease::Linear).OnComplete([self, who] {
                 if (self) self->ActivateCollider(who);
             });
+            // Each attacker pops out of the runner: from nothing, past its size and back.
+            t.SetLocalScale({0, 0, 0});
+            Tweens::Scale(t, fullSize, kPopSeconds).SetEase(Ease::OutBack);
             offsetX = NextOffsetX(offsetX);
         }
         offsetX = 0;

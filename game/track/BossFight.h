@@ -39,6 +39,7 @@ public:
     static constexpr float kJitter = 0.3f;          // random spread of a place, either way
     static constexpr float kMinPlaceSeconds = 0.2f; // an attacker's run to its place takes 0.2 ...
     static constexpr float kMaxPlaceSeconds = 0.4f; // ... to 0.4 seconds
+    static constexpr float kPopSeconds = 0.35f;     // an attacker growing in as it forms
 
     void Awake() override;
 

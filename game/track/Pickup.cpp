@@ -20,6 +20,11 @@ void Pickup::Collect() {
         CoinPops::AtWorld(transform().position() + Vector3{0, 1.5f, 0}, coins);
     }
     RewardTickets::Add(kKeysTicket, keys);
+    if (GameObject* burst = sparkle.Get()) {
+        // Moved out first: the burst outlives the hidden pickup and plays where it was taken.
+        burst->transform().SetParent(transform().parent(), true);
+        burst->SetActive(true);
+    }
     gameObject().SetActive(false);
 }
 
@@ -33,6 +38,7 @@ void Pickup::Reflect(TypeBuilder<Pickup>& t) {
         .Field("keys", &Pickup::keys)
         .Field("spinSpeed", &Pickup::spinSpeed)
         .Field("look", &Pickup::look)
+        .Field("sparkle", &Pickup::sparkle)
         .Method("Collect", &Pickup::Collect);
 }
 

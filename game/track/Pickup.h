@@ -16,6 +16,7 @@ public:
     int keys = 0;             // added to the saved keys
     float spinSpeed = 180;    // degrees a second about the vertical axis
     Ref<Transform> look;      // what turns (optional)
+    Ref<GameObject> sparkle;  // a burst left where it was taken (optional; stays in the level)
 
     static constexpr const char* kKeysTicket = "Keys";
 

@@ -1,11 +1,15 @@
 #include "game/track/SpikesHit.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/motion/FollowRig.h"
+#include "engine/tween/Tween.h"
 
 #include "game/core/LevelManager.h"
 #include "game/core/Lookups.h"
+#include "game/player/CameraControl.h"
 #include "game/player/PlayerAnimation.h"
 #include "game/player/PlayerControl.h"
+#include "game/ui/CoinPops.h"
 
 namespace twofold {
 
@@ -14,12 +18,42 @@ void SpikesHit::OnTriggerEnter(Collider& other) {
     if (other.gameObject().CompareTag("Player")) HitPlayer(other);
 }
 
+void SpikesHit::Shake() const {
+    auto* control = FindObjectOfType<CameraControl>();
+    FollowRig* rig = control ? control->virtualCamera.Get() : nullptr;
+    if (!rig || shakeSeconds <= 0) return;
+    Tweens::Kill(rig);
+    const float strength = shakeStrength;
+    // A fading wobble: the tweened value runs 1 -> 0 and doubles as the phase of two swings.
+    Tweens::To([] { return 1.f; },
+               [rig, strength](float f) {
+                   rig->shake = Vector3{std::sin(f * 57.f), std::sin(f * 83.f + 1.f), 0} * (strength * f);
+               },
+               0.f, shakeSeconds)
+        .SetEase(Ease::Linear)
+        .SetTarget(rig)
+        .OnComplete([rig] { rig->shake = Vector3{0, 0, 0}; });
+}
+
+void SpikesHit::Flash(SkinnedMeshRenderer* body) const {
+    if (!body) return;
+    Tweens::Kill(body);
+    const float rest = body->material.emission;
+    body->material.emission = 1;
+    Tweens::To([body] { return body->material.emission; }, [body](float e) { body->material.emission = e; }, rest,
+               flashSeconds)
+        .SetEase(Ease::InQuad)
+        .SetTarget(body);
+}
+
 void SpikesHit::HitPlayer(Collider& collider) {
     // The runner's "Player" collider sits on the object that carries PlayerControl.
     auto* runner = collider.gameObject().GetComponent<PlayerControl>();
     if (!runner) throw MissingReference("the \"Player\" collider " + collider.gameObject().name + " has no PlayerControl");
     Audio::Play(hitSound);
+    Shake();
     if (runner->playerValue <= 2) {
+        Flash(runner->BodyRenderer());
         Audio::Play(knockedSound);
         runner->isPlayerControlActive = false;
         runner->playerRb->SetVelocity({0, 0, 0});
@@ -32,6 +66,8 @@ void SpikesHit::HitPlayer(Collider& collider) {
     runner->playersMaterial = PowerRow(runner->powerIndex).powerMaterial;
     SkinnedMeshRenderer* body = runner->BodyRenderer();
     body->material = runner->playersMaterial;
+    Flash(body);
+    CoinPops::TextAtWorld(runner->transform().position() + Vector3{0, 2.4f, 0}, "\u00F7" "2", popColor);
     runner->powerValueText = std::to_string(runner->playerValue);
     runner->canvasPlayerNumber->text = runner->powerValueText;
     runner->canvasPlayerNumberImage->color = body->material.color;

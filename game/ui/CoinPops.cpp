@@ -14,13 +14,22 @@ void CoinPops::Awake() {
         copy->SetActive(false);
         pool_.push_back({copy, copy->GetComponentInChildren<Text>(true)});
     }
+    if (!pool_.empty() && pool_[0].text) coinColor_ = pool_[0].text->color;
 }
 
 void CoinPops::AtWorld(Vector3 worldPosition, int amount) {
     if (auto* pops = FindObjectOfType<CoinPops>()) pops->Show(worldPosition, amount);
 }
 
+void CoinPops::TextAtWorld(Vector3 worldPosition, const std::string& label, Color color) {
+    if (auto* pops = FindObjectOfType<CoinPops>()) pops->ShowText(worldPosition, label, color);
+}
+
 void CoinPops::Show(Vector3 worldPosition, int amount) {
+    ShowText(worldPosition, "+" + std::to_string(amount), coinColor_);
+}
+
+void CoinPops::ShowText(Vector3 worldPosition, const std::string& label, Color color) {
     if (pool_.empty()) return;
     Pop& pop = pool_[next_];
     next_ = (next_ + 1) % pool_.size();
@@ -31,8 +40,8 @@ void CoinPops::Show(Vector3 worldPosition, int amount) {
     Tweens::Kill(text);
     root->SetActive(true);
     root->transform().SetPosition(worldPosition);
-    text->text = "+" + std::to_string(amount);
-    Color c = text->color;
+    text->text = label;
+    Color c = color;
     c.a = 1;
     text->color = c;
     Tweens::Move(root->transform(), worldPosition + Vector3{0, rise, 0}, seconds)

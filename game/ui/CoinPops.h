@@ -20,6 +20,8 @@ public:
 
     // ---- Operations ----
     void Show(Vector3 worldPosition, int amount);
+    void ShowText(Vector3 worldPosition, const std::string& label, Color color);  // any short label
+    static void TextAtWorld(Vector3 worldPosition, const std::string& label, Color color);
     static void AtWorld(Vector3 worldPosition, int amount);  // on the scene's CoinPops, if any
 
     std::string Validate() const;  // "" when the template is set
@@ -35,6 +37,7 @@ private:
     };
     std::vector<Pop> pool_;
     size_t next_ = 0;
+    Color coinColor_;  // the template's own colour, kept for the "+N"
 };
 
 }  // namespace twofold
