@@ -63,6 +63,7 @@ void LvlUI::ShowLevelComplete() {
     ActivateSkinOrCoinMultiplierModule(sequenceLvlCmplt);
     GrowPanel(completePanel.Get());  // inserted last, so the steps above keep their times
     SetLevelCompletedText();
+    onLevelCompleteShown.InvokeFrom(this, "onLevelCompleteShown");
 }
 
 void LvlUI::ActivateLevelCompletedTextsAndPanels() {
@@ -100,6 +101,7 @@ void LvlUI::SetCoinsText() {
 void LvlUI::ShowLevelFailed() {
     NewSequence().Append(Tweens::Scale(lvlRestartButton->transform(), 1.2f, 0.5f).SetEase(Ease::InSine));
     GrowPanel(failedPanel.Get());
+    onLevelFailedShown.InvokeFrom(this, "onLevelFailedShown");
 }
 
 void LvlUI::ShowStartHint() {
@@ -159,6 +161,8 @@ void LvlUI::Reflect(TypeBuilder<LvlUI>& t) {
         .Field("confetti", &LvlUI::confetti)
         .Field("completePanel", &LvlUI::completePanel)
         .Field("failedPanel", &LvlUI::failedPanel)
+        .Field("onLevelCompleteShown", &LvlUI::onLevelCompleteShown)
+        .Field("onLevelFailedShown", &LvlUI::onLevelFailedShown)
         .Method("LvlUIInit", &LvlUI::LvlUIInit)
         .Method("ShowLevelComplete", &LvlUI::ShowLevelComplete)
         .Method("ShowLevelFailed", &LvlUI::ShowLevelFailed)

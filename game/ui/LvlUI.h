@@ -40,6 +40,8 @@ public:
     Ref<GameObject> completePanel;      // optional: the level-complete screen's card, grown first
     Ref<GameObject> failedPanel;        // optional: the level-failed screen's card, grown first
     Ref<ParticleEffect> confetti;       // played at the boss's defeat, stopped at the win
+    Event onLevelCompleteShown;         // as the level-complete screen starts opening (e.g. its button's pulse)
+    Event onLevelFailedShown;           // as the level-failed screen starts opening
 
     // ---- Screens ----
     void LvlUIInit();           // every element back to scale 0, the counter to 0

@@ -208,6 +208,37 @@ TEST_F(ResultScreenTest, LevelFailedScreenGrowsOnlyTheRestartButton) {
     }
 }
 
+// Each screen's button label pulses from its opening on, and only that screen's: a player sees
+// which button leads on.
+TEST_F(ResultScreenTest, TheOpeningScreensButtonLabelPulses) {
+    GameObject& complete = ui->lvlCompleteButton->transform().Find("Label")->gameObject();
+    GameObject& failed = ui->lvlRestartButton->transform().Find("Label")->gameObject();
+    struct Case {
+        bool win;
+        GameObject* pulsing;
+        GameObject* still;
+    };
+    for (Case c : {Case{true, &complete, &failed}, Case{false, &failed, &complete}}) {
+        SCOPED_TRACE(c.win ? "level complete" : "level failed");
+        Tweens::Kill(&complete.transform());
+        Tweens::Kill(&failed.transform());
+        complete.transform().SetLocalScale({1, 1, 1});
+        failed.transform().SetLocalScale({1, 1, 1});
+        if (c.win) ui->ShowLevelComplete();
+        else ui->ShowLevelFailed();
+        StartClock();
+        float lo = 2, hi = 0;
+        for (float t = 0.1f; t < 3; t += 0.1f) {
+            RunTo(t);
+            lo = std::min(lo, ScaleOf(*c.pulsing));
+            hi = std::max(hi, ScaleOf(*c.pulsing));
+            EXPECT_EQ(ScaleOf(*c.still), 1.f);
+        }
+        EXPECT_NEAR(hi, 1.08f, 0.01f);  // up to the top of a pulse and back down
+        EXPECT_NEAR(lo, 1.f, 0.01f);
+    }
+}
+
 // ---- Black fade ------------------------------------------------------------------------------
 
 class BlackFadeTest : public ScreenTest {
