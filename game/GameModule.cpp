@@ -50,6 +50,7 @@
 #include "game/ui/CompleteUI.h"
 #include "game/ui/GameplayUI.h"
 #include "game/ui/LvlUI.h"
+#include "game/ui/AudioToggle.h"
 #include "game/ui/MenuSlide.h"
 #include "game/ui/DevPanel.h"
 #include "game/ui/CoinHud.h"
@@ -121,6 +122,7 @@ void RegisterGameTypes() {
     TypeOf<UISmoothBlackout>();
     TypeOf<ButtonScaler>();
     TypeOf<MenuSlide>();
+    TypeOf<AudioToggle>();
     TypeOf<DevPanel>();
     TypeOf<CoinHud>();
     TypeOf<CoinPops>();

@@ -390,6 +390,30 @@ void Glow(SpriteCanvas& c) {
     c.Fill(Circle({0.5f, 0.5f}, 0.48f), Paint::Radial(Hex(0xFFFFFF, 1), Hex(0xFFFFFF, 0), {0.5f, 0.5f}, 0.48f));
 }
 
+// A loudspeaker with two sound waves: the sound toggle.
+void Speaker(SpriteCanvas& c) {
+    auto body = Polygon({{0.14f, 0.38f}, {0.32f, 0.38f}, {0.54f, 0.2f}, {0.54f, 0.8f}, {0.32f, 0.62f}, {0.14f, 0.62f}}, 0.03f);
+    auto right = RoundRect({0.8f, 0.5f}, {0.2f, 0.45f}, 0);
+    auto wave1 = Intersect(Outline(Circle({0.5f, 0.5f}, 0.17f), 0.035f), right);
+    auto wave2 = Intersect(Outline(Circle({0.5f, 0.5f}, 0.3f), 0.035f), right);
+    WhiteIcon(c, Union(body, Union(wave1, wave2)));
+}
+
+// Two beamed eighth notes: the music toggle.
+void Note(SpriteCanvas& c) {
+    auto heads = Union(Ellipse({0.3f, 0.72f}, {0.11f, 0.08f}, -0.4f), Ellipse({0.68f, 0.64f}, {0.11f, 0.08f}, -0.4f));
+    auto stems = Union(Segment({0.39f, 0.7f}, {0.39f, 0.26f}, 0.03f), Segment({0.77f, 0.62f}, {0.77f, 0.18f}, 0.03f));
+    auto beam = Polygon({{0.36f, 0.22f}, {0.8f, 0.12f}, {0.8f, 0.24f}, {0.36f, 0.34f}});
+    WhiteIcon(c, Union(heads, Union(stems, beam)));
+}
+
+// A red bar across an icon: what is switched off.
+void Slash(SpriteCanvas& c) {
+    auto bar = Segment({0.2f, 0.2f}, {0.8f, 0.8f}, 0.055f);
+    c.Fill(Offset(bar, 0.03f), Paint::Solid(Hex(0x1B1F3A)));
+    c.Fill(bar, Paint::Solid(Hex(0xFF4F5E)));
+}
+
 void CirclePicture(SpriteCanvas& c) { c.Fill(Circle({0.5f, 0.5f}, 0.48f), Paint::Solid(Hex(0xFFFFFF))); }
 
 struct Entry {
@@ -397,13 +421,14 @@ struct Entry {
     void (*draw)(SpriteCanvas&);
 };
 
-constexpr std::array<Entry, 24> kPictures{{
+constexpr std::array<Entry, 27> kPictures{{
     {"coin", Coin},         {"key", Key},         {"chest", ChestClosed}, {"chest_open", ChestOpen},
     {"hand", Hand},         {"gem", Gem},         {"heart", Heart},       {"star", StarPicture},
     {"lock", Lock},         {"piggy_bank", Piggy}, {"gift", Gift},        {"arrow", Arrow},
     {"check", Check},       {"hat", Hat},         {"shirt", Shirt},       {"shoes", Shoes},
     {"trail", TrailPicture}, {"crown", Crown},    {"close", Close},       {"play", Play},
     {"gear", Gear},         {"sparkle", Sparkle}, {"glow", Glow},         {"circle", CirclePicture},
+    {"speaker", Speaker},   {"note", Note},       {"slash", Slash},
 }};
 
 constexpr auto kNames = [] {

@@ -2,8 +2,9 @@
 // SpriteArt: the game's pictures, drawn in code (flat vector style with soft shading).
 //
 // Names: coin, key, chest, chest_open, hand, gem, heart, star, lock, piggy_bank, gift, arrow, check,
-// hat, shirt, shoes, trail, crown, close, play, gear, sparkle, glow, circle.
-// White pictures (arrow, check, close, play, gear, sparkle, glow, circle) are meant to be tinted.
+// hat, shirt, shoes, trail, crown, close, play, gear, sparkle, glow, circle, speaker, note, slash.
+// White pictures (arrow, check, close, play, gear, sparkle, glow, circle, speaker, note) are meant
+// to be tinted.
 // "hand" points up with its index finger; its tip (kHandTip) is where a tutorial hand touches.
 #include <span>
 

@@ -101,6 +101,31 @@ TEST_F(AudioOut, SavedSettingsSilenceSoundAndMusicApart) {
     EXPECT_EQ(Peak(muted, 0, 100), 0) << "both off: the whole file is silent";
 }
 
+TEST_F(AudioOut, TheStartScreenTogglesSaveTheSettingsAndShowThem) {
+    std::ofstream(dir_ / "steps.txt") << "wait 0.5\ntap Menu/SoundToggle\nwait 0.3\ntap Menu/MusicToggle\nwait 0.5\n"
+                                          "expect-active Menu/SoundToggle/Slash true\n"
+                                          "expect-active Menu/MusicToggle/Slash true\n";
+    const tf::WavData w = Script();
+    EXPECT_GT(Peak(w, 0, 0.5), 1000) << "music before the taps";
+    EXPECT_GT(Peak(w, 0.5, 0.6), 3000) << "the first tap clicks";
+    const double end = double(w.samples.size()) / 2 / w.rate;
+    EXPECT_EQ(Peak(w, end - 0.3, end), 0) << "both off: silence";
+    {
+        std::string error;
+        auto prefs = tf::SqlitePreferences::Open((dir_ / "data" / "prefs.sqlite").string(), &error);
+        ASSERT_TRUE(prefs) << error;
+        EXPECT_EQ(prefs->GetInt("SoundOn", -1), 0);
+        EXPECT_EQ(prefs->GetInt("MusicOn", -1), 0);
+    }
+    // The next launch starts silent and shows it; one tap brings the music back.
+    std::ofstream(dir_ / "steps.txt") << "wait 0.2\nexpect-active Menu/SoundToggle/Slash true\n"
+                                          "expect-active Menu/MusicToggle/Slash true\ntap Menu/MusicToggle\nwait 1\n"
+                                          "expect-active Menu/MusicToggle/Slash false\n";
+    const tf::WavData again = Script();
+    EXPECT_EQ(Peak(again, 0, 0.2), 0);
+    EXPECT_GT(Peak(again, 0.8, 1.2), 1000);
+}
+
 TEST_F(AudioOut, ABotLevelIsHeardAndABadFileIsAnError) {
     const std::string wav = (dir_ / "a.wav").string();
     std::string output;
