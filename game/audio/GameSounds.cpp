@@ -184,7 +184,7 @@ SoundClip Lose(int rate) {
                        .length = last ? 0.7f : 0.22f, .attack = 0.01f, .release = last ? 0.3f : 0.05f, .volume = 0.12f,
                        .lowpass = 900});
     }
-    return Finish(c, 0.7f);
+    return Finish(c, 0.55f);  // a long, dense tune: as loud as the short ones at a lower peak
 }
 
 SoundClip Tick(int rate) {
