@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Options.h"
 #include "engine/core/Input.h"
 
 namespace app {
@@ -56,7 +57,10 @@ std::optional<InputRecording> InputRecording::Load(const std::string& path, std:
         ls >> tag;
         if (tag == "seed") ls >> r.seed;
         else if (tag == "scene") ls >> r.scene;
-        else if (tag == "size") ls >> r.width >> r.height;
+        else if (tag == "size") {
+            ls >> r.width >> r.height;
+            if (!ls || !SizeInRange(r.width, r.height)) return bad("expected a size of 64 to 8192 pixels each way");
+        }
         else if (tag == "F") {
             ls >> pending.dt;
             if (!ls || pending.dt < 0 || pending.dt > 10) return bad("expected a frame time in seconds");

@@ -1,6 +1,13 @@
 #include "app/Options.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 
 namespace app {
 
@@ -40,6 +47,27 @@ std::string DefaultDataDir() {
     return ".twofold";
 }
 
+bool SizeInRange(int width, int height) { return width >= 64 && height >= 64 && width <= 8192 && height <= 8192; }
+
+bool CheckOutputFiles(const Options& options, std::string& error) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--report", &options.report}, {"--record", &options.record},
+        {"--audio-out", &options.audioOut}, {"--screenshot", &options.screenshot}};
+    for (const auto& [option, path] : outputs) {
+        if (path->empty()) continue;
+        // Opened without truncating, so a file that is there keeps its content until the run writes it.
+        const bool existed = access(path->c_str(), F_OK) == 0;
+        const int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            error = std::string("cannot write ") + option + " " + *path + ": " + std::strerror(errno);
+            return false;
+        }
+        close(fd);
+        if (!existed) unlink(path->c_str());
+    }
+    return true;
+}
+
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -49,14 +77,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "option " + a + " needs " + what;
                 return std::nullopt;
             }
+            // An empty value would quietly mean the default (the real data folder, say).
+            if (args[i + 1].empty()) {
+                error = "option " + a + " needs " + what + ", got an empty value";
+                return std::nullopt;
+            }
             return args[++i];
         };
-        auto number = [&](const char* what, long long lo) -> std::optional<long long> {
+        // The whole value must be a number inside [lo, hi]: no trailing text, no saturation.
+        auto number = [&]<typename T>(const char* what, T lo, T hi) -> std::optional<T> {
             auto v = value(what);
             if (!v) return std::nullopt;
-            char* end = nullptr;
-            long long n = std::strtoll(v->c_str(), &end, 10);
-            if (v->empty() || *end || n < lo) {
+            T n{};
+            const char* end = v->data() + v->size();
+            auto [ptr, ec] = std::from_chars(v->data(), end, n);
+            if (ec != std::errc() || ptr != end || n < lo || n > hi) {
                 error = "option " + a + " needs " + what + ", got '" + *v + "'";
                 return std::nullopt;
             }
@@ -78,15 +113,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--replay") { if (auto v = value("a file")) o.replay = *v; else return std::nullopt; }
         else if (a == "--script") { if (auto v = value("a file")) o.script = *v; else return std::nullopt; }
         else if (a == "--audio-out") { if (auto v = value("a file")) o.audioOut = *v; else return std::nullopt; }
-        else if (a == "--frames") { if (auto n = number("a frame count (0 or more)", 0)) o.frames = long(*n); else return std::nullopt; }
-        else if (a == "--levels") { if (auto n = number("a level count (1 or more)", 1)) o.levels = int(*n); else return std::nullopt; }
-        else if (a == "--seed") { if (auto n = number("a seed (0 or more)", 0)) o.seed = (unsigned long long)*n; else return std::nullopt; }
+        else if (a == "--frames") { if (auto n = number("a frame count (0 to 2147483647)", 0L, long(INT_MAX))) o.frames = *n; else return std::nullopt; }
+        else if (a == "--levels") { if (auto n = number("a level count (1 to 2147483647)", 1, INT_MAX)) o.levels = *n; else return std::nullopt; }
+        else if (a == "--seed") { if (auto n = number("a seed (0 to 18446744073709551615)", 0ull, ULLONG_MAX)) o.seed = *n; else return std::nullopt; }
         else if (a == "--size") {
             auto v = value("a size like 540x960");
             if (!v) return std::nullopt;
             int w = 0, h = 0;
-            char x = 0;
-            if (std::sscanf(v->c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 8192 || h > 8192) {
+            const char* end = v->data() + v->size();
+            auto [x, ew] = std::from_chars(v->data(), end, w);
+            std::from_chars_result rh{x, std::errc::invalid_argument};
+            if (ew == std::errc() && x != end && *x == 'x') rh = std::from_chars(x + 1, end, h);
+            if (rh.ec != std::errc() || rh.ptr != end || !SizeInRange(w, h)) {
                 error = "option --size needs WIDTHxHEIGHT between 64 and 8192, got '" + *v + "'";
                 return std::nullopt;
             }

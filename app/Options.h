@@ -31,6 +31,10 @@ struct Options {
 // Parses argv; on a bad option returns nullopt and fills error (exit code 2).
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string HelpText();
+bool SizeInRange(int width, int height);  // a --size or recorded size the game accepts
+// Whether every output file named (--report, --record, --audio-out, --screenshot) can be written,
+// checked before the run so a bad path does not waste it (exit code 1).
+bool CheckOutputFiles(const Options& options, std::string& error);
 std::string DefaultDataDir();  // $XDG_DATA_HOME/twofold or ~/.local/share/twofold
 
 }  // namespace app

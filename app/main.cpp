@@ -121,6 +121,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "twofold: --offscreen without --frames, --script or --replay draws one frame\n");
         options->frames = 1;
     }
+    if (!app::CheckOutputFiles(*options, error)) {
+        std::fprintf(stderr, "twofold: %s\n", error.c_str());
+        return 1;
+    }
     app::Session session;
     if (!session.Prepare(*options, error)) {
         std::fprintf(stderr, "twofold: %s\n", error.c_str());

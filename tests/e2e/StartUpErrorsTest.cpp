@@ -68,4 +68,42 @@ TEST(StartUp, ABrokenPrefabOfALevelStopsTheProgramNamingTheFile) {
     EXPECT_LT(r.output.size(), 4000u) << "said once, not at every frame";
 }
 
+// Each bad command line stops at once with its exit code and a line naming the fault; before
+// these were checked, some ran for ever, used the real data folder or failed only after the run.
+TEST(StartUp, BadCommandLinesStopBeforeTheRun) {
+    Folder dir;
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "empty.rec") << "twofold-recording 1\nseed 1\nscene main\nsize 0 0\nF 0.016\n";
+    std::ofstream(dir / "negative.rec") << "twofold-recording 1\nseed 1\nscene main\nsize 99999 -5\nF 0.016\n";
+    const std::string missing = dir / "no/such/folder/out";
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--frames", "99999999999999999999"}, 2, "--frames needs a frame count"},
+        {{"--frames", "10junk"}, 2, "--frames needs a frame count"},
+        {{"--seed", "18446744073709551616"}, 2, "--seed needs a seed"},
+        {{"--seed", "-1"}, 2, "--seed needs a seed"},
+        {{"--autoplay", "--levels", "2147483648"}, 2, "--levels needs a level count"},
+        {{"--size", "540x960junk"}, 2, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "540x"}, 2, "--size needs WIDTHxHEIGHT"},
+        {{"--data-dir", ""}, 2, "--data-dir needs a folder, got an empty value"},
+        {{"--replay", dir / "empty.rec"}, 2, "empty.rec:4: expected a size"},
+        {{"--replay", dir / "negative.rec"}, 2, "negative.rec:4: expected a size"},
+        {{"--autoplay", "--levels", "1", "--report", missing}, 1, "cannot write --report " + missing},
+        {{"--record", missing}, 1, "cannot write --record " + missing},
+        {{"--audio-out", missing}, 1, "cannot write --audio-out " + missing},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "1", "--data-dir", dir / "data"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = Twofold(args);
+        EXPECT_EQ(r.code, c.code) << c.args[0] << " " << c.args.back() << ":\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args[0] << " " << c.args.back() << ":\n" << r.output;
+    }
+    EXPECT_FALSE(fs::exists(dir / "no")) << "checking a path creates nothing";
+}
+
 }  // namespace
