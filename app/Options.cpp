@@ -59,7 +59,7 @@ bool CheckOutputFiles(const Options& options, std::string& error) {
         const bool existed = access(path->c_str(), F_OK) == 0;
         const int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (fd < 0) {
-            error = std::string("cannot write ") + option + " " + *path + ": " + std::strerror(errno);
+            error = std::string(option) + ": cannot write " + *path + ": " + std::strerror(errno);
             return false;
         }
         close(fd);

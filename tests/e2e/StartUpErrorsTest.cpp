@@ -92,9 +92,9 @@ TEST(StartUp, BadCommandLinesStopBeforeTheRun) {
         {{"--data-dir", ""}, 2, "--data-dir needs a folder, got an empty value"},
         {{"--replay", dir / "empty.rec"}, 2, "empty.rec:4: expected a size"},
         {{"--replay", dir / "negative.rec"}, 2, "negative.rec:4: expected a size"},
-        {{"--autoplay", "--levels", "1", "--report", missing}, 1, "cannot write --report " + missing},
-        {{"--record", missing}, 1, "cannot write --record " + missing},
-        {{"--audio-out", missing}, 1, "cannot write --audio-out " + missing},
+        {{"--autoplay", "--levels", "1", "--report", missing}, 1, "--report: cannot write " + missing},
+        {{"--record", missing}, 1, "--record: cannot write " + missing},
+        {{"--audio-out", missing}, 1, "--audio-out: cannot write " + missing},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--headless", "--frames", "1", "--data-dir", dir / "data"};
