@@ -34,7 +34,13 @@ void ChestOpen::OpenChest() {
                   .SetTarget(this);
 }
 
+void ChestOpen::ShowBody(const Sprite& sprite) {
+    if (!sprite) return;
+    if (auto* picture = chest->GetComponent<Image>()) picture->sprite = sprite;
+}
+
 void ChestOpen::TurnLightOn() {
+    ShowBody(openSprite);
     insideLight->SetEnabled(true);
     treasureRays->Play();
     Audio::Play(openSound);
@@ -57,6 +63,7 @@ void ChestOpen::TurnLightOn() {
 void ChestOpen::ChestToDefault() {
     openSeq.Kill();
     chestCover->transform().SetLocalRotation(Quaternion(1, 0, 0, 0));
+    ShowBody(closedSprite);
     chestButtonOpen->interactable = true;
     insideLight->SetEnabled(false);
     treasureRays->Stop();
@@ -97,6 +104,8 @@ void ChestOpen::Reflect(TypeBuilder<ChestOpen>& t) {
         .Field("headlineDeffaultPos", &Self::headlineDeffaultPos)
         .Field("chestButtonOpen", &Self::chestButtonOpen)
         .Field("chestCoverRotation", &Self::chestCoverRotation)
+        .Field("closedSprite", &Self::closedSprite)
+        .Field("openSprite", &Self::openSprite)
         .Field("scaleForceChanges", &Self::scaleForceChanges)
         .Field("scalingTime", &Self::scalingTime)
         .Field("openTime", &Self::openTime)

@@ -38,6 +38,8 @@ public:
     Ref<Image> rewardImage;              // optional: shows the item just granted
     Ref<Text> rewardName;                // optional: its name
     Ref<GameObject> collectButton;       // optional: takes the open button's place once the item shows
+    Sprite closedSprite;                 // optional: the chest body's picture while shut (lock on, contents hidden)
+    Sprite openSprite;                   // optional: ... and once the light comes on (lid swung back on its hinge)
 
     // ---- Computed ----
     Sequence headlineSeq;
@@ -50,6 +52,7 @@ public:
     void BlockExitButton();     // exit off for the opening's length
     void HeadlineAnimation();   // the title slides in
     void TurnLightOn();         // light on, rays, the granted item shown
+    void ShowBody(const Sprite& sprite);        // the body's picture, when one is named
 
     float OpeningSeconds() const { return 2 * scalingTime + openTime; }
 
