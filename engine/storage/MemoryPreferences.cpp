@@ -46,4 +46,11 @@ void MemoryPreferences::DeleteKey(std::string_view key) {
 
 void MemoryPreferences::DeleteAll() { values_.clear(); }
 
+void MemoryPreferences::BeginBatch() { beforeBatch_ = values_; }
+
+void MemoryPreferences::EndBatch(bool commit) {
+    if (!commit) values_ = std::move(beforeBatch_);
+    beforeBatch_.clear();
+}
+
 }  // namespace tf

@@ -24,6 +24,9 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
+    void BeginBatch() override;  // remembers the values, to put them back if the batch is dropped
+    void EndBatch(bool commit) override;
+
 private:
     using Value = std::variant<int, float, std::string>;
 
@@ -32,6 +35,7 @@ private:
     void Put(std::string_view key, Value value);
 
     std::map<std::string, Value, std::less<>> values_;  // transparent: look up by string_view
+    std::map<std::string, Value, std::less<>> beforeBatch_;
 };
 
 }  // namespace tf

@@ -7,9 +7,26 @@ std::unique_ptr<PreferencesStore>& Installed() {
     static std::unique_ptr<PreferencesStore> store;
     return store;
 }
+unsigned generation = 0;  // raised at each Install, so a batch never ends in a store it did not begin in
+int openBatches = 0;
 }  // namespace
 
-void Preferences::Install(std::unique_ptr<PreferencesStore> store) { Installed() = std::move(store); }
+void Preferences::Install(std::unique_ptr<PreferencesStore> store) {
+    Installed() = std::move(store);
+    ++generation;
+    openBatches = 0;
+}
+
+Preferences::Batch::Batch() : outermost_(openBatches == 0), store_(generation) {
+    ++openBatches;
+    if (outermost_) Store().BeginBatch();
+}
+
+Preferences::Batch::~Batch() {
+    if (store_ != generation) return;
+    --openBatches;
+    if (outermost_) Store().EndBatch(committed_);
+}
 
 PreferencesStore& Preferences::Store() {
     auto& store = Installed();

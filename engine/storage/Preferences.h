@@ -50,6 +50,31 @@ public:
     static void DeleteKey(std::string_view key);  // forget key; no-op if absent
     static void DeleteAll();                      // forget every key
 
+    // --- Batches --------------------------------------------------------------------------------
+    // The writes of one game action, saved together: a kill or a failure leaves all or none.
+    //   {
+    //       Preferences::Batch batch;
+    //       Preferences::SetInt("ScoreMoneyKey", coins + bank);
+    //       Preferences::SetInt("PiggyBankKey", 0);
+    //       batch.Commit();
+    //   }
+    // A batch ended without Commit (an exception, an early return) drops its writes. A batch made
+    // while another is open joins it: only the outermost one commits or drops. A store installed
+    // while a batch is open is not touched by its end.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        void Commit() { committed_ = true; }
+
+    private:
+        bool outermost_;
+        bool committed_ = false;
+        unsigned store_;  // the store generation the batch was opened in
+    };
+
     // --- The store behind it --------------------------------------------------------------------
     // Replaces (and destroys) the current store. nullptr drops it: the next call starts a fresh
     // memory store.

@@ -24,6 +24,13 @@ public:
     virtual bool HasKey(std::string_view key) = 0;     // present, of any type
     virtual void DeleteKey(std::string_view key) = 0;  // absent afterwards; no-op if already absent
     virtual void DeleteAll() = 0;                      // every key absent afterwards
+
+    // --- Batches: the writes between BeginBatch and EndBatch land together or not at all -------
+    // Reads inside a batch see its writes. EndBatch(false), or the store destroyed before EndBatch
+    // (a killed process included), drops them all. Preferences::Batch calls these, never nested.
+    // The default keeps each write on its own, for stores that cannot group them.
+    virtual void BeginBatch() {}
+    virtual void EndBatch(bool commit) { (void)commit; }
 };
 
 }  // namespace tf

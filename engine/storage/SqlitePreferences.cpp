@@ -370,4 +370,19 @@ void SqlitePreferences::DeleteAll() {
         Log::Error("Preferences: cannot delete every key in " + Quoted(path_) + ": " + Reason(db_, rc));
 }
 
+void SqlitePreferences::BeginBatch() {
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        Log::Error("Preferences: cannot begin a batch in " + Quoted(path_) + ": " + Reason(db_, rc));
+}
+
+void SqlitePreferences::EndBatch(bool commit) {
+    if (sqlite3_get_autocommit(db_)) return;  // the batch never began, or SQLite already rolled it back
+    int rc = sqlite3_exec(db_, commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return;
+    Log::Error(std::string("Preferences: cannot ") + (commit ? "save" : "drop") + " a batch in " + Quoted(path_) +
+               ": " + Reason(db_, rc) + "; its changes are dropped");
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 }  // namespace tf

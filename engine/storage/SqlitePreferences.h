@@ -1,7 +1,7 @@
 #pragma once
 // SqlitePreferences: the preferences store kept in one SQLite file (the app uses
-// <data dir>/prefs.sqlite). Every set and delete is its own transaction and is on disk when the
-// call returns, so a crash or a killed app never loses or half-writes a saved value. While open,
+// <data dir>/prefs.sqlite). Every set and delete outside a batch is its own transaction and is on
+// disk when the call returns, so a crash or a killed app never loses or half-writes a saved value. While open,
 // SQLite keeps "-wal" and "-shm" files beside it; they are folded back in when the store closes.
 #include <memory>
 #include <string>
@@ -45,6 +45,11 @@ public:
     bool HasKey(std::string_view key) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+
+    // One SQLite transaction; the batch is on disk when EndBatch(true) returns. A batch still open
+    // when the store closes, or the process dies, is rolled back.
+    void BeginBatch() override;
+    void EndBatch(bool commit) override;
 
 private:
     SqlitePreferences(std::string path, sqlite3* db, sqlite3_stmt* select, sqlite3_stmt* upsert,

@@ -62,5 +62,59 @@ TEST_F(PreferencesFacade, SqliteStoreBehindTheFrontPersists) {
     EXPECT_EQ(Preferences::GetInt("HighScoreLevelIndex"), 5);
 }
 
+// A batch's writes land together or not at all, in every store.
+TEST_F(PreferencesFacade, BatchesCommitOrDropAllTheirWrites) {
+    testing::TempFolder folder;
+    std::string path = folder / "prefs.sqlite";
+    for (bool sqlite : {false, true}) {
+        SCOPED_TRACE(sqlite ? "sqlite" : "memory");
+        auto open = [&]() -> std::unique_ptr<PreferencesStore> {
+            if (sqlite) return SqlitePreferences::Open(path, nullptr);
+            return std::make_unique<MemoryPreferences>();
+        };
+        Preferences::Install(open());
+        Preferences::DeleteAll();
+        Preferences::SetInt("ScoreMoneyKey", 130);
+        Preferences::SetInt("PiggyBankKey", 475);
+        {
+            Preferences::Batch batch;  // ended without Commit: dropped
+            Preferences::SetInt("ScoreMoneyKey", 630);
+            {
+                Preferences::Batch inner;  // joins the outer batch
+                Preferences::DeleteKey("PiggyBankKey");
+                inner.Commit();
+            }
+            EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 630);
+            EXPECT_FALSE(Preferences::HasKey("PiggyBankKey"));
+        }
+        EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 130);
+        EXPECT_EQ(Preferences::GetInt("PiggyBankKey"), 475);
+        {
+            Preferences::Batch batch;
+            Preferences::SetInt("ScoreMoneyKey", 630);
+            Preferences::SetInt("PiggyBankKey", 0);
+            batch.Commit();
+        }
+        EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 630);
+        EXPECT_EQ(Preferences::GetInt("PiggyBankKey"), 0);
+        if (sqlite) {
+            {
+                Preferences::Batch batch;
+                Preferences::SetInt("ScoreMoneyKey", 1130);
+                Preferences::Install(nullptr);  // the store closes mid-batch
+                batch.Commit();                 // and the batch's end touches no other store
+            }
+            Preferences::Install(open());
+            EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 630);
+            Preferences::Batch after;  // batches work again in the new store
+            Preferences::SetInt("PiggyBankKey", 5);
+            after.Commit();
+        }
+    }
+    Preferences::Install(nullptr);
+    Preferences::Install(SqlitePreferences::Open(path, nullptr));
+    EXPECT_EQ(Preferences::GetInt("PiggyBankKey"), 5);
+}
+
 }  // namespace
 }  // namespace tf

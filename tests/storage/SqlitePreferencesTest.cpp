@@ -112,6 +112,42 @@ TEST(SqlitePreferencesFile, WritesSurviveAKilledProcess) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST(SqlitePreferencesFile, ABatchKilledBeforeItsEndLeavesNoneOfItsWrites) {
+    TempFolder folder;
+    std::string path = folder / "prefs.sqlite";
+    {
+        auto store = OpenOk(path);
+        store->SetInt("ScoreMoneyKey", 130);
+        store->SetInt("PiggyBankKey", 475);
+    }
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        auto store = SqlitePreferences::Open(path, nullptr);
+        if (!store) _exit(2);
+        store->BeginBatch();
+        store->SetInt("ScoreMoneyKey", 630);
+        if (store->GetInt("ScoreMoneyKey") != 630) _exit(3);  // the batch reads its own writes
+        store->SetInt("PiggyBankKey", 0);
+        _exit(0);  // killed before the batch ended
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    auto store = OpenOk(path);
+    EXPECT_EQ(store->GetInt("ScoreMoneyKey"), 130);
+    EXPECT_EQ(store->GetInt("PiggyBankKey"), 475);
+
+    auto reader = OpenOk(path);
+    store->BeginBatch();
+    store->SetInt("ScoreMoneyKey", 630);
+    store->SetInt("PiggyBankKey", 0);
+    EXPECT_EQ(reader->GetInt("ScoreMoneyKey"), 130) << "nothing is seen before the end";
+    store->EndBatch(true);
+    EXPECT_EQ(reader->GetInt("ScoreMoneyKey"), 630);
+    EXPECT_EQ(reader->GetInt("PiggyBankKey"), 0);
+}
+
 TEST(SqlitePreferencesFile, CreatesMissingParentFolders) {
     TempFolder folder;
     std::string path = folder / "data/deeper/prefs.sqlite";
