@@ -1,5 +1,7 @@
 #include "game/core/GameManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "game/core/ABManager.h"
@@ -45,12 +47,31 @@ void GameManager::ApplyConfigVariant() {
     }
 }
 
+namespace {
+
+// A saved number outside [low, high] (a damaged or hand-edited save) is brought back inside it and
+// written back, so the player is never stuck and the warning comes once.
+int Repaired(const char* key, int value, int low, int high, void (StorageManager::*save)(int)) {
+    if (value >= low && value <= high) return value;
+    int repaired = value < low ? low : high;
+    Log::Warning("GameManager - the saved " + std::string(key) + " " + std::to_string(value) + " is out of range [" +
+                 std::to_string(low) + ", " + std::to_string(high) + "]; using " + std::to_string(repaired));
+    (InstanceOf<StorageManager>().*save)(repaired);
+    return repaired;
+}
+
+}  // namespace
+
 void GameManager::LoadProgress() {
     StorageManager& s = InstanceOf<StorageManager>();
-    s.SetCurrentLevelIndex(s.HighScoreLevelIndex());
-    s.SetCurrentMoneyIndex(s.SavedScoreMoneyIndex());
-    s.SetPiggyBankIndex(s.SavedScorePiggyBankIndex());
-    s.SetCurrentLevelSortIndex(s.SavedLevelSortIndex());
+    s.SetCurrentLevelIndex(Repaired("HighScoreLevelIndex", s.HighScoreLevelIndex(), 0, MAX_LEVEL_INDEX,
+                                    &StorageManager::SetHighScoreLevelIndex));
+    s.SetCurrentMoneyIndex(Repaired("ScoreMoneyKey", s.SavedScoreMoneyIndex(), 0, INT_MAX,
+                                    &StorageManager::SetSavedScoreMoneyIndex));
+    s.SetPiggyBankIndex(Repaired("PiggyBankKey", s.SavedScorePiggyBankIndex(), 0, INT_MAX,
+                                 &StorageManager::SetSavedScorePiggyBankIndex));
+    s.SetCurrentLevelSortIndex(Repaired("LevelIndexSortKey", s.SavedLevelSortIndex(), 0, MAX_LEVEL_INDEX,
+                                        &StorageManager::SetSavedLevelSortIndex));
 }
 
 GameManager::Report GameManager::CurrentReport() {
@@ -88,8 +109,8 @@ void GameManager::LevelCompleted() {
     analytics.LevelCompleteStats(r.level, r.coins, r.variant);
     analytics.LevelCompleteAppEvent(r.level, r.coins, r.variant);
     StorageManager& storage = InstanceOf<StorageManager>();
-    storage.SetCurrentLevelIndex(storage.CurrentLevelIndex() + 1);
-    storage.SetCurrentLevelSortIndex(storage.CurrentLevelSortIndex() + 1);
+    storage.SetCurrentLevelIndex(std::min(storage.CurrentLevelIndex() + 1, MAX_LEVEL_INDEX));
+    storage.SetCurrentLevelSortIndex(std::min(storage.CurrentLevelSortIndex() + 1, MAX_LEVEL_INDEX));
     LevelStarted(false);
 }
 

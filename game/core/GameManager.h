@@ -32,8 +32,13 @@ public:
     // Reports the failure.
     void GameOver() override;
 
+    // The highest level index kept: far beyond any real play, low enough that the level number
+    // shown (index + 1) and every counter derived from it stay inside an int.
+    static constexpr int MAX_LEVEL_INDEX = 1'000'000;
+
 private:
     void ApplyConfigVariant();
+    // Copies the saved progress in; a saved value out of range is repaired with a warning.
     void LoadProgress();
     struct Report {
         int level, coins, variant;

@@ -1,5 +1,7 @@
 #include "game/core/StorageManager.h"
 
+#include <climits>
+
 #include "engine/storage/Preferences.h"
 
 namespace twofold {
@@ -12,6 +14,14 @@ void StorageManager::SetCurrentLevelIndex(int value) {
 void StorageManager::SetCurrentMoneyIndex(int value) {
     _currentMoneyIndex = value;
     if (SavedScoreMoneyIndex() != value) SetSavedScoreMoneyIndex(value);
+}
+
+void StorageManager::AddMoney(int delta) { SetCurrentMoneyIndex(SaturatingAdd(_currentMoneyIndex, delta)); }
+
+int StorageManager::SaturatingAdd(int a, int b) {
+    int sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT_MAX : INT_MIN;
 }
 
 void StorageManager::SetPiggyBankIndex(int value) {

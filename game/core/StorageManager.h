@@ -24,10 +24,13 @@ public:
     void SetCurrentLevelIndex(int value);
     int CurrentMoneyIndex() const { return _currentMoneyIndex; }  // coins owned
     void SetCurrentMoneyIndex(int value);
+    void AddMoney(int delta);  // coins owned + delta, stopping at the ends of int instead of wrapping
     int PiggyBankIndex() const { return _currentPiggyBankIndex; }  // coins in the piggy bank
     void SetPiggyBankIndex(int value);
     int CurrentLevelSortIndex() const { return _currentLevelSortIndex; }  // position in the replay order
     void SetCurrentLevelSortIndex(int value);
+
+    static int SaturatingAdd(int a, int b);  // a + b, or INT_MAX / INT_MIN where it would overflow
 
     // ---- Saved values (straight to the store, no caching) ----
     int HighScoreLevelIndex() const;

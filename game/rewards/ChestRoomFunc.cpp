@@ -191,7 +191,7 @@ void ChestRoomFunc::RewardCheck(bool aimed) {
             label->gameObject().SetActive(true);
         }
         StorageManager& storage = InstanceOf<StorageManager>();
-        storage.SetCurrentMoneyIndex(storage.CurrentMoneyIndex() + paid);
+        storage.AddMoney(paid);
         analytics.AddResourcesStats("Coins", float(paid), "ChestRoom", storage.CurrentMoneyIndex());
         analytics.AddResourcesAppEvent("Coins", float(paid), "ChestRoom", storage.CurrentMoneyIndex());
         return;

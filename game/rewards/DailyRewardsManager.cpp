@@ -206,7 +206,7 @@ void DailyRewardsManager::ButtonFuncCoins(Ref<Button> pressedButton) {
     const int i = IndexIn(allDailyButtons, pressedButton);
     const DailyRewardSettings& daily = GameConfig::Get().DailyRewardSettings;
     StorageManager& storage = InstanceOf<StorageManager>();
-    storage.SetCurrentMoneyIndex(storage.CurrentMoneyIndex() + At(daily.coinsReward, i));
+    storage.AddMoney(At(daily.coinsReward, i));
     pressedButton->interactable = false;
     CoinsRewardEffect(pressedButton->transform().localPosition(), At(coinsQuanity, i), At(daily.coinsReward, i));
     SendCoinAnalyticsCoins(i);
@@ -216,7 +216,7 @@ void DailyRewardsManager::OpenChestCoins(Ref<Button> pressedButton) {
     const int i = IndexIn(allCoinsChests, pressedButton);
     const int added = At(GameConfig::Get().DailyRewardSettings.coinsReward, i);
     StorageManager& storage = InstanceOf<StorageManager>();
-    storage.SetCurrentMoneyIndex(storage.CurrentMoneyIndex() + added);
+    storage.AddMoney(added);
     pressedButton->interactable = false;
     Audio::Play(claimSound);
     // Reported with the gain, not after the lid's show: leaving the screen early must not lose it.

@@ -4,6 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Input.h"
+#include "engine/storage/Preferences.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/StorageManager.h"
@@ -36,8 +37,13 @@ void PiggyBank::PiggyBankAddReward() {
     if (bankContent < bankSize) {
         storage.SetPiggyBankIndex(bankContent);
     } else {
-        storage.SetCurrentMoneyIndex(storage.CurrentMoneyIndex() + bankSize);
-        storage.ClearPiggyBankPrefs();
+        {
+            // Paid and emptied together: a kill between the two must not pay the bank twice.
+            Preferences::Batch batch;
+            storage.AddMoney(bankSize);
+            storage.ClearPiggyBankPrefs();
+            batch.Commit();
+        }
         bankContent = 0;
         Audio::Play(fullSound);
         Audio::Play(payoutSound, {.delay = 0.45f});

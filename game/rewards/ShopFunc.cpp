@@ -86,7 +86,7 @@ void ShopFunc::GetPay(int currentPrice) {
         }
         return;
     }
-    storage.SetCurrentMoneyIndex(storage.CurrentMoneyIndex() - currentPrice);
+    storage.AddMoney(-currentPrice);
     allowBuy = true;
     WriteLogPrice(std::to_string(currentPrice));
     purchasesPrice = currentPrice;

@@ -5,11 +5,13 @@
 
 namespace twofold {
 
-void Money::AddMoney(int moneyQuantity) { moneyCollectedThisLevel += moneyQuantity; }
+void Money::AddMoney(int moneyQuantity) {
+    moneyCollectedThisLevel = StorageManager::SaturatingAdd(moneyCollectedThisLevel, moneyQuantity);
+}
 
 void Money::AddMoneyToStorage() {
     StorageManager& storage = InstanceOf<StorageManager>();
-    storage.SetCurrentMoneyIndex(storage.CurrentMoneyIndex() + moneyCollectedThisLevel);
+    storage.AddMoney(moneyCollectedThisLevel);
 }
 
 void Money::Reflect(TypeBuilder<Money>& t) {

@@ -2,6 +2,7 @@
 // loaded, the first level built and its start reported to both services.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ABManager.h"
+#include "game/core/GameManager.h"
 #include "game/core/LevelPrefabManager.h"
 #include "game/core/StorageManager.h"
 
@@ -94,6 +96,53 @@ TEST_F(CoreStartUpTest, ProgressFromAnEarlierLaunchIsPickedUp) {
     EXPECT_EQ(std::get<int>(*start->parameters.Find("score")), 75);
     EXPECT_EQ(InstanceOf<LevelPrefabManager>().CurrentLevelPrefab->gameObject().name,
               Config().Levels.LevelPrefabs.at(1)->gameObject().name + "(Clone)");
+}
+
+TEST_F(CoreStartUpTest, SavedProgressOutOfRangeIsRepairedWithAWarning) {
+    struct Case {
+        int level, coins, piggy;
+        int wantLevel, wantCoins, wantPiggy;
+    };
+    const int maxLevel = GameManager::MAX_LEVEL_INDEX;
+    for (Case c : {Case{-5, -40, -3, 0, 0, 0}, Case{INT_MAX, INT_MAX, 7, maxLevel, INT_MAX, 7},
+                   Case{INT_MIN, INT_MIN, INT_MIN, 0, 0, 0}}) {
+        SCOPED_TRACE(c.level);
+        Relaunch();
+        Preferences::SetInt("HighScoreLevelIndex", c.level);
+        Preferences::SetInt("ScoreMoneyKey", c.coins);
+        Preferences::SetInt("PiggyBankKey", c.piggy);
+        Preferences::SetInt("LevelIndexSortKey", c.level);
+        ASSERT_FALSE(LoadMainScene().empty());
+        RunFrames(5);
+        StorageManager& s = InstanceOf<StorageManager>();
+        EXPECT_EQ(s.CurrentLevelIndex(), c.wantLevel);
+        EXPECT_EQ(Preferences::GetInt("HighScoreLevelIndex"), c.wantLevel) << "the repair is saved";
+        EXPECT_EQ(s.CurrentMoneyIndex(), c.wantCoins);
+        EXPECT_EQ(s.PiggyBankIndex(), c.wantPiggy);
+        EXPECT_GE(s.CurrentLevelSortIndex(), 0);
+        EXPECT_NE(InstanceOf<LevelPrefabManager>().CurrentLevelPrefab.Get(), nullptr) << "a level is built";
+        EXPECT_GE(log().Count(LogLevel::Warning), 1);
+        EXPECT_EQ(log().Count(LogLevel::Error), 0);
+
+        // Winning the highest level keeps the counters inside int.
+        InstanceOf<GameManager>().LevelCompleted();
+        EXPECT_LE(s.CurrentLevelIndex(), maxLevel);
+        EXPECT_GE(s.CurrentLevelIndex(), c.wantLevel);
+    }
+}
+
+TEST_F(CoreStartUpTest, CoinSumsSaturateInsteadOfWrapping) {
+    LoadMainScene();
+    StorageManager& s = InstanceOf<StorageManager>();
+    s.SetCurrentMoneyIndex(INT_MAX - 3);
+    s.AddMoney(10);
+    EXPECT_EQ(s.CurrentMoneyIndex(), INT_MAX);
+    EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), INT_MAX);
+    s.AddMoney(-INT_MAX);
+    EXPECT_EQ(s.CurrentMoneyIndex(), 0);
+    s.SetCurrentMoneyIndex(INT_MIN + 1);
+    s.AddMoney(-5);
+    EXPECT_EQ(s.CurrentMoneyIndex(), INT_MIN);
 }
 
 }  // namespace

@@ -1,4 +1,9 @@
 // The piggy bank's payments and payout, the shop's purchases, and wearing what was bought.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "RewardTestWorld.h"
 #include "engine/core/Input.h"
 #include "engine/storage/Preferences.h"
@@ -61,6 +66,46 @@ TEST_F(ShopPiggyBankTest, PiggyBankFillsThenPaysItsSize) {
     EXPECT_NE(LastService().find(R"("amount":100.0,"itemType":"PiggyBank","itemId":"100")"), std::string::npos)
         << LastService();
     EXPECT_EQ(bank.contentText->text, "30 / 100");
+}
+
+// Notes which batch each write fell in (0: none) and how each batch ended.
+class BatchRecordingStore : public MemoryPreferences {
+public:
+    std::map<std::string, int> batchOfLastWrite;
+    std::vector<bool> committed;  // per batch, from 1
+    void SetInt(std::string_view key, int value) override {
+        batchOfLastWrite[std::string(key)] = open_ ? int(committed.size()) : 0;
+        MemoryPreferences::SetInt(key, value);
+    }
+    void BeginBatch() override {
+        open_ = true;
+        committed.push_back(false);
+        MemoryPreferences::BeginBatch();
+    }
+    void EndBatch(bool commit) override {
+        open_ = false;
+        committed.back() = commit;
+        MemoryPreferences::EndBatch(commit);
+    }
+
+private:
+    bool open_ = false;
+};
+
+TEST_F(ShopPiggyBankTest, ThePayoutAndTheEmptiedBankAreSavedInOneBatch) {
+    SetMoney(10);
+    PiggyBank& bank = MakePiggy(100, 60);
+    bank.PiggyBankAddReward();
+    auto owned = std::make_unique<BatchRecordingStore>();
+    BatchRecordingStore& store = *owned;
+    for (const char* key : {"ScoreMoneyKey", "PiggyBankKey"}) owned->SetInt(key, Preferences::GetInt(key));
+    Preferences::Install(std::move(owned));
+    bank.PiggyBankAddReward();
+    ASSERT_EQ(store.committed, std::vector<bool>{true});
+    EXPECT_EQ(store.batchOfLastWrite["ScoreMoneyKey"], 1);
+    EXPECT_EQ(store.batchOfLastWrite["PiggyBankKey"], 1);
+    EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 110);
+    EXPECT_EQ(Preferences::GetInt("PiggyBankKey"), 0);
 }
 
 TEST_F(ShopPiggyBankTest, PiggyBankKeepsItsContentAcrossLaunchesAndKeyFivePays) {
