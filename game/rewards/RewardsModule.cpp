@@ -3,6 +3,7 @@
 #include "game/rewards/ChestOpen.h"
 #include "game/rewards/ChestRoomFunc.h"
 #include "game/rewards/DailyRewardsManager.h"
+#include "game/rewards/DayMarks.h"
 #include "game/rewards/FortuneWheel.h"
 #include "game/rewards/ItemLook.h"
 #include "game/rewards/ItemStorage.h"
@@ -33,6 +34,7 @@ void RegisterRewardsTypes() {
     TypeOf<Wardrobe>();
     TypeOf<RewardsMenu>();
     TypeOf<RewardGate>();
+    TypeOf<DayMarks>();
     TypeOf<RewardReveal>();
 }
 

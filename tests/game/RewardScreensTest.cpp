@@ -13,6 +13,7 @@
 #include "engine/graphics/SkinnedMeshRenderer.h"
 #include "game/player/PlayerControl.h"
 #include "game/rewards/DailyRewardsManager.h"
+#include "game/rewards/DayMarks.h"
 #include "game/rewards/FortuneWheel.h"
 #include "game/rewards/PiggyBank.h"
 #include "game/rewards/ShopFunc.h"
@@ -195,6 +196,10 @@ TEST_F(RewardScreensTest, ADailyClaimsCountdownSurvivesARestart) {
     auto& manager = *daily.GetComponent<DailyRewardsManager>();
     Tick();
     ASSERT_TRUE(manager.allDailyButtons[0]->interactable);  // nothing claimed yet: day 1 is due
+    const DayMarks* marks = daily.GetComponent<DayMarks>();
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(marks->PulsingDay(), 0);
+    EXPECT_FALSE(marks->ticks[0]->activeSelf());
     const int dayOne = Config().DailyRewardSettings.coinsReward.at(0);
     ASSERT_GT(dayOne, 0);
     TapOn(daily, "Days/Day0");
@@ -213,6 +218,10 @@ TEST_F(RewardScreensTest, ADailyClaimsCountdownSurvivesARestart) {
     EXPECT_EQ(later.timeTxt->text, "18:29:39");  // 18:29:40 when shown, a frame earlier
     Tick();
     EXPECT_FALSE(later.allCoinsChests[1]->interactable);
+    marks = Screen(*menu, "DailyRewards").GetComponent<DayMarks>();
+    EXPECT_TRUE(marks->ticks[0]->activeSelf()) << "the claimed day keeps its tick after a relaunch";
+    EXPECT_FALSE(marks->ticks[1]->activeSelf());
+    EXPECT_EQ(marks->PulsingDay(), -1) << "nothing is due while the countdown runs";
 
     Clock::Advance(19 * 3600);
     Relaunch();
@@ -223,6 +232,11 @@ TEST_F(RewardScreensTest, ADailyClaimsCountdownSurvivesARestart) {
     EXPECT_EQ(nextDay.timeTxt->text, "00:00:00");
     EXPECT_EQ(DailyRewardsManager::DayIndex(), 1);
     EXPECT_TRUE(nextDay.allCoinsChests[1]->interactable);  // day 2: the coin chest
+    marks = Screen(*menu, "DailyRewards").GetComponent<DayMarks>();
+    EXPECT_EQ(marks->PulsingDay(), 1);
+    RunFor(0.3f);
+    EXPECT_GT(marks->days[1]->transform().localScale().x, 1.01f) << "the due day pulses";
+    EXPECT_TRUE(marks->ticks[0]->activeSelf());
 }
 
 TEST_F(RewardScreensTest, TheSeventhDaysRoomChestOpensTheChestRoom) {
