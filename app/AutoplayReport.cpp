@@ -19,16 +19,49 @@ double Round(double v, double scale) { return std::round(v * scale) / scale; }
 
 }  // namespace
 
+size_t AutoplayReport::Bucket(double ms) {
+    if (!(ms >= std::ldexp(1.0, kMinExp))) return 0;  // tiny, zero, negative or NaN
+    int e = 0;
+    const double fraction = std::frexp(ms, &e);  // ms = fraction * 2^e, fraction in [0.5, 1)
+    --e;                                          // ms = 2 fraction * 2^e, 2 fraction in [1, 2)
+    if (e >= kMaxExp) return kBuckets - 1;
+    const size_t m = std::min(size_t(kSteps - 1), size_t((2 * fraction - 1) * kSteps));
+    return size_t(e - kMinExp) * kSteps + m + 1;
+}
+
+double AutoplayReport::Middle(size_t bucket) {
+    if (bucket == 0) return 0;
+    const size_t b = bucket - 1;
+    const int e = int(b / kSteps) + kMinExp;
+    return std::ldexp(1.0 + (double(b % kSteps) + 0.5) / kSteps, e);
+}
+
+void AutoplayReport::AddFrame(double ms) {
+    uint32_t& count = counts_[Bucket(ms)];
+    if (count < UINT32_MAX) ++count;  // 2 years of frames at 60 a second in one bucket
+    min_ = frames_ ? std::min(min_, ms) : ms;
+    max_ = frames_ ? std::max(max_, ms) : ms;
+    ++frames_;
+}
+
 AutoplayReport::FrameStats AutoplayReport::Frames() const {
     FrameStats s;
-    s.frames = long(frameMs_.size());
-    if (frameMs_.empty()) return s;
-    std::vector<float> sorted = frameMs_;
-    std::sort(sorted.begin(), sorted.end());
-    auto at = [&](double q) { return double(sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size() - 1) + 0.5))]); };
+    s.frames = frames_;
+    if (frames_ == 0) return s;
+    // The time of the frame at rank q of the sorted times: its bucket's middle, kept inside the
+    // times seen, so a run of equal times reads exactly.
+    auto at = [&](double q) {
+        const uint64_t rank = uint64_t(q * double(frames_ - 1) + 0.5);
+        uint64_t below = 0;
+        for (size_t b = 0; b < kBuckets; ++b) {
+            below += counts_[b];
+            if (below > rank) return std::clamp(Middle(b), min_, max_);
+        }
+        return max_;
+    };
     s.p50 = at(0.5);
     s.p99 = at(0.99);
-    s.max = sorted.back();
+    s.max = max_;
     return s;
 }
 

@@ -12,10 +12,13 @@
 // its result screen was left (after continue or restart), "coinsEarned" their growth since the
 // previous result's (or the start's), so every payout of the level counts, the result screen's too.
 // frameMs is the wall time of each World::Tick (the simulation alone: no input, no bot, no
-// drawing), in milliseconds. "seconds" is game time from an attempt's start (the run's first frame,
+// drawing), in milliseconds. Its percentiles come from a fixed histogram (1024 steps per doubling,
+// so within 0.1% of the exact value, and exact when all frames take the same time): a report
+// takes the same memory after a minute or a month of play. "seconds" is game time from an attempt's start (the run's first frame,
 // or the tap that closed the previous result screen) to its result screen.
+#include <array>
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "app/Autoplay.h"
 
@@ -24,8 +27,7 @@ namespace app {
 class AutoplayReport {
 public:
     // ---- Collecting ----
-    void Reserve(size_t frames) { frameMs_.reserve(frames); }  // room for this many frames up front
-    void AddFrame(double ms) { frameMs_.push_back(float(ms)); }
+    void AddFrame(double ms);
 
     // ---- Frame times ----
     struct FrameStats {
@@ -40,7 +42,16 @@ public:
     std::string Summary(const Autoplay& bot) const;                             // "10 levels: 9 won, 1 lost ..."
 
 private:
-    std::vector<float> frameMs_;
+    // Bucket b >= 1 holds times in [2^e (1 + m/1024), 2^e (1 + (m+1)/1024)) ms, e from kMinExp,
+    // b - 1 = (e - kMinExp) * 1024 + m; bucket 0 holds times below 2^kMinExp (about 0.06 us)
+    // and the last bucket everything from 2^kMaxExp ms (about 9 minutes) up.
+    static constexpr int kSteps = 1024, kMinExp = -14, kMaxExp = 19;
+    static constexpr size_t kBuckets = size_t(kMaxExp - kMinExp) * kSteps + 1;
+    static size_t Bucket(double ms);
+    static double Middle(size_t bucket);
+    std::array<uint32_t, kBuckets> counts_{};
+    long frames_ = 0;
+    double min_ = 0, max_ = 0;
 };
 
 }  // namespace app

@@ -83,7 +83,6 @@ int FinishAutoplay(const app::Autoplay& bot, const app::AutoplayReport& report, 
 int RunAutoplay(app::GameHost& host, app::Session& session, const app::Options& options) {
     app::Autoplay bot({.levels = options.levels});
     app::AutoplayReport report;
-    report.Reserve(options.levels > 0 ? size_t(options.levels) * 60 * 120 : size_t(1) << 16);
     DriveWithBot(session, bot);
     constexpr float kDt = 1.f / 60.f;
     for (float dt = kDt; session.BeginFrame(host, dt); dt = kDt) {
