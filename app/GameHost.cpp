@@ -1,6 +1,12 @@
 #include "app/GameHost.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/Engine.h"
@@ -41,6 +47,7 @@ bool GameHost::Init(const Options& options, std::string& error) {
         error = "cannot create the data folder " + dataDir + " (" + ec.message() + "); use --data-dir DIR";
         return false;
     }
+    if (!LockDataDir(dataDir, error)) return false;
     std::string prefsError;
     auto store = tf::SqlitePreferences::Open((fs::path(dataDir) / "prefs.sqlite").string(), &prefsError);
     if (!store) {
@@ -60,6 +67,35 @@ bool GameHost::Init(const Options& options, std::string& error) {
     tf::InstallEngineSystems(*world_);
     return true;
 }
+
+bool GameHost::LockDataDir(const std::string& dataDir, std::string& error) {
+    // Two games on one folder would each save over the other's progress. The lock goes with the
+    // process, so a killed game never leaves the folder locked.
+    const std::string path = (fs::path(dataDir) / "twofold.lock").string();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot open the lock file " + path + " (" + std::strerror(errno) + "); use --data-dir DIR";
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        ::close(fd);
+        error = why == EWOULDBLOCK ? "the data folder " + dataDir +
+                                         " is in use by another twofold; quit it or use --data-dir DIR"
+                                   : "cannot lock the data folder " + dataDir + " (" + std::strerror(why) + ")";
+        return false;
+    }
+    UnlockDataDir();
+    lockFd_ = fd;
+    return true;
+}
+
+void GameHost::UnlockDataDir() {
+    if (lockFd_ >= 0) ::close(lockFd_);  // closing releases the lock
+    lockFd_ = -1;
+}
+
+GameHost::~GameHost() { UnlockDataDir(); }
 
 bool GameHost::LoadScene(std::string& error) {
     // The configuration is read before the scene: a broken one is a start-up error, not one
@@ -86,6 +122,7 @@ bool GameHost::Shutdown() {
     world_.reset();
     const bool audioOk = audio_.Stop();
     tf::Preferences::Install(nullptr);
+    UnlockDataDir();
     tf::Log::FlushRepeats();
     return audioOk;
 }

@@ -12,7 +12,13 @@ namespace app {
 
 class GameHost {
 public:
-    // Prepares assets, preferences and analytics. Returns false with a message on a bad setup.
+    GameHost() = default;
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Prepares assets, preferences and analytics, and locks the data folder for this process.
+    // Returns false with a message on a bad setup, or when another game is using the data folder.
     bool Init(const Options& options, std::string& error);
     // Builds the start scene. Returns false with a message when its assets are broken.
     bool LoadScene(std::string& error);
@@ -30,6 +36,11 @@ public:
     static std::string FindAssetsDir(const Options& options);
 
 private:
+    // Holds <data dir>/twofold.lock until Shutdown; false (error set) if another game holds it.
+    bool LockDataDir(const std::string& dataDir, std::string& error);
+    void UnlockDataDir();
+
+    int lockFd_ = -1;
     Options options_;
     std::string assetsDir_;
     std::unique_ptr<tf::World> world_;
