@@ -125,6 +125,7 @@ uint32_t TweenSystem::Allocate(NodeType type) {
         // Every slot can be on its own list or die in an update without the lists growing then.
         active_.reserve(chunks_.size() * kChunk);
         dead_.reserve(chunks_.size() * kChunk);
+        scratch_.reserve(chunks_.size() * kChunk);  // a kill by target lists at most every slot
         for (uint32_t k = kChunk; k-- > 0;) free_.push_back(base + k);  // lowest slot first
     }
     uint32_t i = free_.back();

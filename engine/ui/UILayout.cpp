@@ -34,6 +34,9 @@ bool Below(const Canvas* a, const Canvas* b, uint64_t stampA, uint64_t stampB) {
 void UILayout::Add(Canvas* canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), canvas) != canvases_.end()) return;
     canvas->enableStamp_ = ++stamp_;
+    // Room for the graphics of a screen as it fills during play, so a frame that shows one more
+    // does not allocate.
+    canvas->graphics_.reserve(128);
     canvases_.push_back(canvas);
 }
 

@@ -17,7 +17,14 @@ std::string Replace(std::string text, const std::string& value) {
 int LevelsWon() { return std::max(0, InstanceOf<StorageManager>().CurrentLevelIndex()); }
 }  // namespace
 
-std::string RewardGate::GrantedKey() const { return RewardTickets::PrefKey(ticket) + ".grantedAtLevels"; }
+const std::string& RewardGate::GrantedKey() const {
+    // Earn reads it every frame: built again only when the ticket's name changes.
+    if (grantedKey_.empty() || keyTicket_ != ticket) {
+        keyTicket_ = ticket;
+        grantedKey_ = RewardTickets::PrefKey(ticket) + ".grantedAtLevels";
+    }
+    return grantedKey_;
+}
 
 void RewardGate::Start() {
     ShowWhy(false);
@@ -40,9 +47,10 @@ void RewardGate::Update() {
 void RewardGate::Earn() {
     if (everyLevels <= 0 || ticket.empty()) return;
     const int milestones = LevelsWon() / everyLevels;
-    const int granted = Preferences::GetInt(GrantedKey());
+    const std::string& key = GrantedKey();
+    const int granted = Preferences::GetInt(key);
     if (milestones <= granted) return;
-    Preferences::SetInt(GrantedKey(), milestones);
+    Preferences::SetInt(key, milestones);
     RewardTickets::Add(ticket, milestones - granted);
 }
 

@@ -51,11 +51,13 @@ public:
 private:
     void ShowBadge(bool show);
     void ShowWhy(bool show);
-    std::string GrantedKey() const;
+    const std::string& GrantedKey() const;
 
     bool badgeShown_ = false;
     float whyLeft_ = 0;
     int lastCount_ = -1;
+    mutable std::string keyTicket_;   // the ticket grantedKey_ was made for
+    mutable std::string grantedKey_;
 };
 
 }  // namespace twofold

@@ -4,22 +4,36 @@
 
 namespace twofold::RewardTickets {
 
-std::string PrefKey(std::string_view name) { return "RewardTickets." + std::string(name); }
+namespace {
+constexpr std::string_view kPrefix = "RewardTickets.";
 
-int Count(std::string_view name) { return tf::Preferences::GetInt(PrefKey(name)); }
+// Counts are read every frame by the menu's gates: the key is built in one reused buffer, so a
+// read allocates only when a longer name than any before comes.
+std::string_view KeyOf(std::string_view name) {
+    static std::string buffer;
+    buffer.assign(kPrefix);
+    buffer.append(name);
+    return buffer;
+}
+}  // namespace
+
+std::string PrefKey(std::string_view name) { return std::string(KeyOf(name)); }
+
+int Count(std::string_view name) { return tf::Preferences::GetInt(KeyOf(name)); }
 
 void Add(std::string_view name, int count) {
     if (count <= 0) return;
-    tf::Preferences::SetInt(PrefKey(name), Count(name) + count);
+    const int have = Count(name);
+    tf::Preferences::SetInt(KeyOf(name), have + count);
 }
 
 bool Spend(std::string_view name, int count) {
     const int have = Count(name);
     if (count <= 0 || have < count) return false;
-    tf::Preferences::SetInt(PrefKey(name), have - count);
+    tf::Preferences::SetInt(KeyOf(name), have - count);
     return true;
 }
 
-void Clear(std::string_view name) { tf::Preferences::DeleteKey(PrefKey(name)); }
+void Clear(std::string_view name) { tf::Preferences::DeleteKey(KeyOf(name)); }
 
 }  // namespace twofold::RewardTickets

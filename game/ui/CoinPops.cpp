@@ -11,6 +11,7 @@ void CoinPops::Awake() {
     if (!popTemplate) return;
     for (int i = 0; i < poolSize; ++i) {
         GameObject* copy = Instantiate(*popTemplate, &transform());
+        copy->SetActive(true);  // shown once now, so its first pop in play allocates nothing
         copy->SetActive(false);
         pool_.push_back({copy, copy->GetComponentInChildren<Text>(true)});
     }

@@ -323,3 +323,26 @@ TEST_F(EarnedRewardsTest, TheMysteryChestIsEarnedTakenOnceAndShowsItsItem) {
 
 }  // namespace
 }  // namespace twofold
+
+namespace twofold {
+namespace {
+
+// Names of any length, in any order, keep their own counts under their own saved keys.
+TEST(RewardTicketsTest, CountsAreKeptApartByName) {
+    Preferences::Install(std::make_unique<tf::MemoryPreferences>());
+    RewardTickets::Add("MysteryChest", 2);
+    RewardTickets::Add("Keys", 1);
+    RewardTickets::Add("MysteryChest", 1);
+    EXPECT_TRUE(RewardTickets::Spend("Keys"));
+    EXPECT_FALSE(RewardTickets::Spend("Keys")) << "none left";
+    EXPECT_EQ(RewardTickets::Count("MysteryChest"), 3);
+    EXPECT_EQ(Preferences::GetInt("RewardTickets.MysteryChest"), 3);
+    EXPECT_EQ(RewardTickets::PrefKey("Keys"), "RewardTickets.Keys");
+    RewardTickets::Clear("MysteryChest");
+    EXPECT_FALSE(Preferences::HasKey("RewardTickets.MysteryChest"));
+    EXPECT_TRUE(Preferences::HasKey("RewardTickets.Keys"));
+    Preferences::Install(nullptr);
+}
+
+}  // namespace
+}  // namespace twofold
