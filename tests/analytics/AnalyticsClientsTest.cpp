@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -227,6 +230,34 @@ TEST_F(AnalyticsFileTest, AFileThatCannotBeOpenedIsReportedOnceAndTheGameGoesOn)
     t.Send(e);
     EXPECT_EQ(log().Count(LogLevel::Error), 1);
     EXPECT_TRUE(log().Contains("Analytics: cannot open"));
+}
+
+// A full disk (here: a file size limit a few bytes past the end) cuts a line short; the piece is
+// taken back out, later lines each stand on their own, and a piece left by an earlier run is
+// dropped on opening, so every line of the file is one whole event.
+TEST_F(AnalyticsFileTest, ALineCutShortByAFullDiskIsTakenOutAndTheFileStaysOneEventPerLine) {
+    const fs::path file = dir_ / "analytics.ndjson";
+    std::ofstream(file) << "{\"event\":\"old\"}\n{\"event\":\"cut of";
+    const AnalyticsEvent e{"LevelStart", {{"CurrentLevelIndex", 3}}, "2026-05-01T12:30:05"};
+    const std::string line = e.ToJson();
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    {
+        FileEventTransport t(file);
+        t.Send(e);  // opens the file, dropping the cut-off piece
+        const rlimit full{rlim_t(fs::file_size(file) + 10), saved.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+        t.Send(e);  // 10 bytes fit, the rest does not
+        t.Send(e);  // nothing fits
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+        t.Send(e);  // room again
+    }
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ReadLines(file), (std::vector<std::string>{R"({"event":"old"})", line, line}));
+    EXPECT_EQ(fs::file_size(file), 16 + 2 * (line.size() + 1)) << "the file ends with a newline";
+    EXPECT_EQ(log().Count(LogLevel::Error), 1) << "a failing write is reported once until it works again";
+    EXPECT_TRUE(log().Contains("Analytics: writing"));
 }
 
 }  // namespace
