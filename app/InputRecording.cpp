@@ -56,7 +56,11 @@ std::optional<InputRecording> InputRecording::Load(const std::string& path, std:
         std::string tag;
         ls >> tag;
         if (tag == "seed") ls >> r.seed;
-        else if (tag == "scene") ls >> r.scene;
+        else if (tag == "scene") {
+            ls >> r.scene;
+            if (ls && (r.scene.find('/') != std::string::npos || r.scene.find("..") != std::string::npos))
+                return bad("expected a scene name from assets/scenes/");
+        }
         else if (tag == "size") {
             ls >> r.width >> r.height;
             if (!ls || !SizeInRange(r.width, r.height)) return bad("expected a size of 64 to 8192 pixels each way");

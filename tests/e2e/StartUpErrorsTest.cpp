@@ -75,6 +75,7 @@ TEST(StartUp, BadCommandLinesStopBeforeTheRun) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "empty.rec") << "twofold-recording 1\nseed 1\nscene main\nsize 0 0\nF 0.016\n";
     std::ofstream(dir / "negative.rec") << "twofold-recording 1\nseed 1\nscene main\nsize 99999 -5\nF 0.016\n";
+    std::ofstream(dir / "outside.rec") << "twofold-recording 1\nseed 1\nscene ../../x\nsize 540 960\nF 0.016\n";
     const std::string missing = dir / "no/such/folder/out";
     struct Case {
         std::vector<std::string> args;
@@ -92,6 +93,7 @@ TEST(StartUp, BadCommandLinesStopBeforeTheRun) {
         {{"--data-dir", ""}, 2, "--data-dir needs a folder, got an empty value"},
         {{"--replay", dir / "empty.rec"}, 2, "empty.rec:4: expected a size"},
         {{"--replay", dir / "negative.rec"}, 2, "negative.rec:4: expected a size"},
+        {{"--replay", dir / "outside.rec"}, 2, "outside.rec:3: expected a scene name"},
         {{"--autoplay", "--levels", "1", "--report", missing}, 1, "--report: cannot write " + missing},
         {{"--record", missing}, 1, "--record: cannot write " + missing},
         {{"--audio-out", missing}, 1, "--audio-out: cannot write " + missing},
