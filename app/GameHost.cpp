@@ -57,9 +57,13 @@ bool GameHost::Init(const Options& options, std::string& error) {
     tf::Preferences::Install(std::move(store));
     tf::Analytics::UseFileTransports(dataDir);
 
+    // Every launch draws its own numbers (variant draw, chests, wheel, decoration) unless a seed is
+    // given; a replay has set the recorded one.
     if (options.seed) {
         tf::Random::InitState(*options.seed);
         tf::Rng::SetClockSeedOverride(*options.seed);
+    } else {
+        tf::Random::InitStateFromClock();
     }
     // The window plays sound; headless and offscreen runs only write it to a file when asked.
     if (!audio_.Start(options.audioOut, !options.headless && !options.offscreen, error)) return false;
@@ -109,6 +113,9 @@ bool GameHost::LoadScene(std::string& error) {
         twofold::DevPanel::openAtLaunch = options_.dev;
         tf::Assets::LoadScene("scenes/" + options_.scene + ".json");
         tf::SceneLoader::SetCurrentScene(options_.scene);
+        // The main scene holds the launch's start-up (configuration variant, progress, the level
+        // start): leaving it for another scene and coming back resumes it instead of starting over.
+        tf::SceneLoader::SetKeptScene("main");
     } catch (const tf::AssetError& e) {
         error = "the scene cannot be loaded:\n";
         for (auto& p : e.problems()) error += p + "\n";

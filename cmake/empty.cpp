@@ -1,1 +1,1 @@
-// Keeps every module library non-empty while its folder is being filled.
+// A module library needs at least one source to be a target; this is it for a folder without any.

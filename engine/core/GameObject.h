@@ -88,6 +88,8 @@ private:
     bool activeInHierarchy_ = false;
     bool template_ = false;
     bool pending_ = false;
+    bool parked_ = false;        // set aside by World::ParkAll
+    bool parkedActive_ = false;  // a parked root that was active, and comes back so
     bool destroyQueued_ = false;
     size_t listIndex_ = 0;  // place in the world's object list
     uint32_t componentsVersion_ = 0;

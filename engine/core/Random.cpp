@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <random>
 
 namespace tf {
 
@@ -41,6 +42,15 @@ void Rng::SetClockSeedOverride(uint64_t seed) { Override() = seed; }
 void Rng::ClearClockSeedOverride() { Override().reset(); }
 
 void Random::InitState(uint64_t seed) { Shared() = Rng(seed); }
+
+uint64_t Random::InitStateFromClock() {
+    // Two launches in the same clock tick still differ through the system's entropy.
+    uint64_t mix = uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                   (uint64_t(std::random_device{}()) << 32 | std::random_device{}());
+    const uint64_t seed = SplitMix(mix);
+    InitState(seed);
+    return seed;
+}
 int Random::Range(int lo, int hi) { return Shared().Next(lo, hi); }
 float Random::Range(float lo, float hi) {
     if (hi <= lo) return lo;

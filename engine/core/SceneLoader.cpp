@@ -12,6 +12,10 @@ std::string& Current() {
     static std::string name = "main";
     return name;
 }
+std::string& Kept() {
+    static std::string name;
+    return name;
+}
 bool ValidName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
 }
@@ -19,6 +23,7 @@ bool ValidName(const std::string& name) {
 
 const std::string& SceneLoader::CurrentScene() { return Current(); }
 void SceneLoader::SetCurrentScene(const std::string& name) { Current() = name; }
+void SceneLoader::SetKeptScene(const std::string& name) { Kept() = name; }
 
 void SceneLoader::LoadScene(std::string name) {
     if (!ValidName(name)) {
@@ -31,10 +36,17 @@ void SceneLoader::LoadScene(std::string name) {
 bool SceneLoader::SwitchNow(World& world, const std::string& name) {
     const std::string previous = Current();
     auto build = [&](const std::string& scene) {
-        world.DestroyAll();
+        const bool kept = !Kept().empty();
+        if (kept && Current() == Kept() && scene != Kept() && !world.HasParked()) world.ParkAll();
+        world.DestroyUnparked();
         Assets::ClearCache();
         Resources::Clear();
-        ResetSingletonsForTests();  // the old scene's managers are gone, not shutting down
+        ResetSceneSingletons();  // the old scene's managers are gone, not shutting down
+        if (kept && scene == Kept() && world.HasParked()) {
+            world.UnparkAll();
+            Current() = scene;
+            return true;
+        }
         try {
             Assets::LoadScene("scenes/" + scene + ".json");
             Current() = scene;

@@ -5,9 +5,11 @@
 //   {"target": {"ref": "Menu"}, "component": "SceneLoader", "method": "LoadScene", "argument": "spline_run"}
 //
 // The switch happens at the end of the frame: every object of the current scene is destroyed, the
-// scene's singletons and configuration are forgotten (a switch is not the application quitting), and
-// assets/scenes/<name>.json is built. A scene that cannot be loaded is logged and the previous one is
-// built again, so the player is never left with an empty screen.
+// scene's singletons are forgotten (a switch is not the application quitting), and
+// assets/scenes/<name>.json is built. The kept scene (SetKeptScene) is not destroyed when left: its
+// objects are parked, switched off, and come back as they were when it is switched to again, so its
+// start-up runs once per launch. A scene that cannot be loaded is logged and the previous one comes
+// back, so the player is never left with an empty screen.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -26,6 +28,7 @@ public:
     static bool SwitchNow(World& world, const std::string& name);
     static const std::string& CurrentScene();
     static void SetCurrentScene(const std::string& name);  // the host names the scene it started with
+    static void SetKeptScene(const std::string& name);     // the scene parked when left; empty: none
 };
 
 }  // namespace tf

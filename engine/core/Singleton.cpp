@@ -5,16 +5,27 @@
 namespace tf {
 
 namespace {
-std::vector<std::function<void()>>& Resets() {
-    static std::vector<std::function<void()>> r;
+struct Reset {
+    std::function<void()> fn;
+    bool sceneScoped;
+};
+std::vector<Reset>& Resets() {
+    static std::vector<Reset> r;
     return r;
 }
 }  // namespace
 
-void detail::RegisterSingletonReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+void detail::RegisterSingletonReset(std::function<void()> reset, bool sceneScoped) {
+    Resets().push_back({std::move(reset), sceneScoped});
+}
+
+void ResetSceneSingletons() {
+    for (auto& r : Resets())
+        if (r.sceneScoped) r.fn();
+}
 
 void ResetSingletonsForTests() {
-    for (auto& r : Resets()) r();
+    for (auto& r : Resets()) r.fn();
 }
 
 }  // namespace tf

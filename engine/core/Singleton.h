@@ -15,12 +15,15 @@
 namespace tf {
 
 namespace detail {
-// Test support: every Singleton type registers how to clear its statics.
-void RegisterSingletonReset(std::function<void()> reset);
+// Every Singleton type registers how to clear its statics; scene ones (Singleton<T>) are cleared by
+// a scene switch too, single assets kept for the whole run only by tests.
+void RegisterSingletonReset(std::function<void()> reset, bool sceneScoped = false);
 }  // namespace detail
 
-// Clears every Singleton type's flag and cache: tests, and a scene switch (whose old managers were
-// destroyed, not shut down).
+// A scene switch: the old scene's managers were destroyed, not shut down, so every Singleton<T>
+// type's flag and cache are cleared.
+void ResetSceneSingletons();
+// Tests start each case from nothing: scene singletons and the single assets.
 void ResetSingletonsForTests();
 
 template <class T>
@@ -28,45 +31,45 @@ class Singleton : public Behaviour {
 public:
     static T* Instance() {
         EnsureRegistered();
-        if (m_ShuttingDown) {
+        if (shuttingDown_) {
             Log::Warning("[Singleton] Instance '" + TypeOf<T>().name + "' already destroyed. Returning null.");
             return nullptr;
         }
-        std::lock_guard lock(m_Lock);  // released on every path, also when a step throws
+        std::lock_guard lock(lock_);  // released on every path, also when a step throws
         // A cached instance of another world (a scratch world of --check, a finished test) is stale.
-        if (m_Instance && &m_Instance->gameObject().world() != &World::Current()) m_Instance.Reset();
-        if (!m_Instance) {
-            m_Instance = FindObjectOfType<T>();
-            if (!m_Instance) {
+        if (instance_ && &instance_->gameObject().world() != &World::Current()) instance_.Reset();
+        if (!instance_) {
+            instance_ = FindObjectOfType<T>();
+            if (!instance_) {
                 GameObject* go = World::Current().CreateObject(TypeOf<T>().name + " (Singleton)");
-                m_Instance = go->AddComponent<T>();
+                instance_ = go->AddComponent<T>();
                 DontDestroyOnLoad(go);
             }
         }
-        return m_Instance.Get();
+        return instance_.Get();
     }
 
 protected:
     ~Singleton() override {  // destroying any T marks the type
         EnsureRegistered();
-        m_ShuttingDown = true;
+        shuttingDown_ = true;
     }
-    void OnApplicationQuit() override { m_ShuttingDown = true; }
+    void OnApplicationQuit() override { shuttingDown_ = true; }
 
 private:
     static void EnsureRegistered() {
         static bool once = [] {
             detail::RegisterSingletonReset([] {
-                m_ShuttingDown = false;
-                m_Instance.Reset();
-            });
+                shuttingDown_ = false;
+                instance_.Reset();
+            }, true);
             return true;
         }();
         (void)once;
     }
-    static inline bool m_ShuttingDown = false;
-    static inline std::recursive_mutex m_Lock;  // recursive: a T's Awake may ask for its own instance
-    static inline Ref<T> m_Instance;
+    static inline bool shuttingDown_ = false;
+    static inline std::recursive_mutex lock_;  // recursive: a T's Awake may ask for its own instance
+    static inline Ref<T> instance_;
 };
 
 }  // namespace tf

@@ -539,6 +539,46 @@ void World::DestroyAll() {
     for (CallList* l : {&fixedUpdates_, &updates_, &lateUpdates_}) l->entries.clear(), l->holes = false;
 }
 
+void World::ParkAll() {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (o && !o->parked_ && !o->transform_->parent_) roots.push_back(o.get());
+    for (GameObject* r : roots) {
+        r->parked_ = true;
+        r->parkedActive_ = r->activeSelf_ && !r->template_ && !r->pending_;
+        if (r->parkedActive_) r->SetActive(false);
+    }
+}
+
+bool World::HasParked() const {
+    for (auto& o : objects_)
+        if (o && o->parked_) return true;
+    return false;
+}
+
+void World::DestroyUnparked() {
+    for (auto& o : objects_)
+        if (o && !o->parked_ && !o->transform_->parent_ && !o->template_ && !o->pending_) Destroy(o.get());
+    RemoveDestroyed();
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (objects_[i] && !objects_[i]->parked_ && !objects_[i]->transform_->parent_) Discard(objects_[i].get());
+}
+
+void World::UnparkAll() {
+    std::vector<GameObject*> back;
+    for (auto& o : objects_) {
+        if (!o || !o->parked_) continue;
+        o->parked_ = false;
+        if (!o->parkedActive_) continue;
+        o->parkedActive_ = false;
+        o->activeSelf_ = true;
+        back.push_back(o.get());
+    }
+    for (GameObject* r : back) RefreshActive(*r, true);
+    for (GameObject* r : back)
+        if (Object::Resolve(r->GetHandle()) && r->activeInHierarchy_) Activate(*r);
+}
+
 void World::Shutdown() {
     for (size_t i = 0; i < behaviours_.size(); ++i)
         if (Behaviour* b = behaviours_[i]; b && b->awoken_)

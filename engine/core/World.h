@@ -55,6 +55,15 @@ public:
     void Destroy(Component* component);
     void DestroyAll();                 // everything, now (teardown)
 
+    // ---- Parking (a scene set aside while another runs) ----
+    // ParkAll switches every object now in the world off (OnDisable; their routines stop) and sets
+    // it aside; DestroyUnparked destroys everything else, now; UnparkAll brings the parked objects
+    // back, every one in the scene before any OnEnable runs, active as they were, their state kept.
+    void ParkAll();
+    void DestroyUnparked();
+    void UnparkAll();
+    bool HasParked() const;
+
     Component* FindObjectOfType(const TypeInfo& type) const;  // first active, creation order
     std::vector<Component*> FindObjectsOfType(const TypeInfo& type) const;
     // The same, with inactive objects too when asked (checks over a whole layout); templates never.

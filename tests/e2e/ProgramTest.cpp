@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/storage/SqlitePreferences.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -128,7 +131,7 @@ TEST(Offscreen, FirstFramesShowSkyTrackAndTheRunnerWithItsPlate) {
     TempDir dir;
     const Result runner = Twofold({"--headless", "--frames", "1", "--script",
                                    Write(dir / "runner.txt", "expect-active Runner true\n"), "--data-dir", dir / "probe"});
-    if (runner.code != 0) GTEST_SKIP() << "the start scene has no runner yet:\n" << runner.output;
+    ASSERT_EQ(runner.code, 0) << "the start scene shows no runner:\n" << runner.output;
     const std::string shot = dir / "first.png";
     const Result r = Twofold({"--offscreen", "--frames", "30", "--seed", "7", "--screenshot", shot, "--data-dir", dir / "data"});
     if (const std::string why = NoPictureReason(r); !why.empty()) GTEST_SKIP() << "no offscreen picture here: " << why;
@@ -320,6 +323,33 @@ TEST(Script, TheDeveloperPanelSwitchesToTheCurvyRunAndBack) {
     EXPECT_EQ(r.code, 0) << r.output;
 }
 
+TEST(Script, ALabRoundTripResumesTheMainSceneWithoutASecondStart) {
+    TempDir dir;
+    const std::string script = Write(dir / "lab.txt",
+                                     "wait 0.2\n"
+                                     "tap DevPanel/Panel/Box/MovementLab\n"
+                                     "wait 0.5\n"
+                                     "expect-active BackToMain true\n"
+                                     "tap BackToMain/BackButton\n"
+                                     "wait 0.5\n"
+                                     "expect-active DevPanel/Panel true\n"
+                                     "expect-text MenuHolder/LevelCounter/Label Level 1\n");
+    const Result r = Twofold({"--headless", "--dev", "--script", script, "--data-dir", dir / "data"});
+    ASSERT_EQ(r.code, 0) << r.output;
+    // One level start in the analytics, and the variant it names is the one still saved.
+    std::vector<std::string> starts;
+    std::istringstream lines(Outcome(dir / "data"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("\"progression01\"") != std::string::npos && line.find("\"start\"") != std::string::npos)
+            starts.push_back(line);
+    ASSERT_EQ(starts.size(), 1u) << Outcome(dir / "data");
+    std::string error;
+    auto prefs = tf::SqlitePreferences::Open(dir / "data/prefs.sqlite", &error);
+    ASSERT_TRUE(prefs) << error;
+    const std::string variant = "GameConfiVer - " + std::to_string(prefs->GetInt("GameConfigVariant"));
+    EXPECT_NE(starts[0].find(variant), std::string::npos) << "saved " << variant << ", started with " << starts[0];
+}
+
 // ---- without a picture ---------------------------------------------------------------------------
 
 TEST(Host, WithoutADisplayTheWindowSaysWhatToUseInstead) {
@@ -330,6 +360,23 @@ TEST(Host, WithoutADisplayTheWindowSaysWhatToUseInstead) {
     EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("--offscreen"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+TEST(Host, FreshInstallsDrawBothConfigurationVariants) {
+    // Separate launches without a seed: each draws its own variant (weights 50/50), so twelve of
+    // them all landing on one variant would be a 1 in 2000 chance.
+    std::set<int> saved;
+    for (int i = 0; i < 12; ++i) {
+        TempDir dir;
+        const Result r = Twofold({"--headless", "--frames", "2", "--data-dir", dir / "data"});
+        ASSERT_EQ(r.code, 0) << r.output;
+        std::string error;
+        auto prefs = tf::SqlitePreferences::Open(dir / "data/prefs.sqlite", &error);
+        ASSERT_TRUE(prefs) << error;
+        ASSERT_TRUE(prefs->HasKey("GameConfigVariant")) << "launch " << i << " saved no variant";
+        saved.insert(prefs->GetInt("GameConfigVariant"));
+    }
+    EXPECT_EQ(saved, (std::set<int>{0, 1}));
 }
 
 TEST(Host, HeadlessRunsWithoutAnyGraphics) {
