@@ -126,7 +126,6 @@ private:
     std::vector<TrailVertex> trailVertices_;
     std::vector<uint32_t> trailIndices_;
     std::vector<std::pair<float, uint32_t>> worldOrder_;
-    int triangles_ = 0;
     bool flipY_ = false;  // drawing into the atlas, whose rows run top first
 };
 
