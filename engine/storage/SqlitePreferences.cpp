@@ -236,9 +236,19 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
     std::error_code ec;
     if (file.has_parent_path()) {
         fs::create_directories(file.parent_path(), ec);
-        if (ec)
-            return failWith("cannot create folder " + Quoted(file.parent_path().string()) + ": " +
-                            ec.message());
+        if (ec) {
+            // Name the file that stands in the way; standard libraries word this case differently.
+            std::string why = ec.message();
+            std::error_code ignored;
+            for (fs::path p = file.parent_path(); !p.empty(); p = p.parent_path()) {
+                if (fs::exists(p, ignored)) {
+                    if (!fs::is_directory(p, ignored)) why = Quoted(p.string()) + " is a file, not a folder";
+                    break;
+                }
+                if (p == p.parent_path()) break;
+            }
+            return failWith("cannot create folder " + Quoted(file.parent_path().string()) + ": " + why);
+        }
     }
     if (fs::is_directory(file, ec))
         return failWith("cannot use " + Quoted(path) + ": it is a folder, not a file");

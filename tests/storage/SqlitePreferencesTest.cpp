@@ -360,8 +360,8 @@ TEST_P(SqlitePreferencesUnusable, OpenReportsAnErrorNamingThePath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SqlitePreferencesUnusable,
-    ::testing::Values(UnusableCase{"UnderARegularFile", "file/prefs.sqlite", "Not a directory"},
-                      UnusableCase{"DeepUnderARegularFile", "file/a/b/prefs.sqlite", "Not a directory"},
+    ::testing::Values(UnusableCase{"UnderARegularFile", "file/prefs.sqlite", "/file' is a file, not a folder"},
+                      UnusableCase{"DeepUnderARegularFile", "file/a/b/prefs.sqlite", "/file' is a file, not a folder"},
                       UnusableCase{"PathIsAFolder", "dir", "is a folder"},
                       UnusableCase{"EmptyPath", "", "no file path"}),
     [](const auto& info) { return std::string(info.param.name); });
