@@ -215,7 +215,7 @@ TEST_F(AssetsTest, OnlyBoundedRegularFilesInsideTheFolderAreRead) {
         {"prefabs/none.json", "prefabs/none.json: file not found"},
     };
     for (auto& [path, expected] : cases) {
-        auto problems = ErrorsOf([&] { Assets::LoadPrefab(path); });
+        auto problems = ErrorsOf([&p = path] { Assets::LoadPrefab(p); });
         ASSERT_FALSE(problems.empty()) << path;
         EXPECT_EQ(problems[0].substr(0, std::string(expected).size()), expected) << problems[0];
     }
