@@ -55,12 +55,22 @@ std::string TimeStamp() {
     return text;
 }
 
+}  // namespace
+
 // One windowed or offscreen run.
 class WindowRun {
 public:
     WindowRun(Options options, Session& session) : options_(std::move(options)), session_(session) {}
 
     int Go() {
+        if (const int rc = Start()) return rc;
+        while (Frame()) {
+        }
+        return Finish();
+    }
+
+    // Opens the window and the game; 0, or the exit code when that fails.
+    int Start() {
         std::string error;
         const bool offscreen = options_.offscreen;
         tf::WindowDesc desc;
@@ -94,35 +104,44 @@ public:
         }
         session_.Begin(host_);
         session_.script().SetScreenshot([this](const std::string& path, std::string& why) { return Save(path, why); });
+        last_ = SDL_GetPerformanceCounter();
+        started_ = true;
+        return 0;
+    }
 
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double frequency = double(SDL_GetPerformanceFrequency());
-        for (;;) {
-            if (!window_->PollEvents([this](const SDL_Event& e) { Handle(e); })) break;
-            float dt = kFixedFrame;
-            if (!offscreen) {
-                const Uint64 now = SDL_GetPerformanceCounter();
-                dt = float(std::clamp(double(now - last) / frequency, 0.0, double(kMaxFrame)));
-                last = now;
-            }
-            if (!session_.BeginFrame(host_, dt)) break;
-            host_.Tick(dt);
-            session_.EndFrame(dt);
-            if (offscreen) {
-                // Nobody sees these frames: the GPU work waits for a picture that is saved (a
-                // script's screenshot, --screenshot), the scene is still read every frame.
-                scene_.Extract(host_.world(), frame_, drawable_);
-                renderer_->Prepare(frame_);
-                continue;
-            }
-            Draw();
-            if (snapshotWanted_) {
-                snapshotWanted_ = false;
-                SaveSnapshot();
-            }
-            window_->Swap();
+    // One frame: input, a tick, a picture. false once the run is over.
+    bool Frame() {
+        const bool offscreen = options_.offscreen;
+        if (!window_->PollEvents([this](const SDL_Event& e) { Handle(e); })) return false;
+        float dt = kFixedFrame;
+        if (!offscreen) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            dt = float(std::clamp(double(now - last_) / double(SDL_GetPerformanceFrequency()), 0.0, double(kMaxFrame)));
+            last_ = now;
         }
+        if (!session_.BeginFrame(host_, dt)) return false;
+        host_.Tick(dt);
+        session_.EndFrame(dt);
+        if (offscreen) {
+            // Nobody sees these frames: the GPU work waits for a picture that is saved (a
+            // script's screenshot, --screenshot), the scene is still read every frame.
+            scene_.Extract(host_.world(), frame_, drawable_);
+            renderer_->Prepare(frame_);
+            return true;
+        }
+        Draw();
+        if (snapshotWanted_) {
+            snapshotWanted_ = false;
+            SaveSnapshot();
+        }
+        window_->Swap();
+        return true;
+    }
 
+    // After the last frame: the --screenshot, the session's end; the exit code.
+    int Finish() {
+        if (!started_) return 1;
+        started_ = false;
         int rc = 0;
         if (!options_.screenshot.empty()) {
             std::string why;
@@ -255,14 +274,21 @@ private:
     glm::ivec2 drawable_{0};
     std::optional<SDL_FingerID> finger_;
     bool snapshotWanted_ = false;
+    bool started_ = false;
+    Uint64 last_ = 0;
 };
-
-}  // namespace
 
 int WindowHost::Run(Options options, Session& session) {
     WindowRun run(std::move(options), session);
     return run.Go();
 }
+
+WindowLoop::WindowLoop(Options options, Session& session)
+    : run_(std::make_unique<WindowRun>(std::move(options), session)) {}
+WindowLoop::~WindowLoop() = default;
+int WindowLoop::Start() { return run_->Start(); }
+bool WindowLoop::Frame() { return run_->Frame(); }
+int WindowLoop::Finish() { return run_->Finish(); }
 
 }  // namespace app
 

@@ -13,16 +13,34 @@
 //
 // Built only with the renderer (TWOFOLD_WITH_RENDER); main.cpp routes every run that is not
 // --headless here.
+#include <memory>
+
 #include "app/Options.h"
 #include "app/Session.h"
 
 namespace app {
+
+class WindowRun;
 
 class WindowHost {
 public:
     // Runs the game until the window closes or the session ends; returns the exit code (1 when
     // no window or context can be made: the message says what to use instead).
     static int Run(Options options, Session& session);
+};
+
+// The same run frame by frame, for a host whose frames are called from outside (a browser's
+// animation frames): Start, then Frame until it returns false, then Finish for the exit code.
+class WindowLoop {
+public:
+    WindowLoop(Options options, Session& session);
+    ~WindowLoop();
+    int Start();   // 0, or the exit code when no window or game could be made
+    bool Frame();  // false once the run is over
+    int Finish();  // the exit code
+
+private:
+    std::unique_ptr<WindowRun> run_;
 };
 
 }  // namespace app

@@ -35,18 +35,26 @@ void SpriteAtlas::Build() {
 
     // Pictures are independent, so they are drawn on a few threads to keep start-up short.
     const int count = firstWornIcon_;
+    // A build without threads (the browser's) draws them all here.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const int workers = 1;
+#else
     const int workers = std::max(1, std::min(count, int(std::thread::hardware_concurrency())));
-    std::vector<std::thread> threads;
-    for (int w = 0; w < workers; ++w) {
-        threads.emplace_back([this, w, workers, count] {
-            for (int i = w; i < count; i += workers) {
-                SpriteCanvas canvas(kCell);
-                SpriteArt::Draw(names_[size_t(i)], canvas);
-                const int x = (i % kColumns) * kCell, y = (i / kColumns) * kCell;
-                canvas.ToRgba8(pixels_.data() + (size_t(y) * width_ + x) * 4, width_ * 4);
-            }
-        });
+#endif
+    auto draw = [this, workers, count](int w) {
+        for (int i = w; i < count; i += workers) {
+            SpriteCanvas canvas(kCell);
+            SpriteArt::Draw(names_[size_t(i)], canvas);
+            const int x = (i % kColumns) * kCell, y = (i / kColumns) * kCell;
+            canvas.ToRgba8(pixels_.data() + (size_t(y) * width_ + x) * 4, width_ * 4);
+        }
+    };
+    if (workers == 1) {
+        draw(0);
+        return;
     }
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) threads.emplace_back(draw, w);
     for (std::thread& t : threads) t.join();
 }
 

@@ -1,0 +1,44 @@
+# The browser build (emcmake): libraries come from the folder scripts/web builds them into
+# (TWOFOLD_WEB_SYSROOT), under the target names the native build gets from its packages.
+set(TWOFOLD_WEB_SYSROOT "" CACHE PATH "Libraries built for WebAssembly (see scripts/web)")
+if(NOT TWOFOLD_WEB_SYSROOT)
+  message(FATAL_ERROR "the browser build needs -DTWOFOLD_WEB_SYSROOT=...; scripts/web passes it")
+endif()
+set(sys ${TWOFOLD_WEB_SYSROOT})
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web-include)
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
+
+function(twofold_web_library name)
+  add_library(${name} INTERFACE IMPORTED GLOBAL)
+  target_include_directories(${name} INTERFACE ${sys}/include ${ARGN})
+endfunction()
+twofold_web_library(glm::glm)
+twofold_web_library(nlohmann_json::nlohmann_json)
+twofold_web_library(Threads::Threads)
+twofold_web_library(SQLite::SQLite3)
+target_link_libraries(SQLite::SQLite3 INTERFACE ${sys}/lib/libsqlite3.a)
+twofold_web_library(PkgConfig::BULLET ${sys}/include/bullet)
+target_link_libraries(PkgConfig::BULLET INTERFACE ${sys}/lib/libBulletDynamics.a ${sys}/lib/libBulletCollision.a
+  ${sys}/lib/libLinearMath.a)
+twofold_web_library(PkgConfig::SDL2 ${sys}/include/SDL2)
+target_link_libraries(PkgConfig::SDL2 INTERFACE ${sys}/lib/libSDL2_ttf.a ${sys}/lib/libfreetype.a ${sys}/lib/libSDL2.a)
+twofold_web_library(PkgConfig::GLES)
+set(TWOFOLD_STB_DIR ${sys}/include/stb)
+set(TWOFOLD_WITH_BENCH OFF CACHE BOOL "" FORCE)
+
+# The page: index.html from app/web/shell.html, index.js, index.wasm and index.data (assets/ and
+# the font, at the paths the native build reads them from).
+function(twofold_web_program target)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html)
+  set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+  target_link_options(${target} PRIVATE
+    -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sEXIT_RUNTIME=0
+    -sEXPORTED_RUNTIME_METHODS=FS,ENV -lidbfs.js
+    --shell-file ${PROJECT_SOURCE_DIR}/app/web/shell.html
+    --preload-file ${PROJECT_SOURCE_DIR}/assets@/assets
+    --preload-file ${font}@${font}
+    --exclude-file "*.md")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/app/web/shell.html)
+endfunction()
