@@ -24,12 +24,12 @@
 
 namespace app {
 
+using twofold::Boss;
 using twofold::EnemyControl;
 using twofold::JumpPlatform;
 using twofold::LevelPrefab;
 using twofold::LevelPrefabManagerBase;
 using twofold::LvlUI;
-using twofold::Boss;
 using twofold::Money;
 using twofold::PlayerControl;
 using twofold::SpikesHit;
@@ -38,19 +38,21 @@ using twofold::StorageManager;
 namespace {
 
 constexpr float kBand = PlayerControl::kBandX;  // the runner's x stays within +-kBand
-constexpr float kRowGap = 1.5f;       // obstacles closer than this along z are one row
-constexpr float kFlyFrom = 3, kFlyTo = 11;  // a pad's reach, from where the runner leaves the ground
-constexpr float kSettled = 1e-4f;     // a button whose scale moves less than this has stopped growing
-constexpr float kShown = 0.5f;        // ... and is tapped only once it is at least this big
-constexpr float kRetapSeconds = 1.f;  // a tap the screen did not take is tried again after this
-constexpr float kDeadZone = 0.03f;    // runner units close enough to the target
+constexpr float kRowGap = 1.5f;                 // obstacles closer than this along z are one row
+constexpr float kFlyFrom = 3, kFlyTo = 11;      // a pad's reach, from where the runner leaves the ground
+constexpr float kSettled = 1e-4f;               // a button whose scale moves less than this has stopped growing
+constexpr float kShown = 0.5f;                  // ... and is tapped only once it is at least this big
+constexpr float kRetapSeconds = 1.f;            // a tap the screen did not take is tried again after this
+constexpr float kDeadZone = 0.03f;              // runner units close enough to the target
 constexpr float kEdge = 0.08f;
-constexpr double kStillSeconds = 0.1;  // a runner without progress for this long is standing        // the finger is lifted and put back this close to a screen edge
+constexpr double kStillSeconds = 0.1;  // a runner without progress for this long is standing        // the finger is
+                                       // lifted and put back this close to a screen edge
 
 // A held finger rests low on the screen, where a thumb would be, and not on anything of the UI
 // (a menu button under it would take the press and click on release).
 tf::Vector2 RestingFinger(tf::World& world) {
-    static constexpr float kSpots[][2] = {{0.5f, 0.3f}, {0.5f, 0.4f}, {0.5f, 0.2f}, {0.4f, 0.3f}, {0.6f, 0.3f}, {0.5f, 0.5f}};
+    static constexpr float kSpots[][2] = {{0.5f, 0.3f}, {0.5f, 0.4f}, {0.5f, 0.2f},
+                                          {0.4f, 0.3f}, {0.6f, 0.3f}, {0.5f, 0.5f}};
     const float w = float(tf::Screen::width), h = float(tf::Screen::height);
     const tf::EventSystem* events = world.GetSystem<tf::EventSystem>();
     for (const auto& spot : kSpots) {
@@ -219,7 +221,8 @@ Autoplay::Screen Autoplay::ShowingScreen(tf::Button*& button) const {
     if (!scene_.screens) return Screen::None;
     LvlUI& ui = *scene_.screens;
     for (tf::GameObject* start : {ui.tutorial.Get(), ui.startHint.Get()})
-        if (start && start->activeInHierarchy() && (button = start->GetComponent<tf::Button>())) return Screen::Tutorial;
+        if (start && start->activeInHierarchy() && (button = start->GetComponent<tf::Button>()))
+            return Screen::Tutorial;
     auto grown = [](tf::Button* b) { return b && b->gameObject().activeInHierarchy() && ScaleOf(*b) > 0.01f; };
     if (grown(ui.lvlCompleteButton.Get())) {
         button = ui.lvlCompleteButton.Get();
@@ -424,7 +427,7 @@ void Autoplay::See(float runnerZ) {
         Seen s;
         s.kind = o.kind;
         VolumeOf(*volume, s.x, s.z, s.halfWidth, s.halfDepth);
-        if (s.z + s.halfDepth < runnerZ - radius) continue;                // passed
+        if (s.z + s.halfDepth < runnerZ - radius) continue;                   // passed
         if (s.z - s.halfDepth - runnerZ > settings_.sightDistance) continue;  // too far to read
         if (o.kind == Kind::Enemy) {
             EnemyControl* e = o.enemy.Get();
@@ -484,7 +487,8 @@ void Autoplay::BuildRegions(Row& row) const {
         region.lo = lo;
         region.hi = hi;
         for (int i = 0; i < row.count; ++i)
-            if (std::fabs(mid - row.items[i].x) < row.items[i].halfWidth + r) region.hits[region.hitCount++] = uint8_t(i);
+            if (std::fabs(mid - row.items[i].x) < row.items[i].halfWidth + r)
+                region.hits[region.hitCount++] = uint8_t(i);
         if (row.regionCount > 0) {
             Region& last = row.regions[row.regionCount - 1];
             if (last.hitCount == region.hitCount && std::equal(last.hits, last.hits + last.hitCount, region.hits)) {

@@ -60,12 +60,12 @@ class Autoplay {
 public:
     // ---- Setting up ----
     struct Settings {
-        int levels = -1;               // stop after this many level results (-1: never)
-        float reactionSeconds = 0.5f;  // a person's pause before tapping a screen's button
-        float sightDistance = 50;      // how far ahead of the runner the track is read (units)
-        float fingerSpeed = 3;         // fastest drag, screen widths per second
-        float stuckSeconds = 600;      // an attempt without a result for this long is stuck
-        float afterLastSeconds = 1.2f; // frames kept running after the last result's button
+        int levels = -1;                // stop after this many level results (-1: never)
+        float reactionSeconds = 0.5f;   // a person's pause before tapping a screen's button
+        float sightDistance = 50;       // how far ahead of the runner the track is read (units)
+        float fingerSpeed = 3;          // fastest drag, screen widths per second
+        float stuckSeconds = 600;       // an attempt without a result for this long is stuck
+        float afterLastSeconds = 1.2f;  // frames kept running after the last result's button
     };
     Autoplay();  // the default settings
     explicit Autoplay(Settings settings);
@@ -85,15 +85,15 @@ public:
     // ---- Results ----
     enum class Outcome { Won, Lost, Stuck };
     struct LevelResult {
-        int level = 0;       // the level's number as the counter shows it (from 1)
+        int level = 0;  // the level's number as the counter shows it (from 1)
         Outcome outcome = Outcome::Won;
-        int coins = 0;       // coins the level added to the saved coins (0 when lost or stuck)
-        int coinsEarned = 0; // the saved coins' growth from the previous result to this one's continue
-        int coinsOwned = 0;  // the saved coins once the result screen was left (continue or restart)
-        float seconds = 0;   // game time from the attempt's start to its result screen
+        int coins = 0;          // coins the level added to the saved coins (0 when lost or stuck)
+        int coinsEarned = 0;    // the saved coins' growth from the previous result to this one's continue
+        int coinsOwned = 0;     // the saved coins once the result screen was left (continue or restart)
+        float seconds = 0;      // game time from the attempt's start to its result screen
         std::string levelName;  // the level template's name ("Level 03")
-        int number = 0;      // the runner's number when it reached the boss (or last ran)
-        int bossHealth = 0;  // the boss's health before the fight
+        int number = 0;         // the runner's number when it reached the boss (or last ran)
+        int bossHealth = 0;     // the boss's health before the fight
     };
     const std::vector<LevelResult>& results() const { return results_; }
     int Wins() const;
@@ -104,16 +104,16 @@ public:
     static const char* Name(Outcome outcome);  // "won", "lost", "stuck"
 
     // ---- What the bot sees (tests, debugging) ----
-    float TargetX() const { return targetX_; }       // where it steers the runner now
-    float GainPerPixel() const { return gain_; }     // learnt runner units per pixel of drag and second
-    int RowsInSight() const { return rowCount_; }    // rows of obstacles planned over this frame
+    float TargetX() const { return targetX_; }     // where it steers the runner now
+    float GainPerPixel() const { return gain_; }   // learnt runner units per pixel of drag and second
+    int RowsInSight() const { return rowCount_; }  // rows of obstacles planned over this frame
 
     // ---- Limits of the planner ----
     static constexpr int kMaxObstacles = 256;  // track objects of one level that are followed
     static constexpr int kMaxRows = 16;        // rows planned over at once
     static constexpr int kMaxPerRow = 8;       // obstacles of one row
     static constexpr int kMaxRegions = 2 * kMaxPerRow + 1;
-    static constexpr int kValues = 12;         // numbers 2^0 .. 2^11
+    static constexpr int kValues = 12;  // numbers 2^0 .. 2^11
 
 private:
     // ---- The scene, found once and followed by weak references ----
@@ -128,14 +128,14 @@ private:
     enum class Kind : uint8_t { Enemy, Spikes, Jump };
     struct Obstacle {
         Kind kind = Kind::Enemy;
-        tf::Ref<tf::Collider> volume;             // its trigger volume (the enemy's "EnemyHit")
-        tf::Ref<twofold::EnemyControl> enemy;     // enemies only
+        tf::Ref<tf::Collider> volume;          // its trigger volume (the enemy's "EnemyHit")
+        tf::Ref<twofold::EnemyControl> enemy;  // enemies only
     };
     struct Seen {  // an obstacle ahead, this frame
         float x = 0, z = 0;
         float halfWidth = 0, halfDepth = 0;
         Kind kind = Kind::Enemy;
-        int value = 0;       // enemies: the number on the plate
+        int value = 0;  // enemies: the number on the plate
         bool readable = true;
     };
     struct Region {  // a stretch of x where the runner meets the same obstacles of a row
@@ -174,17 +174,17 @@ private:
     Row rows_[kMaxRows];
     int rowCount_ = 0;
     float runnerRadius_ = 0.5f;  // the runner's half width, as it grows with merges
-    struct Cell {                 // the best way to a region of a row with a number
+    struct Cell {                // the best way to a region of a row with a number
         bool ok = false;
-        int8_t fromRegion = -1;   // the previous row's region on that way
-        int8_t fromValue = -1;    // and the number there (as a power of two)
-        int risk = 0;             // narrow or doubled contacts, jump pads on the way
-        int coins = 0;            // punches on the way
-        float move = 0;           // sideways travel on the way
-        float x = 0;              // where the runner crosses this row
+        int8_t fromRegion = -1;        // the previous row's region on that way
+        int8_t fromValue = -1;         // and the number there (as a power of two)
+        int risk = 0;                  // narrow or doubled contacts, jump pads on the way
+        int coins = 0;                 // punches on the way
+        float move = 0;                // sideways travel on the way
+        float x = 0;                   // where the runner crosses this row
         float flyFrom = 0, flyTo = 0;  // after a jump pad: the stretch of z flown over high
     };
-    std::vector<Cell> cells_;     // kMaxRows x kMaxRegions x kValues, made once
+    std::vector<Cell> cells_;  // kMaxRows x kMaxRegions x kValues, made once
     std::vector<LevelResult> results_;
 
     // ---- Time ----
@@ -194,7 +194,7 @@ private:
     std::string runLevel_;     // the attempt's level template, its boss's health and the runner's
     int runBossHealth_ = 0;    // number, as last seen while the runner ran
     int runNumber_ = 0;
-    int attemptLevel_ = 0;     // its level number (0: not read yet)
+    int attemptLevel_ = 0;  // its level number (0: not read yet)
 
     // ---- Screens ----
     Screen lastScreen_ = Screen::None;  // the screen seen on the previous frame
@@ -206,20 +206,20 @@ private:
     float afterLast_ = 0;               // seconds since then
 
     // ---- The finger ----
-    bool held_ = false;        // the finger is down
+    bool held_ = false;         // the finger is down
     tf::Vector2 finger_{0, 0};  // where it is
-    float lastFingerDx_ = 0;  // the drag fed before the last frame
-    float lastDt_ = 1.f / 60;  // that frame's time
-    float lastRunnerX_ = 0;    // the runner's x on the frame before
-    float movedZ_ = 0;         // the runner's z when it last moved forward
-    bool inAir_ = false;       // the runner is off the ground (a jump pad)
-    float takeOffZ_ = 0;       // where it left the ground
-    double movedAt_ = -1;      // and when
-    bool haveLast_ = false;    // the runner was looked at on the frame before
-    float gain_ = 1.2f;        // runner units per pixel of drag and second: a first guess, then learnt
-    int gainSamples_ = 0;      // drags it was learnt from
-    float forwardSpeed_ = 10;  // runner units per second along z, as seen
-    float targetX_ = 0;        // where the runner is steered to
+    float lastFingerDx_ = 0;    // the drag fed before the last frame
+    float lastDt_ = 1.f / 60;   // that frame's time
+    float lastRunnerX_ = 0;     // the runner's x on the frame before
+    float movedZ_ = 0;          // the runner's z when it last moved forward
+    bool inAir_ = false;        // the runner is off the ground (a jump pad)
+    float takeOffZ_ = 0;        // where it left the ground
+    double movedAt_ = -1;       // and when
+    bool haveLast_ = false;     // the runner was looked at on the frame before
+    float gain_ = 1.2f;         // runner units per pixel of drag and second: a first guess, then learnt
+    int gainSamples_ = 0;       // drags it was learnt from
+    float forwardSpeed_ = 10;   // runner units per second along z, as seen
+    float targetX_ = 0;         // where the runner is steered to
 
     bool stuck_ = false;  // an attempt got stuck
     bool done_ = false;   // the run is over

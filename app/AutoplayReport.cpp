@@ -23,7 +23,7 @@ size_t AutoplayReport::Bucket(double ms) {
     if (!(ms >= std::ldexp(1.0, kMinExp))) return 0;  // tiny, zero, negative or NaN
     int e = 0;
     const double fraction = std::frexp(ms, &e);  // ms = fraction * 2^e, fraction in [0.5, 1)
-    --e;                                          // ms = 2 fraction * 2^e, 2 fraction in [1, 2)
+    --e;                                         // ms = 2 fraction * 2^e, 2 fraction in [1, 2)
     if (e >= kMaxExp) return kBuckets - 1;
     const size_t m = std::min(size_t(kSteps - 1), size_t((2 * fraction - 1) * kSteps));
     return size_t(e - kMinExp) * kSteps + m + 1;
@@ -112,9 +112,9 @@ std::string AutoplayReport::Summary(const Autoplay& bot) const {
     const FrameStats f = Frames();
     char line[256];
     const int stuck = int(bot.results().size()) - bot.Wins() - bot.Losses();
-    std::snprintf(line, sizeof line, "%zu level results: %d won, %d lost%s; %ld frames, %.3f ms p50, %.3f ms p99, %.3f ms max",
-                  bot.results().size(), bot.Wins(), bot.Losses(), stuck > 0 ? ", stuck" : "", f.frames, f.p50, f.p99,
-                  f.max);
+    std::snprintf(
+        line, sizeof line, "%zu level results: %d won, %d lost%s; %ld frames, %.3f ms p50, %.3f ms p99, %.3f ms max",
+        bot.results().size(), bot.Wins(), bot.Losses(), stuck > 0 ? ", stuck" : "", f.frames, f.p50, f.p99, f.max);
     return line;
 }
 

@@ -14,8 +14,8 @@
 // frameMs is the wall time of each World::Tick (the simulation alone: no input, no bot, no
 // drawing), in milliseconds. Its percentiles come from a fixed histogram (1024 steps per doubling,
 // so within 0.1% of the exact value, and exact when all frames take the same time): a report
-// takes the same memory after a minute or a month of play. "seconds" is game time from an attempt's start (the run's first frame,
-// or the tap that closed the previous result screen) to its result screen.
+// takes the same memory after a minute or a month of play. "seconds" is game time from an attempt's start (the run's
+// first frame, or the tap that closed the previous result screen) to its result screen.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -37,9 +37,9 @@ public:
     FrameStats Frames() const;
 
     // ---- Output ----
-    std::string Json(const Autoplay& bot) const;                                // the whole report
+    std::string Json(const Autoplay& bot) const;                                         // the whole report
     bool Write(const std::string& path, const Autoplay& bot, std::string& error) const;  // false: error says why
-    std::string Summary(const Autoplay& bot) const;                             // "10 levels: 9 won, 1 lost ..."
+    std::string Summary(const Autoplay& bot) const;  // "10 levels: 9 won, 1 lost ..."
 
 private:
     // Bucket b >= 1 holds times in [2^e (1 + m/1024), 2^e (1 + (m+1)/1024)) ms, e from kMinExp,

@@ -84,9 +84,9 @@ bool GameHost::LockDataDir(const std::string& dataDir, std::string& error) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
         ::close(fd);
-        error = why == EWOULDBLOCK ? "the data folder " + dataDir +
-                                         " is in use by another twofold; quit it or use --data-dir DIR"
-                                   : "cannot lock the data folder " + dataDir + " (" + std::strerror(why) + ")";
+        error = why == EWOULDBLOCK
+                    ? "the data folder " + dataDir + " is in use by another twofold; quit it or use --data-dir DIR"
+                    : "cannot lock the data folder " + dataDir + " (" + std::strerror(why) + ")";
         return false;
     }
     UnlockDataDir();

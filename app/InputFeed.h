@@ -10,15 +10,15 @@ namespace app {
 class InputFeed {
 public:
     // ---- Feeding ----
-    void Pointer(float x, float y);          // pointer moved (engine pixels, origin bottom left)
-    void Button(int button, bool down);      // 0 = the finger, 1 = the secondary button
+    void Pointer(float x, float y);      // pointer moved (engine pixels, origin bottom left)
+    void Button(int button, bool down);  // 0 = the finger, 1 = the secondary button
     void Key(tf::KeyCode key, bool down);
-    void Feed(const RecordedFrame& frame);   // a recorded frame's events, in order
+    void Feed(const RecordedFrame& frame);  // a recorded frame's events, in order
 
     // ---- Recording ----
     void StartRecording(InputRecording header);  // seed, scene and size of the run
     bool Recording() const { return recording_; }
-    void EndFrame(float dt);                     // closes this frame of the recording
+    void EndFrame(float dt);  // closes this frame of the recording
     const InputRecording& Recorded() const { return recorder_.recording; }
 
     // ---- State as fed ----

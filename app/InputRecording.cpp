@@ -60,12 +60,10 @@ std::optional<InputRecording> InputRecording::Load(const std::string& path, std:
             ls >> r.scene;
             if (ls && (r.scene.find('/') != std::string::npos || r.scene.find("..") != std::string::npos))
                 return bad("expected a scene name from assets/scenes/");
-        }
-        else if (tag == "size") {
+        } else if (tag == "size") {
             ls >> r.width >> r.height;
             if (!ls || !SizeInRange(r.width, r.height)) return bad("expected a size of 64 to 8192 pixels each way");
-        }
-        else if (tag == "F") {
+        } else if (tag == "F") {
             ls >> pending.dt;
             if (!ls || pending.dt < 0 || pending.dt > 10) return bad("expected a frame time in seconds");
             r.frames.push_back(std::move(pending));

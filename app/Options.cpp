@@ -50,9 +50,10 @@ std::string DefaultDataDir() {
 bool SizeInRange(int width, int height) { return width >= 64 && height >= 64 && width <= 8192 && height <= 8192; }
 
 bool CheckOutputFiles(const Options& options, std::string& error) {
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--report", &options.report}, {"--record", &options.record},
-        {"--audio-out", &options.audioOut}, {"--screenshot", &options.screenshot}};
+    const std::pair<const char*, const std::string*> outputs[] = {{"--report", &options.report},
+                                                                  {"--record", &options.record},
+                                                                  {"--audio-out", &options.audioOut},
+                                                                  {"--screenshot", &options.screenshot}};
     for (const auto& [option, path] : outputs) {
         if (path->empty()) continue;
         // Opened without truncating, so a file that is there keeps its content until the run writes it.
@@ -104,19 +105,43 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--check") o.check = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--dev") o.dev = true;
-        else if (a == "--assets") { if (auto v = value("a folder")) o.assetsDir = *v; else return std::nullopt; }
-        else if (a == "--data-dir") { if (auto v = value("a folder")) o.dataDir = *v; else return std::nullopt; }
-        else if (a == "--scene") { if (auto v = value("a scene name")) o.scene = *v; else return std::nullopt; }
-        else if (a == "--report") { if (auto v = value("a file")) o.report = *v; else return std::nullopt; }
-        else if (a == "--screenshot") { if (auto v = value("a file")) o.screenshot = *v; else return std::nullopt; }
-        else if (a == "--record") { if (auto v = value("a file")) o.record = *v; else return std::nullopt; }
-        else if (a == "--replay") { if (auto v = value("a file")) o.replay = *v; else return std::nullopt; }
-        else if (a == "--script") { if (auto v = value("a file")) o.script = *v; else return std::nullopt; }
-        else if (a == "--audio-out") { if (auto v = value("a file")) o.audioOut = *v; else return std::nullopt; }
-        else if (a == "--frames") { if (auto n = number("a frame count (0 to 2147483647)", 0L, long(INT_MAX))) o.frames = *n; else return std::nullopt; }
-        else if (a == "--levels") { if (auto n = number("a level count (1 to 2147483647)", 1, INT_MAX)) o.levels = *n; else return std::nullopt; }
-        else if (a == "--seed") { if (auto n = number("a seed (0 to 18446744073709551615)", 0ull, ULLONG_MAX)) o.seed = *n; else return std::nullopt; }
-        else if (a == "--size") {
+        else if (a == "--assets") {
+            if (auto v = value("a folder")) o.assetsDir = *v;
+            else return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (auto v = value("a folder")) o.dataDir = *v;
+            else return std::nullopt;
+        } else if (a == "--scene") {
+            if (auto v = value("a scene name")) o.scene = *v;
+            else return std::nullopt;
+        } else if (a == "--report") {
+            if (auto v = value("a file")) o.report = *v;
+            else return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (auto v = value("a file")) o.screenshot = *v;
+            else return std::nullopt;
+        } else if (a == "--record") {
+            if (auto v = value("a file")) o.record = *v;
+            else return std::nullopt;
+        } else if (a == "--replay") {
+            if (auto v = value("a file")) o.replay = *v;
+            else return std::nullopt;
+        } else if (a == "--script") {
+            if (auto v = value("a file")) o.script = *v;
+            else return std::nullopt;
+        } else if (a == "--audio-out") {
+            if (auto v = value("a file")) o.audioOut = *v;
+            else return std::nullopt;
+        } else if (a == "--frames") {
+            if (auto n = number("a frame count (0 to 2147483647)", 0L, long(INT_MAX))) o.frames = *n;
+            else return std::nullopt;
+        } else if (a == "--levels") {
+            if (auto n = number("a level count (1 to 2147483647)", 1, INT_MAX)) o.levels = *n;
+            else return std::nullopt;
+        } else if (a == "--seed") {
+            if (auto n = number("a seed (0 to 18446744073709551615)", 0ull, ULLONG_MAX)) o.seed = *n;
+            else return std::nullopt;
+        } else if (a == "--size") {
             auto v = value("a size like 540x960");
             if (!v) return std::nullopt;
             int w = 0, h = 0;

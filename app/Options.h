@@ -7,24 +7,24 @@
 namespace app {
 
 struct Options {
-    std::string assetsDir;            // --assets DIR
-    std::string dataDir;              // --data-dir DIR
-    std::string scene = "main";       // --scene NAME (assets/scenes/NAME.json)
-    bool headless = false;            // --headless: no window, fixed 1/60 s frames
-    bool offscreen = false;           // --offscreen: render without a display
-    long frames = -1;                 // --frames N: stop after N frames (-1: until quit)
-    bool check = false;               // --check
+    std::string assetsDir;                   // --assets DIR
+    std::string dataDir;                     // --data-dir DIR
+    std::string scene = "main";              // --scene NAME (assets/scenes/NAME.json)
+    bool headless = false;                   // --headless: no window, fixed 1/60 s frames
+    bool offscreen = false;                  // --offscreen: render without a display
+    long frames = -1;                        // --frames N: stop after N frames (-1: until quit)
+    bool check = false;                      // --check
     std::optional<unsigned long long> seed;  // --seed S
-    bool dev = false;                 // --dev: the developer's panel opens at launch
-    bool autoplay = false;            // --autoplay
-    int levels = -1;                  // --levels N (with --autoplay)
-    std::string report;               // --report FILE
-    int width = 540, height = 960;    // --size WxH
-    std::string screenshot;           // --screenshot FILE
-    std::string record;               // --record FILE
-    std::string replay;               // --replay FILE
-    std::string script;               // --script FILE
-    std::string audioOut;             // --audio-out FILE: the mixed sound as a WAV file
+    bool dev = false;                        // --dev: the developer's panel opens at launch
+    bool autoplay = false;                   // --autoplay
+    int levels = -1;                         // --levels N (with --autoplay)
+    std::string report;                      // --report FILE
+    int width = 540, height = 960;           // --size WxH
+    std::string screenshot;                  // --screenshot FILE
+    std::string record;                      // --record FILE
+    std::string replay;                      // --replay FILE
+    std::string script;                      // --script FILE
+    std::string audioOut;                    // --audio-out FILE: the mixed sound as a WAV file
     bool help = false, version = false;
 };
 

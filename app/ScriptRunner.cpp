@@ -96,13 +96,20 @@ tf::KeyCode KeyNamed(const std::string& name) {
         if (f >= 1 && f <= 12 && n == "f" + std::to_string(f)) return tf::KeyCode(int(tf::KeyCode::F1) + f - 1);
     }
     static const std::pair<const char*, tf::KeyCode> kNames[] = {
-        {"space", tf::KeyCode::Space},         {"return", tf::KeyCode::Return},
-        {"enter", tf::KeyCode::Return},        {"escape", tf::KeyCode::Escape},
-        {"esc", tf::KeyCode::Escape},          {"backspace", tf::KeyCode::Backspace},
-        {"tab", tf::KeyCode::Tab},             {"left", tf::KeyCode::LeftArrow},
-        {"right", tf::KeyCode::RightArrow},    {"up", tf::KeyCode::UpArrow},
-        {"down", tf::KeyCode::DownArrow},      {"leftarrow", tf::KeyCode::LeftArrow},
-        {"rightarrow", tf::KeyCode::RightArrow}, {"uparrow", tf::KeyCode::UpArrow},
+        {"space", tf::KeyCode::Space},
+        {"return", tf::KeyCode::Return},
+        {"enter", tf::KeyCode::Return},
+        {"escape", tf::KeyCode::Escape},
+        {"esc", tf::KeyCode::Escape},
+        {"backspace", tf::KeyCode::Backspace},
+        {"tab", tf::KeyCode::Tab},
+        {"left", tf::KeyCode::LeftArrow},
+        {"right", tf::KeyCode::RightArrow},
+        {"up", tf::KeyCode::UpArrow},
+        {"down", tf::KeyCode::DownArrow},
+        {"leftarrow", tf::KeyCode::LeftArrow},
+        {"rightarrow", tf::KeyCode::RightArrow},
+        {"uparrow", tf::KeyCode::UpArrow},
         {"downarrow", tf::KeyCode::DownArrow},
     };
     for (const auto& [key, code] : kNames)
@@ -173,7 +180,8 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& name, std::
         } else if (action == "drag") {
             if (!count(3, 4, "drag DX DY [SECONDS]")) return false;
             c.kind = Kind::Drag;
-            if (!coordinate(w[1], c.x) || !coordinate(w[2], c.y)) return bad("expected 'drag DX DY [SECONDS]' with numbers");
+            if (!coordinate(w[1], c.x) || !coordinate(w[2], c.y))
+                return bad("expected 'drag DX DY [SECONDS]' with numbers");
             c.seconds = kDefaultDragSeconds;
             if (w.size() == 4 && (!Number(w[3], c.seconds) || c.seconds < 0))
                 return bad("expected a drag time in seconds (0 or more), got '" + w[3] + "'");
@@ -200,7 +208,8 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& name, std::
             c.kind = Kind::Key;
             c.key = KeyNamed(w[1]);
             if (c.key == tf::KeyCode::None)
-                return bad("unknown key '" + w[1] + "' (A-Z, 0-9, Space, Return, Escape, Backspace, Tab, Left, Right, Up, "
+                return bad("unknown key '" + w[1] +
+                           "' (A-Z, 0-9, Space, Return, Escape, Backspace, Tab, Left, Right, Up, "
                            "Down, F1-F12)");
         } else if (action == "screenshot") {
             if (!count(2, 2, "screenshot FILE")) return false;
@@ -213,7 +222,8 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& name, std::
             c.text = RestAfter(line, 2);
         } else if (action == "expect-active" || action == "expect-interactable") {
             const bool active = action == "expect-active";
-            if (!count(3, 3, active ? "expect-active PATH true|false" : "expect-interactable PATH true|false")) return false;
+            if (!count(3, 3, active ? "expect-active PATH true|false" : "expect-interactable PATH true|false"))
+                return false;
             c.kind = active ? Kind::ExpectActive : Kind::ExpectInteractable;
             c.path = w[1];
             if (!Bool(w[2], c.flag)) return bad("expected true or false, got '" + w[2] + "'");
@@ -254,8 +264,9 @@ bool ScriptRunner::StateAt(tf::World& world, const Command& c) const {
     const size_t slash = c.path.find('/');
     tf::GameObject* root = world.Find(std::string_view(c.path).substr(0, slash));
     tf::Transform* t = !root ? nullptr
-                       : slash == std::string::npos ? &root->transform()
-                                                    : root->transform().Find(std::string_view(c.path).substr(slash + 1));
+                       : slash == std::string::npos
+                           ? &root->transform()
+                           : root->transform().Find(std::string_view(c.path).substr(slash + 1));
     const bool active = t && t->gameObject().activeInHierarchy();
     if (!c.shown) return active == c.flag;
     if (!active) return false;
@@ -300,7 +311,8 @@ bool ScriptRunner::RunCheck(tf::World& world, const Command& c) {
     if (c.kind == Kind::Screenshot) {
         std::string error;
         if (!screenshot_) {
-            tf::Log::Warning(name_ + ":" + std::to_string(c.line) + ": screenshot skipped: no picture in a headless run "
+            tf::Log::Warning(name_ + ":" + std::to_string(c.line) +
+                             ": screenshot skipped: no picture in a headless run "
                              "(use --offscreen)");
         } else if (!screenshot_(c.path, error)) {
             return Fail(c, "screenshot " + c.path + " failed: " + error);
@@ -331,8 +343,9 @@ bool ScriptRunner::RunCheck(tf::World& world, const Command& c) {
             if (!s) return Fail(c, "expected " + c.path + " to have a Button or Slider, found none");
             const bool on = s->IsInteractable() && s->isActiveAndEnabled();
             if (on != c.flag)
-                return Fail(c, std::string("expected ") + c.path + " to be " + (c.flag ? "interactable" : "not interactable") +
-                                   ", it is " + (on ? "interactable" : "not interactable"));
+                return Fail(c, std::string("expected ") + c.path + " to be " +
+                                   (c.flag ? "interactable" : "not interactable") + ", it is " +
+                                   (on ? "interactable" : "not interactable"));
             return true;
         }
         default: return true;
@@ -374,7 +387,9 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(tf::World& world, InputFeed& feed, 
                     if (remaining_ <= kTimeEpsilon) {
                         std::ostringstream what;
                         what << "waited " << current_->seconds << " s for " << current_->path << " to be "
-                             << (current_->shown ? "shown" : current_->flag ? "active" : "inactive");
+                             << (current_->shown  ? "shown"
+                                 : current_->flag ? "active"
+                                                  : "inactive");
                         Fail(*current_, what.str());
                         return Step::Failed;
                     }
@@ -407,9 +422,7 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(tf::World& world, InputFeed& feed, 
                 feed.Pointer(Pixels(c.x, W), Pixels(c.y, H));
                 feed.Button(0, true);
                 return Step::Frame;
-            case Kind::Release:
-                feed.Button(0, false);
-                return Step::Frame;
+            case Kind::Release: feed.Button(0, false); return Step::Frame;
             case Kind::Drag:
                 dragFrom_ = feed.pointer();
                 dragElapsed_ = 0;

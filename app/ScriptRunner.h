@@ -62,7 +62,19 @@ public:
     size_t LineCount() const { return commands_.size(); }  // actions and checks read
 
 private:
-    enum class Kind { Tap, Press, Drag, Release, Wait, WaitUntil, Key, Screenshot, ExpectText, ExpectActive, ExpectInteractable };
+    enum class Kind {
+        Tap,
+        Press,
+        Drag,
+        Release,
+        Wait,
+        WaitUntil,
+        Key,
+        Screenshot,
+        ExpectText,
+        ExpectActive,
+        ExpectInteractable
+    };
     struct Coordinate {
         float value = 0;
         bool percent = false;
@@ -70,12 +82,12 @@ private:
     struct Command {
         Kind kind;
         int line = 0;
-        std::string path;   // tap, expect-*; the file of screenshot
-        std::string text;   // expect-text
-        Coordinate x, y;    // press; drag's delta
-        float seconds = 0;  // wait, drag
-        bool flag = false;  // expect-active, expect-interactable, wait-until
-        bool shown = false; // wait-until ... shown
+        std::string path;    // tap, expect-*; the file of screenshot
+        std::string text;    // expect-text
+        Coordinate x, y;     // press; drag's delta
+        float seconds = 0;   // wait, drag
+        bool flag = false;   // expect-active, expect-interactable, wait-until
+        bool shown = false;  // wait-until ... shown
         tf::KeyCode key = tf::KeyCode::None;
     };
     enum class Pending { None, TapRelease, KeyRelease, Drag, Wait, Until };

@@ -49,7 +49,9 @@ void Session::Begin(GameHost&) {
 
 bool Session::HasEnd() const { return options_.frames >= 0 || replay_ || scripted_ || driver_; }
 
-glm::ivec2 Session::RecordedSize() const { return replay_ ? glm::ivec2(replay_->width, replay_->height) : glm::ivec2(0); }
+glm::ivec2 Session::RecordedSize() const {
+    return replay_ ? glm::ivec2(replay_->width, replay_->height) : glm::ivec2(0);
+}
 
 bool Session::BeginFrame(GameHost& host, float& dt) {
     if (failed_) return false;

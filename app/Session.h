@@ -38,7 +38,7 @@ public:
     // Feeds the coming frame's input (replay or script) and may change its dt (a replay's own);
     // false once the run is over (frame limit, replay or script finished, a check failed).
     bool BeginFrame(GameHost& host, float& dt);
-    void EndFrame(float dt);  // the frame has ticked
+    void EndFrame(float dt);             // the frame has ticked
     InputFeed& feed() { return feed_; }  // where live input goes
 
     // ---- Other drivers ----
@@ -55,8 +55,8 @@ public:
     // ---- Queries ----
     bool Replaying() const { return replay_.has_value(); }  // live input is ignored
     bool Scripted() const { return scripted_; }
-    bool HasEnd() const;                  // the run stops by itself (frames, replay, script, driver)
-    glm::ivec2 RecordedSize() const;      // a replay's screen size (0 without a replay)
+    bool HasEnd() const;              // the run stops by itself (frames, replay, script, driver)
+    glm::ivec2 RecordedSize() const;  // a replay's screen size (0 without a replay)
     long FramesRun() const { return frames_; }
     ScriptRunner& script() { return script_; }
 

@@ -83,8 +83,9 @@ public:
         if (!window_) {
             std::fprintf(stderr, "twofold: %s\n", error.c_str());
             if (!offscreen)
-                std::fprintf(stderr, "twofold: without a display, use --offscreen (pictures with --screenshot) or "
-                                     "--headless (no picture at all)\n");
+                std::fprintf(stderr,
+                             "twofold: without a display, use --offscreen (pictures with --screenshot) or "
+                             "--headless (no picture at all)\n");
             return 1;
         }
         renderer_ = std::make_unique<tf::GlesRenderer>();
@@ -199,7 +200,9 @@ private:
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
+                const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                                   : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                         : -1;
                 if (button < 0) break;
                 const tf::Vector2 p = ToEngine(float(e.button.x), float(e.button.y));
                 feed.Pointer(p.x, p.y);

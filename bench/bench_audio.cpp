@@ -27,8 +27,11 @@ struct Scene {
     Scene() {
         music = Synth::Clip(8.0f);
         for (int i = 0; i < 32; ++i)
-            Synth::Add(music, {.wave = Wave::Saw, .freq = Synth::Note(float(i % 12) - 12), .start = 0.25f * float(i),
-                               .length = 0.2f, .lowpass = 1200});
+            Synth::Add(music, {.wave = Wave::Saw,
+                               .freq = Synth::Note(float(i % 12) - 12),
+                               .start = 0.25f * float(i),
+                               .length = 0.2f,
+                               .lowpass = 1200});
         for (int i = 0; i < 6; ++i) {
             SoundClip c = Synth::Clip(0.4f);
             Synth::Add(c, {.wave = Wave(i % 5), .freq = 200.0f * float(i + 1), .length = 0.3f, .decay = 0.1f});

@@ -88,7 +88,8 @@ void RecordSite() {
     const int depth = backtrace(frames, 14) - 2;  // this function and the counter left out
     Site* hit = nullptr;
     for (int i = 0; i < gTableSize && !hit; ++i)
-        if (gTable[i].depth == depth && std::equal(frames + 2, frames + 2 + std::min(depth, 12), gTable[i].frames)) hit = &gTable[i];
+        if (gTable[i].depth == depth && std::equal(frames + 2, frames + 2 + std::min(depth, 12), gTable[i].frames))
+            hit = &gTable[i];
     if (!hit && gTableSize < 128) {
         hit = &gTable[gTableSize++];
         hit->depth = std::min(depth, 12);
@@ -108,7 +109,6 @@ void PrintSites() {
 }
 
 }  // namespace
-
 
 namespace {
 

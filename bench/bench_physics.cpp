@@ -34,7 +34,6 @@ void* BulletAlloc(size_t size) {
 void BulletFree(void* p) { std::free(p); }
 }  // namespace
 
-
 namespace tf {
 namespace {
 
@@ -120,8 +119,7 @@ public:
     explicit ClockStop(StepClock& c) : clock_(c) {}
     void Run(Phase phase, float) override {
         if (phase == Phase::FixedStep)
-            clock_.seconds +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - clock_.started).count();
+            clock_.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - clock_.started).count();
     }
 
 private:

@@ -28,11 +28,11 @@
 #include "engine/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
-#include "scenes/DemoScene.h"
 #include "render/GlesRenderer.h"
-#include "scenes/SampleScene.h"
 #include "render/SceneRenderer.h"
 #include "render/Window.h"
+#include "scenes/DemoScene.h"
+#include "scenes/SampleScene.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ struct Context {
 };
 
 tf::DemoOptions WorstCase() {
-    return {.crowd = 50, .enemies = 50, .platePerCharacter = true, .confetti = 300, .time = 1.3f,
-            .viewport = {540, 960}};
+    return {
+        .crowd = 50, .enemies = 50, .platePerCharacter = true, .confetti = 300, .time = 1.3f, .viewport = {540, 960}};
 }
 
 void Report(benchmark::State& state, const tf::RenderStats& s) {

@@ -11,7 +11,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
-
 namespace tf {
 namespace {
 
@@ -21,7 +20,9 @@ public:
     float speed = 90;
     Ref<Transform> target;
     void Update() override { transform().Rotate(Vector3(0, 1, 0), speed * Time::deltaTime); }
-    static void Reflect(TypeBuilder<Spinner>& t) { t.Field("speed", &Spinner::speed).Field("target", &Spinner::target); }
+    static void Reflect(TypeBuilder<Spinner>& t) {
+        t.Field("speed", &Spinner::speed).Field("target", &Spinner::target);
+    }
 };
 
 class Waiter : public Behaviour {

@@ -22,7 +22,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenModule.h"
 
-
 namespace {
 
 using namespace tf;

@@ -9,9 +9,9 @@
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/motion/AnimatorControllerLoader.h"
 #include "engine/motion/Camera.h"
+#include "engine/motion/MotionModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/tween/TweenModule.h"
-#include "engine/motion/MotionModule.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiModule.h"
 

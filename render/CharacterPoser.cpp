@@ -60,9 +60,8 @@ const vec4 kGold{1.0f, 0.78f, 0.16f, 1};
 // ---- names -------------------------------------------------------------------------------------
 
 CharacterClip CharacterPoser::ClipFromName(std::string_view clip) {
-    static constexpr std::string_view kNames[] = {"stand", "run",     "punch", "fall_down", "dead",
-                                                  "cheer", "chicken", "idle",  "victory",   "hit",
-                                                  "spin",  "open",    "bounce"};
+    static constexpr std::string_view kNames[] = {"stand", "run",     "punch", "fall_down", "dead", "cheer", "chicken",
+                                                  "idle",  "victory", "hit",   "spin",      "open", "bounce"};
     static_assert(std::size(kNames) == size_t(CharacterClip::Count));
     for (size_t i = 0; i < std::size(kNames); ++i)
         if (kNames[i] == clip) return CharacterClip(i);
@@ -157,8 +156,8 @@ CharacterPose CharacterPoser::PoseOf(CharacterClip clip, float t, float variety)
             const bool dead = clip == CharacterClip::Dead;
             const float fallEnd = dead ? 0.45f : 0.55f;
             const float k = Span(t, 0.0f, fallEnd);
-            const float settle = t > fallEnd ? std::sin((t - fallEnd) / (1 - fallEnd) * kPi * 2) *
-                                                   0.08f * (1 - (t - fallEnd) / (1 - fallEnd))
+            const float settle = t > fallEnd ? std::sin((t - fallEnd) / (1 - fallEnd) * kPi * 2) * 0.08f *
+                                                   (1 - (t - fallEnd) / (1 - fallEnd))
                                              : 0.0f;
             p.tipPitch = -1.5f * k + settle;
             p.lift = 0.2f * std::sin(kPi * Clamp01(t / fallEnd)) * (1 - k) + 0.22f * k;
@@ -382,8 +381,8 @@ int CharacterPoser::Emit(RenderFrame& frame, const mat4& objectToWorld, const ve
                 add(MeshKind::Cylinder, S(T(head, {0, 0.245f, 0}), {0.36f, 0.05f, 0.36f}), kGold);
                 for (int k = 0; k < 4; ++k) {
                     const float a = float(k) * kPi * 0.5f + kPi * 0.25f;
-                    add(MeshKind::Cone, S(T(head, {0.13f * std::sin(a), 0.35f, 0.13f * std::cos(a)}), {0.11f, 0.16f, 0.11f}),
-                        kGold);
+                    add(MeshKind::Cone,
+                        S(T(head, {0.13f * std::sin(a), 0.35f, 0.13f * std::cos(a)}), {0.11f, 0.16f, 0.11f}), kGold);
                 }
             }
             break;

@@ -22,7 +22,19 @@ namespace tf {
 
 // The clips a character can play (the animator's procedural clip names).
 enum class CharacterClip : uint8_t {
-    Stand, Run, Punch, FallDown, Dead, Cheer, Chicken, Idle, Victory, Hit, Spin, Open, Bounce,
+    Stand,
+    Run,
+    Punch,
+    FallDown,
+    Dead,
+    Cheer,
+    Chicken,
+    Idle,
+    Victory,
+    Hit,
+    Spin,
+    Open,
+    Bounce,
     Count
 };
 
@@ -38,26 +50,26 @@ enum class CharacterStyle : uint8_t {
 // Joint values of one pose. Angles in radians; positive pitch leans or swings forward (+Z).
 struct CharacterPose {
     // ---- whole body ----
-    float lift = 0;        // hop height above the ground
-    float yaw = 0;         // turn about the up axis (spins)
-    float tipPitch = 0;    // tipping about the feet: forward positive, backward negative (falls)
-    float tipRoll = 0;     // tipping sideways about the feet, to the right positive
-    float squash = 1;      // height factor (volume kept): below 1 crouches, above 1 stretches
+    float lift = 0;      // hop height above the ground
+    float yaw = 0;       // turn about the up axis (spins)
+    float tipPitch = 0;  // tipping about the feet: forward positive, backward negative (falls)
+    float tipRoll = 0;   // tipping sideways about the feet, to the right positive
+    float squash = 1;    // height factor (volume kept): below 1 crouches, above 1 stretches
     // ---- body ----
-    float hipBob = 0;      // body height over the legs
-    float lean = 0;        // body pitch at the hips
-    float twist = 0;       // body turn at the hips
+    float hipBob = 0;  // body height over the legs
+    float lean = 0;    // body pitch at the hips
+    float twist = 0;   // body turn at the hips
     // ---- limbs ----
-    float legL = 0, legR = 0;          // leg swing at the hip
-    float legSpread = 0;               // both legs outward
-    float armL = 0, armR = 0;          // arm swing at the shoulder (pi/2 points straight ahead)
+    float legL = 0, legR = 0;                // leg swing at the hip
+    float legSpread = 0;                     // both legs outward
+    float armL = 0, armR = 0;                // arm swing at the shoulder (pi/2 points straight ahead)
     float armOutL = 0.12f, armOutR = 0.12f;  // arm raised sideways (pi points straight up)
-    float reachL = 1, reachR = 1;      // arm length factor (a punch stretches the arm)
+    float reachL = 1, reachR = 1;            // arm length factor (a punch stretches the arm)
     // ---- head ----
-    float headPitch = 0;   // nod down positive
-    float headYaw = 0;     // look to the right positive
+    float headPitch = 0;  // nod down positive
+    float headYaw = 0;    // look to the right positive
     float headRoll = 0;
-    float eyesOpen = 1;    // 0 = shut (knocked out), above 1 = wide (scared)
+    float eyesOpen = 1;  // 0 = shut (knocked out), above 1 = wide (scared)
 };
 
 // A piece worn on the character (a WornArt look) in its colour.
@@ -69,9 +81,9 @@ struct WornDraw {
 class CharacterPoser {
 public:
     // ---- names ----
-    static CharacterClip ClipFromName(std::string_view clip);    // unknown names stand
-    static CharacterStyle StyleFromName(std::string_view style); // "runner", "enemy", "boss", "attacker"
-    static bool Loops(CharacterClip clip);  // run cycles and other repeating clips
+    static CharacterClip ClipFromName(std::string_view clip);     // unknown names stand
+    static CharacterStyle StyleFromName(std::string_view style);  // "runner", "enemy", "boss", "attacker"
+    static bool Loops(CharacterClip clip);                        // run cycles and other repeating clips
 
     // ---- posing ----
     // The pose of clip at normalised time t (0..1; looping clips repeat each unit). variety (0..1)
@@ -84,9 +96,8 @@ public:
     // Adds the character's primitives to frame, placed by objectToWorld (feet at its origin), in
     // colour, plus a soft shadow on the ground under it. Returns the number of meshes added.
     // Worn pieces follow the pose; a hat (or a hood) takes the place of the style's headgear.
-    static int Emit(RenderFrame& frame, const glm::mat4& objectToWorld, const glm::vec4& colour,
-                    CharacterStyle style, const CharacterPose& pose, float emissive = 0,
-                    std::span<const WornDraw> wear = {});
+    static int Emit(RenderFrame& frame, const glm::mat4& objectToWorld, const glm::vec4& colour, CharacterStyle style,
+                    const CharacterPose& pose, float emissive = 0, std::span<const WornDraw> wear = {});
     static int PartCount(CharacterStyle style);  // meshes Emit adds for a style
 };
 

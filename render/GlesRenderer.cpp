@@ -128,9 +128,11 @@ bool GlesRenderer::Init(const RendererDesc& desc, std::string* error) {
     glBindVertexArray(trailVao_);
     glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TrailVertex), reinterpret_cast<void*>(offsetof(TrailVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TrailVertex),
+                          reinterpret_cast<void*>(offsetof(TrailVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(TrailVertex), reinterpret_cast<void*>(offsetof(TrailVertex, colour)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(TrailVertex),
+                          reinterpret_cast<void*>(offsetof(TrailVertex, colour)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, trailIbo_);
 
     // UI: a fixed index buffer of quads; vertex pointers are set per batch.
@@ -268,9 +270,11 @@ void GlesRenderer::BuildMeshes() {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
                      GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glGenBuffers(1, &m.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
@@ -377,7 +381,8 @@ void GlesRenderer::PrepareMeshes(const RenderFrame& frame) {
         const MeshInstance& m = frame.meshes[blendOrder_[j].second];
         write(m, instances_[blendBase_ + j]);
         const int key = keyOf(m);
-        if (!blendGroups_.empty() && int(blendGroups_.back().mesh) * 2 + (blendGroups_.back().mirrored ? 1 : 0) == key) {
+        if (!blendGroups_.empty() &&
+            int(blendGroups_.back().mesh) * 2 + (blendGroups_.back().mirrored ? 1 : 0) == key) {
             ++blendGroups_.back().count;
         } else {
             blendGroups_.push_back({m.mesh, (key & 1) != 0, uint32_t(j), 1});
@@ -397,7 +402,8 @@ void GlesRenderer::PrepareShadows(const RenderFrame& frame) {
         const float footprint = 0.5f * std::max(glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[2])));
         // Higher things cast larger, fainter blobs.
         const float lift = std::clamp(height / 6.0f, 0.0f, 1.0f);
-        shadowData_.push_back({glm::vec4(p.x, ground, p.z, footprint * (1.25f + 0.5f * lift)), 0.42f * (1 - 0.7f * lift)});
+        shadowData_.push_back(
+            {glm::vec4(p.x, ground, p.z, footprint * (1.25f + 0.5f * lift)), 0.42f * (1 - 0.7f * lift)});
     }
     for (const BlobShadow& s : frame.shadows)
         shadowData_.push_back({glm::vec4(s.position + glm::vec3(0, 0.015f, 0), s.radius), s.opacity});
@@ -527,13 +533,16 @@ void GlesRenderer::DrawGroups(const std::vector<DrawGroup>& groups, size_t insta
         const size_t base = (instanceBase + g.first) * sizeof(InstanceData);
         for (GLuint c = 0; c < 4; ++c) {
             glEnableVertexAttribArray(2 + c);
-            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
+            glVertexAttribPointer(
+                2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<const void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
         }
         glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(InstanceData, colour)));
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(InstanceData, colour)));
         glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(base + offsetof(InstanceData, params)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(InstanceData, params)));
         // The view mirrors the +Z-forward world, so unmirrored meshes show their faces clockwise.
         glFrontFace(g.mirrored != flipY_ ? GL_CCW : GL_CW);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(g.count));
@@ -608,7 +617,8 @@ void GlesRenderer::Submit() {
     }
 
     if (!trailIndices_.empty()) {
-        Upload(trailVbo_, GL_ARRAY_BUFFER, trailVertices_.data(), trailVertices_.size() * sizeof(TrailVertex), &trailCap_);
+        Upload(trailVbo_, GL_ARRAY_BUFFER, trailVertices_.data(), trailVertices_.size() * sizeof(TrailVertex),
+               &trailCap_);
         glBindVertexArray(trailVao_);
         Upload(trailIbo_, GL_ELEMENT_ARRAY_BUFFER, trailIndices_.data(), trailIndices_.size() * sizeof(uint32_t),
                &trailIndexCap_);

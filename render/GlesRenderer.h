@@ -47,9 +47,9 @@ public:
     bool Ready() const { return ready_; }
 
     // ---- drawing ----
-    void Render(const RenderFrame& frame);  // Prepare + Submit
-    void Prepare(const RenderFrame& frame); // CPU side of a frame; keeps no reference to it
-    void Submit();                          // GL side of the last prepared frame
+    void Render(const RenderFrame& frame);   // Prepare + Submit
+    void Prepare(const RenderFrame& frame);  // CPU side of a frame; keeps no reference to it
+    void Submit();                           // GL side of the last prepared frame
     const RenderStats& Stats() const { return stats_; }
 
     // ---- queries ----
@@ -94,8 +94,8 @@ private:
     void PrepareUi(const RenderFrame& frame);
     void DrawGroups(const std::vector<DrawGroup>& groups, size_t instanceBase);
     void SetFrameUniforms(const ShaderProgram& p) const;
-    void UseLit();                        // the lit shader with this frame's light
-    void PaintWornIcons();                // the atlas' "worn:" cells, drawn from the looks' meshes
+    void UseLit();          // the lit shader with this frame's light
+    void PaintWornIcons();  // the atlas' "worn:" cells, drawn from the looks' meshes
     static void Upload(GLuint buffer, GLenum target, const void* data, size_t bytes, size_t* capacity);
 
     bool ready_ = false;
@@ -116,7 +116,7 @@ private:
     std::array<glm::vec4, 4> lightPos_{};
     std::array<glm::vec3, 4> lightColour_{};
     int lightCount_ = 0;
-    std::vector<InstanceData> instances_;   // opaque groups first, then blended ones
+    std::vector<InstanceData> instances_;  // opaque groups first, then blended ones
     std::vector<DrawGroup> opaqueGroups_, blendGroups_;
     size_t blendBase_ = 0;
     std::vector<std::pair<float, uint32_t>> blendOrder_;

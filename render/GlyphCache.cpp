@@ -188,7 +188,8 @@ Glyph GlyphCache::Rasterise(int bucket, uint32_t codepoint) {
     int x0 = s->w, x1 = -1, y0 = s->h, y1 = -1;
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x)
-            if (alphaAt(x, y) > 0) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            if (alphaAt(x, y) > 0)
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     if (x1 < 0) {
         SDL_UnlockSurface(s);
         SDL_FreeSurface(s);

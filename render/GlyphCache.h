@@ -55,10 +55,10 @@ public:
     const Glyph& Get(int bucket, uint32_t codepoint);
     float Kerning(int bucket, uint32_t previous, uint32_t codepoint) const;
 
-    void BeginFrame();             // starts over if the atlas filled up during the last frame
-    void Upload();                 // sends glyphs added since the last call to the texture
+    void BeginFrame();  // starts over if the atlas filled up during the last frame
+    void Upload();      // sends glyphs added since the last call to the texture
     GLuint Texture() const { return texture_; }
-    int TakeNewGlyphCount();       // glyphs rasterised since the last call
+    int TakeNewGlyphCount();  // glyphs rasterised since the last call
     const std::vector<uint8_t>& AtlasPixels() const { return pixels_; }
 
 private:

@@ -38,9 +38,9 @@ static void Lathe(MeshData& m, const Ring* rings, int ringCount, int segments,
             const float a = 2 * kPi * float(s) / float(segments);
             const float c = std::cos(a), sn = std::sin(a);
             const Ring& ring = rings[r];
-            m.vertices.push_back({{ring.radius * c, ring.y, ring.radius * sn},
-                                  glm::normalize(glm::vec3(ring.normalRadial * c, ring.normalY,
-                                                           ring.normalRadial * sn))});
+            m.vertices.push_back(
+                {{ring.radius * c, ring.y, ring.radius * sn},
+                 glm::normalize(glm::vec3(ring.normalRadial * c, ring.normalY, ring.normalRadial * sn))});
         }
     }
     const int stride = segments + 1;

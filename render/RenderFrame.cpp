@@ -95,8 +95,8 @@ void UiDrawList::Sprite(std::string_view name, glm::vec2 pos, glm::vec2 size, co
     strings.append(name);
 }
 
-void UiDrawList::Text(std::string_view text, glm::vec2 pos, glm::vec2 size, float fontSize,
-                      const glm::vec4& colour, const TextStyle& style) {
+void UiDrawList::Text(std::string_view text, glm::vec2 pos, glm::vec2 size, float fontSize, const glm::vec4& colour,
+                      const TextStyle& style) {
     UiCommand& c = commands.emplace_back();
     c.kind = UiKind::Text;
     c.pos = pos;
@@ -140,8 +140,7 @@ void RenderFrame::Clear() {
     ui.Clear();
 }
 
-MeshInstance& RenderFrame::AddMesh(MeshKind mesh, const glm::mat4& model, const glm::vec4& colour,
-                                   uint32_t flags) {
+MeshInstance& RenderFrame::AddMesh(MeshKind mesh, const glm::mat4& model, const glm::vec4& colour, uint32_t flags) {
     MeshInstance& m = meshes.emplace_back();
     m.mesh = mesh;
     m.model = model;

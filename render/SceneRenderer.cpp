@@ -184,8 +184,9 @@ void SceneRenderer::ExtractMeshes(World& world, RenderFrame& frame) {
                     pose = CharacterPoser::PoseOf(CharacterPoser::ClipFromName(anim->CurrentClip()),
                                                   anim->NormalizedTime(), variety);
                     if (anim->IsInTransition() && anim->BlendWeight() < 1) {
-                        const CharacterPose from = CharacterPoser::PoseOf(
-                            CharacterPoser::ClipFromName(anim->PreviousClip()), anim->PreviousNormalizedTime(), variety);
+                        const CharacterPose from =
+                            CharacterPoser::PoseOf(CharacterPoser::ClipFromName(anim->PreviousClip()),
+                                                   anim->PreviousNormalizedTime(), variety);
                         pose = CharacterPoser::Blend(from, pose, anim->BlendWeight());
                     }
                 } else {
@@ -298,7 +299,8 @@ void SceneRenderer::ExtractUi(World& world, RenderFrame& frame, glm::ivec2 viewp
             ++stats_.worldItems;
         } else {
             for (const Graphic* g : canvas->graphics())
-                if (g->isActiveAndEnabled()) AddGraphic(*g, frame.ui, toScreen, g->WorldScale() * screenScale.y, false, false);
+                if (g->isActiveAndEnabled())
+                    AddGraphic(*g, frame.ui, toScreen, g->WorldScale() * screenScale.y, false, false);
         }
     }
 }
@@ -306,16 +308,19 @@ void SceneRenderer::ExtractUi(World& world, RenderFrame& frame, glm::ivec2 viewp
 bool SceneRenderer::KnownSprite(std::string_view name) {
     for (std::string_view n : SpriteArt::Names())
         if (n == name) return true;
-    if (name.starts_with(WornArt::kIconPrefix) && WornArt::SlotOf(name.substr(WornArt::kIconPrefix.size())) != WornSlot::None)
+    if (name.starts_with(WornArt::kIconPrefix) &&
+        WornArt::SlotOf(name.substr(WornArt::kIconPrefix.size())) != WornSlot::None)
         return true;
     if (std::find(warnedSprites_.begin(), warnedSprites_.end(), name) == warnedSprites_.end()) {
         warnedSprites_.emplace_back(name);
         Log::Warning("render: no picture named '" + std::string(name) + "'; drawing a plain rectangle (pictures: " +
                      [] {
                          std::string all;
-                         for (std::string_view n : SpriteArt::Names()) all += (all.empty() ? "" : ", ") + std::string(n);
+                         for (std::string_view n : SpriteArt::Names())
+                             all += (all.empty() ? "" : ", ") + std::string(n);
                          return all;
-                     }() + ")");
+                     }() +
+                     ")");
     }
     return false;
 }

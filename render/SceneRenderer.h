@@ -44,14 +44,14 @@ class World;
 
 // What the last Extract found.
 struct SceneStats {
-    int meshes = 0;        // plain mesh renderers drawn
-    int characters = 0;    // skinned renderers drawn as characters
+    int meshes = 0;      // plain mesh renderers drawn
+    int characters = 0;  // skinned renderers drawn as characters
     int particles = 0;
     int trails = 0;
-    int lights = 0;        // point lights passed on (the renderer uses four)
-    int canvases = 0;      // canvases drawn (screen and world)
-    int graphics = 0;      // images and texts drawn
-    int worldItems = 0;    // world-space canvases placed in the scene
+    int lights = 0;      // point lights passed on (the renderer uses four)
+    int canvases = 0;    // canvases drawn (screen and world)
+    int graphics = 0;    // images and texts drawn
+    int worldItems = 0;  // world-space canvases placed in the scene
     bool hasCamera = false;
 };
 

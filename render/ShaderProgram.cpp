@@ -38,8 +38,7 @@ GLint ShaderProgram::Uniform(const char* name) const {
     return location;
 }
 
-bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
-                          std::string* error) {
+bool ShaderProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error) {
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name, error);
     if (!vs) return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name, error);

@@ -3,12 +3,12 @@
 namespace tf::shaders {
 
 // Fog shared by the 3D programs: eased so the near scene stays crisp and the far one melts away.
-#define TF_FOG_GLSL                                                             \
-    "uniform vec3 uFogColour;\n"                                                \
-    "uniform vec2 uFog;\n"                                                      \
-    "float FogAmount(float dist) {\n"                                           \
+#define TF_FOG_GLSL                                                                 \
+    "uniform vec3 uFogColour;\n"                                                    \
+    "uniform vec2 uFog;\n"                                                          \
+    "float FogAmount(float dist) {\n"                                               \
     "  float f = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);\n" \
-    "  return f * (2.0 - f);\n"                                                 \
+    "  return f * (2.0 - f);\n"                                                     \
     "}\n"
 
 const char* const kLitVertex = R"(#version 300 es

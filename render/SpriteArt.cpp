@@ -87,7 +87,8 @@ template <class Lock>
 void ChestBody(SpriteCanvas& c, const Lock& drawLock) {
     auto body = RoundRect({0.5f, 0.66f}, {0.36f, 0.19f}, 0.04f);
     Outlined(c, body, 0x5A2A0E, Down(body, 0xC8743A, 0x8E4A1F), 0.02f);
-    for (float y : {0.62f, 0.72f}) c.Fill(Segment({0.17f, y}, {0.83f, y}, 0.006f), Paint::Solid(Hex(0x7A3D17)), 0, 0.7f);
+    for (float y : {0.62f, 0.72f})
+        c.Fill(Segment({0.17f, y}, {0.83f, y}, 0.006f), Paint::Solid(Hex(0x7A3D17)), 0, 0.7f);
     for (float x : {0.26f, 0.74f}) {
         auto band = RoundRect({x, 0.66f}, {0.045f, 0.19f}, 0.015f);
         Outlined(c, band, 0x9C5200, Down(band, 0xFFD54A, 0xE09000), 0.012f);
@@ -134,8 +135,8 @@ void ChestOpen(SpriteCanvas& c) {
     auto inside = RoundRect({0.5f, 0.46f}, {0.355f, 0.05f}, 0.02f);
     c.Fill(inside, Paint::Solid(Hex(0x3E1A08)));
     // A heap of coins spilling over the rim.
-    const std::array<vec2, 7> coins{{{0.3f, 0.45f}, {0.42f, 0.42f}, {0.55f, 0.41f}, {0.68f, 0.44f},
-                                      {0.36f, 0.38f}, {0.5f, 0.35f}, {0.62f, 0.38f}}};
+    const std::array<vec2, 7> coins{
+        {{0.3f, 0.45f}, {0.42f, 0.42f}, {0.55f, 0.41f}, {0.68f, 0.44f}, {0.36f, 0.38f}, {0.5f, 0.35f}, {0.62f, 0.38f}}};
     for (vec2 p : coins) {
         auto coin = Circle(p, 0.065f);
         Outlined(c, coin, 0x9C5200, Down(coin, 0xFFE27A, 0xF0A000), 0.012f);
@@ -171,8 +172,7 @@ void Hand(SpriteCanvas& c) {
     c.Fill(Rotate(Segment({0.38f, 0.62f}, {0.44f, 0.68f}, 0.009f), pivot, tilt), crease);
     c.Fill(Rotate(RoundRect({0.40f, 0.11f}, {0.035f, 0.03f}, 0.03f), pivot, tilt), Paint::Solid(Hex(0xFFF4EA)), 0,
            0.8f);  // fingernail
-    c.Fill(Rotate(Segment({0.37f, 0.18f}, {0.37f, 0.36f}, 0.014f), pivot, tilt), Paint::Solid(Hex(0xFFFFFF)), 0,
-           0.55f);
+    c.Fill(Rotate(Segment({0.37f, 0.18f}, {0.37f, 0.36f}, 0.014f), pivot, tilt), Paint::Solid(Hex(0xFFFFFF)), 0, 0.55f);
     c.Fill(Rotate(Segment({0.38f, 0.86f}, {0.72f, 0.86f}, 0.01f), pivot, tilt), Paint::Solid(Hex(0xFFFFFF)), 0, 0.5f);
 }
 
@@ -223,21 +223,24 @@ void StarPicture(SpriteCanvas& c) {
 }
 
 void Lock(SpriteCanvas& c) {
-    auto shackle = Intersect(Subtract(RoundRect({0.5f, 0.36f}, {0.2f, 0.24f}, 0.2f), RoundRect({0.5f, 0.38f}, {0.11f, 0.16f}, 0.11f)),
-                             RoundRect({0.5f, 0.3f}, {0.3f, 0.22f}, 0));
+    auto shackle = Intersect(
+        Subtract(RoundRect({0.5f, 0.36f}, {0.2f, 0.24f}, 0.2f), RoundRect({0.5f, 0.38f}, {0.11f, 0.16f}, 0.11f)),
+        RoundRect({0.5f, 0.3f}, {0.3f, 0.22f}, 0));
     auto body = RoundRect({0.5f, 0.66f}, {0.28f, 0.21f}, 0.07f);
     DropShadow(c, Union(shackle, body));
     Outlined(c, shackle, 0x4A5566, Paint::Linear(Hex(0xF2F5FA), Hex(0x9AA6B8), {0.3f, 0}, {0.7f, 0}), 0.02f);
     Outlined(c, body, 0x9C5200, Down(body, 0xFFD54A, 0xF09800), 0.02f);
     c.Fill(RoundRect({0.5f, 0.52f}, {0.26f, 0.03f}, 0.02f), Paint::Solid(Hex(0xFFF0A8)), 0, 0.6f);
-    c.Fill(Union(Circle({0.5f, 0.63f}, 0.05f), Polygon({{0.47f, 0.64f}, {0.53f, 0.64f}, {0.55f, 0.76f}, {0.45f, 0.76f}}, 0.01f)),
+    c.Fill(Union(Circle({0.5f, 0.63f}, 0.05f),
+                 Polygon({{0.47f, 0.64f}, {0.53f, 0.64f}, {0.55f, 0.76f}, {0.45f, 0.76f}}, 0.01f)),
            Paint::Solid(Hex(0x6A3600)));
 }
 
 void Piggy(SpriteCanvas& c) {
     auto body = Ellipse({0.48f, 0.56f}, {0.34f, 0.26f});
-    auto legs = Union(Union(RoundRect({0.32f, 0.8f}, {0.055f, 0.08f}, 0.03f), RoundRect({0.62f, 0.8f}, {0.055f, 0.08f}, 0.03f)),
-                      RoundRect({0.46f, 0.8f}, {0.045f, 0.07f}, 0.03f));
+    auto legs =
+        Union(Union(RoundRect({0.32f, 0.8f}, {0.055f, 0.08f}, 0.03f), RoundRect({0.62f, 0.8f}, {0.055f, 0.08f}, 0.03f)),
+              RoundRect({0.46f, 0.8f}, {0.045f, 0.07f}, 0.03f));
     auto ear = Polygon({{0.56f, 0.36f}, {0.62f, 0.2f}, {0.7f, 0.38f}}, 0.02f);
     auto snout = Ellipse({0.82f, 0.58f}, {0.075f, 0.095f});
     auto whole = Union(Union(body, legs), Union(ear, snout));
@@ -289,8 +292,11 @@ void WhiteIcon(SpriteCanvas& c, const S& s) {
 }
 
 void Arrow(SpriteCanvas& c) {
-    WhiteIcon(c, Polygon({{0.14f, 0.4f}, {0.52f, 0.4f}, {0.52f, 0.2f}, {0.88f, 0.5f}, {0.52f, 0.8f}, {0.52f, 0.6f}, {0.14f, 0.6f}},
-                         0.035f));
+    WhiteIcon(
+        c,
+        Polygon(
+            {{0.14f, 0.4f}, {0.52f, 0.4f}, {0.52f, 0.2f}, {0.88f, 0.5f}, {0.52f, 0.8f}, {0.52f, 0.6f}, {0.14f, 0.6f}},
+            0.035f));
 }
 
 void Check(SpriteCanvas& c) {
@@ -324,8 +330,17 @@ void Hat(SpriteCanvas& c) {
 }
 
 void Shirt(SpriteCanvas& c) {
-    auto shirt = Subtract(Polygon({{0.36f, 0.16f}, {0.64f, 0.16f}, {0.84f, 0.25f}, {0.95f, 0.45f}, {0.8f, 0.52f}, {0.76f, 0.46f},
-                                   {0.76f, 0.86f}, {0.24f, 0.86f}, {0.24f, 0.46f}, {0.2f, 0.52f}, {0.05f, 0.45f},
+    auto shirt = Subtract(Polygon({{0.36f, 0.16f},
+                                   {0.64f, 0.16f},
+                                   {0.84f, 0.25f},
+                                   {0.95f, 0.45f},
+                                   {0.8f, 0.52f},
+                                   {0.76f, 0.46f},
+                                   {0.76f, 0.86f},
+                                   {0.24f, 0.86f},
+                                   {0.24f, 0.46f},
+                                   {0.2f, 0.52f},
+                                   {0.05f, 0.45f},
                                    {0.16f, 0.25f}},
                                   0.025f),
                           Circle({0.5f, 0.12f}, 0.1f));
@@ -340,18 +355,27 @@ void Shirt(SpriteCanvas& c) {
 }
 
 void Shoes(SpriteCanvas& c) {
-    auto upper = Polygon({{0.12f, 0.66f}, {0.14f, 0.34f}, {0.3f, 0.3f}, {0.4f, 0.44f}, {0.62f, 0.5f}, {0.84f, 0.56f},
-                          {0.92f, 0.66f}, {0.9f, 0.72f}, {0.12f, 0.72f}},
+    auto upper = Polygon({{0.12f, 0.66f},
+                          {0.14f, 0.34f},
+                          {0.3f, 0.3f},
+                          {0.4f, 0.44f},
+                          {0.62f, 0.5f},
+                          {0.84f, 0.56f},
+                          {0.92f, 0.66f},
+                          {0.9f, 0.72f},
+                          {0.12f, 0.72f}},
                          0.035f);
     auto sole = RoundRect({0.52f, 0.75f}, {0.42f, 0.055f}, 0.05f);
     DropShadow(c, Union(upper, sole));
     Outlined(c, upper, 0x0E6E48, Down(upper, 0x5BEAAE, 0x1FAF74), 0.02f);
-    c.Fill(Polygon({{0.3f, 0.62f}, {0.55f, 0.52f}, {0.66f, 0.54f}, {0.4f, 0.66f}}, 0.015f), Paint::Solid(Hex(0xFFFFFF)), 0,
+    c.Fill(Polygon({{0.3f, 0.62f}, {0.55f, 0.52f}, {0.66f, 0.54f}, {0.4f, 0.66f}}, 0.015f), Paint::Solid(Hex(0xFFFFFF)),
+           0,
            0.9f);  // stripe
     Outlined(c, sole, 0x6B7585, Down(sole, 0xFFFFFF, 0xD5DAE2), 0.018f);
     for (int i = 0; i < 3; ++i) {
         const float x = 0.33f + 0.07f * float(i);
-        c.Fill(Segment({x, 0.4f + 0.035f * float(i)}, {x + 0.05f, 0.43f + 0.035f * float(i)}, 0.013f), Paint::Solid(Hex(0xFFFFFF)));
+        c.Fill(Segment({x, 0.4f + 0.035f * float(i)}, {x + 0.05f, 0.43f + 0.035f * float(i)}, 0.013f),
+               Paint::Solid(Hex(0xFFFFFF)));
     }
     Gleam(c, {0.2f, 0.45f}, {0.02f, 0.07f}, 0.1f, 0.5f);
 }
@@ -369,9 +393,9 @@ void TrailPicture(SpriteCanvas& c) {
 }
 
 void Crown(SpriteCanvas& c) {
-    auto crown = Polygon({{0.16f, 0.36f}, {0.34f, 0.52f}, {0.5f, 0.26f}, {0.66f, 0.52f}, {0.84f, 0.36f}, {0.78f, 0.76f},
-                          {0.22f, 0.76f}},
-                         0.02f);
+    auto crown = Polygon(
+        {{0.16f, 0.36f}, {0.34f, 0.52f}, {0.5f, 0.26f}, {0.66f, 0.52f}, {0.84f, 0.36f}, {0.78f, 0.76f}, {0.22f, 0.76f}},
+        0.02f);
     DropShadow(c, crown);
     for (vec2 p : {vec2{0.16f, 0.34f}, vec2{0.5f, 0.23f}, vec2{0.84f, 0.34f}}) {
         Outlined(c, Circle(p, 0.045f), 0x9C5200, Paint::Solid(Hex(0xFFE066)), 0.016f);
@@ -392,7 +416,8 @@ void Glow(SpriteCanvas& c) {
 
 // A loudspeaker with two sound waves: the sound toggle.
 void Speaker(SpriteCanvas& c) {
-    auto body = Polygon({{0.14f, 0.38f}, {0.32f, 0.38f}, {0.54f, 0.2f}, {0.54f, 0.8f}, {0.32f, 0.62f}, {0.14f, 0.62f}}, 0.03f);
+    auto body =
+        Polygon({{0.14f, 0.38f}, {0.32f, 0.38f}, {0.54f, 0.2f}, {0.54f, 0.8f}, {0.32f, 0.62f}, {0.14f, 0.62f}}, 0.03f);
     auto right = RoundRect({0.8f, 0.5f}, {0.2f, 0.45f}, 0);
     auto wave1 = Intersect(Outline(Circle({0.5f, 0.5f}, 0.17f), 0.035f), right);
     auto wave2 = Intersect(Outline(Circle({0.5f, 0.5f}, 0.3f), 0.035f), right);
@@ -422,13 +447,13 @@ struct Entry {
 };
 
 constexpr std::array<Entry, 27> kPictures{{
-    {"coin", Coin},         {"key", Key},         {"chest", ChestClosed}, {"chest_open", ChestOpen},
-    {"hand", Hand},         {"gem", Gem},         {"heart", Heart},       {"star", StarPicture},
-    {"lock", Lock},         {"piggy_bank", Piggy}, {"gift", Gift},        {"arrow", Arrow},
-    {"check", Check},       {"hat", Hat},         {"shirt", Shirt},       {"shoes", Shoes},
-    {"trail", TrailPicture}, {"crown", Crown},    {"close", Close},       {"play", Play},
-    {"gear", Gear},         {"sparkle", Sparkle}, {"glow", Glow},         {"circle", CirclePicture},
-    {"speaker", Speaker},   {"note", Note},       {"slash", Slash},
+    {"coin", Coin},          {"key", Key},          {"chest", ChestClosed}, {"chest_open", ChestOpen},
+    {"hand", Hand},          {"gem", Gem},          {"heart", Heart},       {"star", StarPicture},
+    {"lock", Lock},          {"piggy_bank", Piggy}, {"gift", Gift},         {"arrow", Arrow},
+    {"check", Check},        {"hat", Hat},          {"shirt", Shirt},       {"shoes", Shoes},
+    {"trail", TrailPicture}, {"crown", Crown},      {"close", Close},       {"play", Play},
+    {"gear", Gear},          {"sparkle", Sparkle},  {"glow", Glow},         {"circle", CirclePicture},
+    {"speaker", Speaker},    {"note", Note},        {"slash", Slash},
 }};
 
 constexpr auto kNames = [] {

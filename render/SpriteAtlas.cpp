@@ -5,8 +5,8 @@
 #include <string>
 
 #include "render/SpriteArt.h"
-#include "render/WornArt.h"
 #include "render/SpriteCanvas.h"
+#include "render/WornArt.h"
 
 namespace tf {
 
@@ -15,7 +15,8 @@ namespace {
 const std::vector<std::string>& WornIconNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
-        for (std::string_view look : WornArt::Looks()) n.push_back(std::string(WornArt::kIconPrefix) + std::string(look));
+        for (std::string_view look : WornArt::Looks())
+            n.push_back(std::string(WornArt::kIconPrefix) + std::string(look));
         return n;
     }();
     return names;

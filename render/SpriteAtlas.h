@@ -11,13 +11,13 @@ namespace tf {
 
 class SpriteAtlas {
 public:
-    static constexpr int kCell = 256;     // pixels per picture (mipmaps serve smaller sizes)
+    static constexpr int kCell = 256;  // pixels per picture (mipmaps serve smaller sizes)
     static constexpr int kColumns = 8;
 
-    void Build();                          // draws every picture (a fraction of a second, once)
-    int Find(std::string_view name) const; // index of a picture, or -1
-    glm::vec4 Uv(int index) const;         // (u0, v0, u1, v1); v0 is the picture's top row
-    glm::ivec4 Cell(int index) const;      // x, y (from the top row), width, height in pixels
+    void Build();                                         // draws every picture (a fraction of a second, once)
+    int Find(std::string_view name) const;                // index of a picture, or -1
+    glm::vec4 Uv(int index) const;                        // (u0, v0, u1, v1); v0 is the picture's top row
+    glm::ivec4 Cell(int index) const;                     // x, y (from the top row), width, height in pixels
     int FirstWornIcon() const { return firstWornIcon_; }  // cells from here on are worn looks
     int Count() const { return int(names_.size()); }
     std::string_view Name(int index) const { return names_[size_t(index)]; }

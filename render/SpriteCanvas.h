@@ -53,7 +53,9 @@ struct Shape {
     float operator()(glm::vec2 p) const { return sdf(p); }
 };
 template <class F>
-Shape<F> MakeShape(F f, Bounds b) { return Shape<F>{f, b}; }
+Shape<F> MakeShape(F f, Bounds b) {
+    return Shape<F>{f, b};
+}
 
 class SpriteCanvas {
 public:

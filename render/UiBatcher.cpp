@@ -68,8 +68,8 @@ void UiBatcher::Quad(const glm::vec2 corners[4], float depth, const glm::vec2 uv
     if (batches_.empty()) BeginPass(false);
     // Corners go bottom-left, bottom-right, top-right, top-left.
     for (int k = 0; k < 4; ++k) {
-        vertices_.push_back({glm::vec3(corners[k], depth), uvs[k], shape, k < 2 ? colourBottom : colourTop, outline,
-                             mode});
+        vertices_.push_back(
+            {glm::vec3(corners[k], depth), uvs[k], shape, k < 2 ? colourBottom : colourTop, outline, mode});
     }
     ++batches_.back().quadCount;
 }
@@ -131,8 +131,7 @@ void UiBatcher::AddShape(const UiCommand& c, const UiPlacement& p, bool circle) 
         Slice(c, p, centre, grow, cs, sn, UvMap{}, shape, Pack(c.outlineColour, p), {0, soft});
         return;
     }
-    Quad(corners, p.depth, local, shape, Pack(c.colour, p), Pack(c.colourTop, p), Pack(c.outlineColour, p),
-         {0, soft});
+    Quad(corners, p.depth, local, shape, Pack(c.colour, p), Pack(c.colourTop, p), Pack(c.outlineColour, p), {0, soft});
 }
 
 glm::vec2 UiBatcher::UvMap::At(glm::vec2 local) const {
@@ -151,7 +150,8 @@ void UiBatcher::Slice(const UiCommand& c, const UiPlacement& p, glm::vec2 centre
     const float start = glm::radians(c.radial.startDegrees);
     const float sweep = glm::radians(360.0f * amount) * (c.radial.clockwise ? -1.0f : 1.0f);
     const float corner = std::atan2(half.y, half.x);
-    const float corners[4] = {corner, glm::pi<float>() - corner, glm::pi<float>() + corner, glm::two_pi<float>() - corner};
+    const float corners[4] = {corner, glm::pi<float>() - corner, glm::pi<float>() + corner,
+                              glm::two_pi<float>() - corner};
     float cuts[24];  // at most one cut per corner within a turn, plus the ends
     int n = 0;
     cuts[n++] = 0;
@@ -171,9 +171,10 @@ void UiBatcher::Slice(const UiCommand& c, const UiPlacement& p, glm::vec2 centre
         return d * t;
     };
     auto vertex = [&](glm::vec2 local) {
-        const glm::vec4 colour = glm::mix(c.colour, c.colourTop, std::clamp((local.y + half.y) / (2 * half.y), 0.0f, 1.0f));
-        vertices_.push_back({glm::vec3(centre + Rotate(local, cs, sn), p.depth), uv.At(local), shape, Pack(colour, p),
-                             outline, mode});
+        const glm::vec4 colour =
+            glm::mix(c.colour, c.colourTop, std::clamp((local.y + half.y) / (2 * half.y), 0.0f, 1.0f));
+        vertices_.push_back(
+            {glm::vec3(centre + Rotate(local, cs, sn), p.depth), uv.At(local), shape, Pack(colour, p), outline, mode});
     };
     for (int i = 0; i + 1 < n; ++i) {
         if (cuts[i + 1] - cuts[i] < 1e-5f) continue;
@@ -229,7 +230,8 @@ glm::vec2 UiBatcher::MeasureText(std::string_view text, float fontSize) {
         prev = cp;
     }
     width = std::max(width, line);
-    return {width, (glyphs_.Ascent(bucket) - glyphs_.Descent(bucket) + float(lines - 1) * glyphs_.LineSkip(bucket)) * s};
+    return {width,
+            (glyphs_.Ascent(bucket) - glyphs_.Descent(bucket) + float(lines - 1) * glyphs_.LineSkip(bucket)) * s};
 }
 
 std::string_view UiBatcher::Wrap(std::string_view text, float px, float width) {
@@ -239,7 +241,7 @@ std::string_view UiBatcher::Wrap(std::string_view text, float px, float width) {
     float line = 0;        // width of the current line so far
     size_t lineStart = 0;  // in wrapped_
     size_t lastSpace = std::string::npos;
-    float atSpace = 0;     // line width up to the last space
+    float atSpace = 0;  // line width up to the last space
     uint32_t prev = 0;
     for (size_t i = 0; i < text.size();) {
         const size_t from = i;
@@ -294,7 +296,9 @@ void UiBatcher::AddText(const UiCommand& c, std::string_view text, const UiPlace
     }
     if (c.keepInside.z > c.keepInside.x) {
         // Shrink about the point the alignment holds still, until the block stays within bounds.
-        const float ax = c.alignX == TextAlign::Start ? lo.x : c.alignX == TextAlign::End ? lo.x + size.x : lo.x + size.x * 0.5f;
+        const float ax = c.alignX == TextAlign::Start ? lo.x
+                         : c.alignX == TextAlign::End ? lo.x + size.x
+                                                      : lo.x + size.x * 0.5f;
         const float left = c.alignX == TextAlign::Start ? lo.x
                            : c.alignX == TextAlign::End ? lo.x + size.x - extent.x
                                                         : lo.x + (size.x - extent.x) * 0.5f;
@@ -315,9 +319,8 @@ void UiBatcher::AddText(const UiCommand& c, std::string_view text, const UiPlace
     EmitGlyphs(c, body, p, bucket, scale, {0, 0}, Pack(c.colour, p), Pack(c.outlineColour, p), outline, 1);
 }
 
-void UiBatcher::EmitGlyphs(const UiCommand& c, std::string_view text, const UiPlacement& p, int bucket,
-                           float scale, glm::vec2 shift, uint32_t colour, uint32_t outline, float outlineWidth,
-                           float softness) {
+void UiBatcher::EmitGlyphs(const UiCommand& c, std::string_view text, const UiPlacement& p, int bucket, float scale,
+                           glm::vec2 shift, uint32_t colour, uint32_t outline, float outlineWidth, float softness) {
     // Line widths first, for alignment (up to 32 lines are aligned; more share the last width).
     constexpr int kMaxLines = 32;
     float widths[kMaxLines] = {};
@@ -347,9 +350,7 @@ void UiBatcher::EmitGlyphs(const UiCommand& c, std::string_view text, const UiPl
     float baseline;  // of the first line
     switch (c.alignY) {
         case TextAlign::End: baseline = lo.y + size.y - glyphs_.Ascent(bucket) * scale; break;
-        case TextAlign::Start:
-            baseline = lo.y - glyphs_.Descent(bucket) * scale + float(lines - 1) * skip;
-            break;
+        case TextAlign::Start: baseline = lo.y - glyphs_.Descent(bucket) * scale + float(lines - 1) * skip; break;
         default: baseline = lo.y + size.y * 0.5f + (cap + float(lines - 1) * skip) * 0.5f - cap; break;
     }
     // One field unit (0..1) spans 2 * spread bucket pixels.

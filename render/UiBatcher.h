@@ -41,8 +41,8 @@ struct UiBatch {
 struct UiPlacement {
     glm::vec2 origin{0};
     float scale = 1;
-    float depth = 0;             // clip-space depth given to every vertex
-    float fog = 0;               // 0..1, how far colours are pulled toward fogColour
+    float depth = 0;  // clip-space depth given to every vertex
+    float fog = 0;    // 0..1, how far colours are pulled toward fogColour
     glm::vec3 fogColour{1};
 };
 
@@ -52,8 +52,8 @@ public:
 
     UiBatcher(GlyphCache& glyphs, const SpriteAtlas& sprites) : glyphs_(glyphs), sprites_(sprites) {}
 
-    void Begin();                                   // clears everything from the last frame
-    void BeginPass(bool depthTest);                 // starts a new batch (world UI or screen UI)
+    void Begin();                    // clears everything from the last frame
+    void BeginPass(bool depthTest);  // starts a new batch (world UI or screen UI)
     // Adds count commands of list from first on, placed by place.
     void Add(const UiDrawList& list, uint32_t first, uint32_t count, const UiPlacement& place);
     // Width and height in pixels of a text at a font size (lines split at '\n').
@@ -79,9 +79,9 @@ private:
               uint32_t colourBottom, uint32_t colourTop, uint32_t outline, glm::vec2 mode);
     // Maps a point of a quad's own space (pixels from its centre) to its texture coordinates.
     struct UvMap {
-        bool atlas = false;    // false: shapes take the point itself
-        glm::vec4 rect{0};     // atlas: u0, v0 (top), u1, v1 (bottom)
-        glm::vec2 half{1};     // the picture's half size in pixels
+        bool atlas = false;  // false: shapes take the point itself
+        glm::vec4 rect{0};   // atlas: u0, v0 (top), u1, v1 (bottom)
+        glm::vec2 half{1};   // the picture's half size in pixels
         glm::vec2 At(glm::vec2 local) const;
     };
     // Only the radial slice of a quad of half size `half`, as triangles fanning from its centre.

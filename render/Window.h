@@ -29,12 +29,12 @@ enum class WindowMode {
 // How to open the window.
 struct WindowDesc {
     std::string title = "Twofold";
-    int width = 540;          // in screen points; a portrait phone by default
+    int width = 540;  // in screen points; a portrait phone by default
     int height = 960;
     WindowMode mode = WindowMode::Windowed;
     bool vsync = true;
     bool resizable = true;
-    int msaaSamples = 4;      // 0 = none; falls back to none when the driver refuses
+    int msaaSamples = 4;  // 0 = none; falls back to none when the driver refuses
 };
 
 class Window {

@@ -21,7 +21,9 @@ mat4 Ry(const mat4& m, float a) { return glm::rotate(m, a, vec3(0, 1, 0)); }
 mat4 Rz(const mat4& m, float a) { return glm::rotate(m, a, vec3(0, 0, 1)); }
 mat4 S(const mat4& m, const vec3& s) { return glm::scale(m, s); }
 vec4 Shade(const vec4& c, float k) { return {glm::min(vec3(c) * k, vec3(1)), c.a}; }
-vec4 Hex(uint32_t rgb) { return {float(rgb >> 16 & 255) / 255, float(rgb >> 8 & 255) / 255, float(rgb & 255) / 255, 1}; }
+vec4 Hex(uint32_t rgb) {
+    return {float(rgb >> 16 & 255) / 255, float(rgb >> 8 & 255) / 255, float(rgb & 255) / 255, 1};
+}
 
 const vec4 kGold = Hex(0xFFC93C);
 const vec4 kWhite = Hex(0xF6F7FB);
@@ -87,8 +89,7 @@ void Crown(Painter& p, const BodyJoints& b, const vec4& gold, const vec4& gem, b
     }
     if (bigGems)  // one large cut stone at the front
         p.Add(MeshKind::Box, S(Rz(T(crown, {0, 0.02f, 0.235f}), kPi / 4), {0.1f, 0.1f, 0.05f}), gem, 0.3f);
-    else
-        p.Add(MeshKind::Sphere, S(T(crown, {0, 0.0f, 0.235f}), {0.09f, 0.09f, 0.05f}), kRuby, 0.2f);
+    else p.Add(MeshKind::Sphere, S(T(crown, {0, 0.0f, 0.235f}), {0.09f, 0.09f, 0.05f}), kRuby, 0.2f);
 }
 
 void WizardHat(Painter& p, const BodyJoints& b, const vec4& c) {
@@ -122,7 +123,8 @@ void Shirt(Painter& p, const BodyJoints& b, const vec4& c) {
     Sleeves(p, b, c, 0.12f);
     // Two white waves round the belly.
     for (float y : {0.2f, 0.3f})
-        p.Add(MeshKind::Cylinder, S(T(b.torso, {0, y, 0}), {b.bodySize.x + 0.065f, 0.016f, b.bodySize.z + 0.065f}), kWhite);
+        p.Add(MeshKind::Cylinder, S(T(b.torso, {0, y, 0}), {b.bodySize.x + 0.065f, 0.016f, b.bodySize.z + 0.065f}),
+              kWhite);
 }
 
 void LightningShirt(Painter& p, const BodyJoints& b, const vec4& c) {
@@ -138,7 +140,8 @@ void LightningShirt(Painter& p, const BodyJoints& b, const vec4& c) {
 void GoldenArmor(Painter& p, const BodyJoints& b, const vec4& c) {
     const float depth = b.bodySize.z;
     p.Add(MeshKind::RoundedBox, S(T(b.torso, {0, 0.31f, 0.06f}), {0.54f, 0.38f, depth * 0.86f}), c);
-    p.Add(MeshKind::RoundedBox, S(T(b.torso, {0, 0.34f, 0.2f}), {0.36f, 0.26f, 0.08f}), Shade(c, 1.12f));  // breastplate
+    p.Add(MeshKind::RoundedBox, S(T(b.torso, {0, 0.34f, 0.2f}), {0.36f, 0.26f, 0.08f}),
+          Shade(c, 1.12f));  // breastplate
     p.Add(MeshKind::Sphere, S(T(b.torso, {0, 0.34f, 0.245f}), {0.08f, 0.08f, 0.05f}), kRuby, 0.2f);
     p.Add(MeshKind::Cylinder, S(T(b.torso, {0, 0.1f, 0}), {0.6f, 0.04f, depth + 0.06f}), Shade(c, 0.7f));  // belt
     for (const mat4& arm : b.arms) {  // shoulder guards
@@ -201,8 +204,8 @@ void RocketBoots(Painter& p, const BodyJoints& b, const vec4& c) {
 // ---- trails (pictures only) ----
 
 void TrailPicture(Painter& p, const vec4& c, int kind) {
-    static const std::array<vec4, 6> kRainbow{Hex(0xFF4D5E), Hex(0xFF9F2E), Hex(0xFFE14A), Hex(0x4CD964),
-                                              Hex(0x3CA0FF), Hex(0x9B59F0)};
+    static const std::array<vec4, 6> kRainbow{Hex(0xFF4D5E), Hex(0xFF9F2E), Hex(0xFFE14A),
+                                              Hex(0x4CD964), Hex(0x3CA0FF), Hex(0x9B59F0)};
     const mat4 base(1);
     for (int i = 0; i < 7; ++i) {
         const float u = float(i) / 6;
@@ -226,14 +229,22 @@ struct Look {
 };
 
 constexpr std::array<Look, 16> kLooks{{
-    {"cap", WornSlot::Head, 0xE84560},          {"cowboy_hat", WornSlot::Head, 0xB07A45},
-    {"crown", WornSlot::Head, 0xFFD23F},        {"gem_crown", WornSlot::Head, 0x5CE1E6},
-    {"wizard_hat", WornSlot::Head, 0x6C5CE7},   {"shirt", WornSlot::Torso, 0x4FA8E8},
-    {"lightning_shirt", WornSlot::Torso, 0xF5A03D}, {"golden_armor", WornSlot::Torso, 0xFFD84A},
-    {"ninja_suit", WornSlot::Torso, 0x3A3A4A},  {"cape", WornSlot::Back, 0xE84560},
-    {"heart_cape", WornSlot::Back, 0xFF6B9A},   {"sprint_shoes", WornSlot::Feet, 0x3CC45A},
-    {"rocket_boots", WornSlot::Feet, 0xE8453C}, {"fire_trail", WornSlot::Trail, 0xF26B3A},
-    {"rainbow_trail", WornSlot::Trail, 0xE056C1}, {"star_trail", WornSlot::Trail, 0xFFF176},
+    {"cap", WornSlot::Head, 0xE84560},
+    {"cowboy_hat", WornSlot::Head, 0xB07A45},
+    {"crown", WornSlot::Head, 0xFFD23F},
+    {"gem_crown", WornSlot::Head, 0x5CE1E6},
+    {"wizard_hat", WornSlot::Head, 0x6C5CE7},
+    {"shirt", WornSlot::Torso, 0x4FA8E8},
+    {"lightning_shirt", WornSlot::Torso, 0xF5A03D},
+    {"golden_armor", WornSlot::Torso, 0xFFD84A},
+    {"ninja_suit", WornSlot::Torso, 0x3A3A4A},
+    {"cape", WornSlot::Back, 0xE84560},
+    {"heart_cape", WornSlot::Back, 0xFF6B9A},
+    {"sprint_shoes", WornSlot::Feet, 0x3CC45A},
+    {"rocket_boots", WornSlot::Feet, 0xE8453C},
+    {"fire_trail", WornSlot::Trail, 0xF26B3A},
+    {"rainbow_trail", WornSlot::Trail, 0xE056C1},
+    {"star_trail", WornSlot::Trail, 0xFFF176},
 }};
 
 constexpr auto kNames = [] {

@@ -23,10 +23,10 @@ enum class WornSlot : uint8_t { Head, Torso, Back, Feet, Trail, None };
 
 // The posed body the pieces follow, as CharacterPoser builds it (world matrices, unscaled joints).
 struct BodyJoints {
-    glm::mat4 head{1};       // centre of the head sphere (diameter headSize)
-    glm::mat4 torso{1};      // the hips, +Y up the body
-    glm::mat4 legs[2]{};     // the hip joints, the legs hanging along -Y (left, right)
-    glm::mat4 arms[2]{};     // the shoulders, the arms hanging along -Y (left, right)
+    glm::mat4 head{1};    // centre of the head sphere (diameter headSize)
+    glm::mat4 torso{1};   // the hips, +Y up the body
+    glm::mat4 legs[2]{};  // the hip joints, the legs hanging along -Y (left, right)
+    glm::mat4 arms[2]{};  // the shoulders, the arms hanging along -Y (left, right)
     float headSize = 0.52f;
     glm::vec3 bodySize{0.52f, 0.56f, 0.44f};
     float legLength = 0.34f;
@@ -35,8 +35,8 @@ struct BodyJoints {
 
 class WornArt {
 public:
-    static std::span<const std::string_view> Looks();    // every look, in picture order
-    static WornSlot SlotOf(std::string_view look);       // None for an unknown look
+    static std::span<const std::string_view> Looks();  // every look, in picture order
+    static WornSlot SlotOf(std::string_view look);     // None for an unknown look
     static constexpr std::string_view kIconPrefix = "worn:";
 
     // Adds the look's meshes on the body; returns the number added (0 for an unknown look).

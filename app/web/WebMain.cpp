@@ -31,7 +31,11 @@ WebRun* run = nullptr;
 
 void Finished(int rc) {
     const std::string reportPath = run->bot ? run->options.report : std::string();
-    EM_ASM({ if (Module.twofoldFinished) Module.twofoldFinished($0, UTF8ToString($1)); }, rc, reportPath.c_str());
+    EM_ASM(
+        {
+            if (Module.twofoldFinished) Module.twofoldFinished($0, UTF8ToString($1));
+        },
+        rc, reportPath.c_str());
 }
 
 int EndAutoplay() {
@@ -48,7 +52,9 @@ int EndAutoplay() {
 void Frame() {
     if (!run->started) {
         run->started = true;
-        EM_ASM({ if (Module.twofoldStarted) Module.twofoldStarted(); });
+        EM_ASM({
+            if (Module.twofoldStarted) Module.twofoldStarted();
+        });
     }
     if (run->loop->Frame()) return;
     emscripten_cancel_main_loop();

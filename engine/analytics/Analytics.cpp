@@ -34,8 +34,10 @@ AppEventsClient& Analytics::AppEvents() {
 
 void Analytics::UseFileTransports(const std::filesystem::path& dataDir) {
     auto& c = Current();
-    c.service = std::make_unique<TransportAnalyticsService>(std::make_shared<FileEventTransport>(dataDir / kServiceFile));
-    c.appEvents = std::make_unique<TransportAppEventsClient>(std::make_shared<FileEventTransport>(dataDir / kAppEventsFile));
+    c.service =
+        std::make_unique<TransportAnalyticsService>(std::make_shared<FileEventTransport>(dataDir / kServiceFile));
+    c.appEvents =
+        std::make_unique<TransportAppEventsClient>(std::make_shared<FileEventTransport>(dataDir / kAppEventsFile));
 }
 
 MemoryAnalyticsLogs Analytics::UseMemoryTransports(int appEventsInitFrames) {

@@ -17,8 +17,8 @@ struct AnalyticsEvent {
     EventParameters parameters;  // in the order the sender added them
     std::string timestamp;       // the device's local time when sent, "YYYY-MM-DDTHH:MM:SS"
 
-    std::string ToJson() const;        // one line of JSON, without the newline
-    static std::string Now();          // the current local time in the timestamp format
+    std::string ToJson() const;  // one line of JSON, without the newline
+    static std::string Now();    // the current local time in the timestamp format
     bool operator==(const AnalyticsEvent&) const = default;
 };
 

@@ -23,22 +23,21 @@ public:
     virtual ~AnalyticsService() = default;
 
     // ---- Session ----
-    virtual void Initialize() = 0;             // starts the session
-    virtual bool IsInitialized() const = 0;    // Initialize has run
+    virtual void Initialize() = 0;           // starts the session
+    virtual bool IsInitialized() const = 0;  // Initialize has run
 
     // ---- Events ----
     // A progression step with up to three progression strings ("" for none) and a score.
     virtual void AddProgressionEvent(ProgressionStatus status, std::string_view progression01,
-                                     std::string_view progression02, std::string_view progression03,
-                                     int score) = 0;
+                                     std::string_view progression02, std::string_view progression03, int score) = 0;
     // The same with two progression strings (the game's usual form).
-    void AddProgressionEvent(ProgressionStatus status, std::string_view progression01,
-                             std::string_view progression02, int score) {
+    void AddProgressionEvent(ProgressionStatus status, std::string_view progression01, std::string_view progression02,
+                             int score) {
         AddProgressionEvent(status, progression01, progression02, {}, score);
     }
     // A currency gained or spent: amount as a float, the item type and id it came from or went to.
-    virtual void AddResourceEvent(ResourceFlow flow, std::string_view currency, float amount,
-                                  std::string_view itemType, std::string_view itemId) = 0;
+    virtual void AddResourceEvent(ResourceFlow flow, std::string_view currency, float amount, std::string_view itemType,
+                                  std::string_view itemId) = 0;
 };
 
 }  // namespace tf

@@ -7,11 +7,11 @@ namespace tf {
 
 namespace {
 
-constexpr int kBlock = 256;              // frames mixed at a time
+constexpr int kBlock = 256;  // frames mixed at a time
 constexpr float kBusGlideSeconds = 0.05f;
-constexpr float kLimit = 0.89f;          // the limiter keeps peaks under this
-constexpr float kKnee = 0.8f;            // the soft clip bends above this
-constexpr float kReleaseSeconds = 0.15f; // the limiter lets go this slowly
+constexpr float kLimit = 0.89f;           // the limiter keeps peaks under this
+constexpr float kKnee = 0.8f;             // the soft clip bends above this
+constexpr float kReleaseSeconds = 0.15f;  // the limiter lets go this slowly
 
 float SoftClip(float x) {
     const float a = std::fabs(x);
@@ -24,15 +24,15 @@ float SoftClip(float x) {
 
 struct Mixer::Voice {
     const SoundClip* clip = nullptr;
-    double pos = 0;          // in clip samples
+    double pos = 0;  // in clip samples
     float pitch = 1;
-    float step = 1;          // clip samples per output frame
+    float step = 1;  // clip samples per output frame
     float volume = 1, pan = 0;
     float gainL = 0, gainR = 0;  // where the last block ended
     float fade = 1, fadeStep = 0;
     bool loop = false;
-    bool fresh = true;       // the first block starts at the target gains
-    int delay = 0;           // output frames still to wait
+    bool fresh = true;  // the first block starts at the target gains
+    int delay = 0;      // output frames still to wait
     uint32_t generation = 0;
 
     bool active() const { return clip != nullptr; }
@@ -41,10 +41,7 @@ struct Mixer::Voice {
 };
 
 Mixer::Mixer(const MixerDef& def)
-    : rate_(std::max(1, def.rate)),
-      voices_(size_t(std::max(1, def.voices))),
-      music_(2),
-      scratch_(size_t(kBlock) * 4) {}
+    : rate_(std::max(1, def.rate)), voices_(size_t(std::max(1, def.voices))), music_(2), scratch_(size_t(kBlock) * 4) {}
 
 Mixer::~Mixer() = default;
 
@@ -153,7 +150,9 @@ void Mixer::StopMusic(float fadeSeconds) {
         }
 }
 
-const SoundClip* Mixer::Music() const { return music_[0].active() && music_[0].fadeStep >= 0 ? music_[0].clip : nullptr; }
+const SoundClip* Mixer::Music() const {
+    return music_[0].active() && music_[0].fadeStep >= 0 ? music_[0].clip : nullptr;
+}
 
 void Mixer::SetBusGain(Bus bus, float gain, bool glide) {
     busTarget_[int(bus)] = std::max(0.0f, gain);

@@ -30,8 +30,8 @@
 namespace tf {
 
 struct MixerDef {
-    int rate = 44100;   // output frames per second
-    int voices = 32;    // sound voices (the music channel has its own two)
+    int rate = 44100;  // output frames per second
+    int voices = 32;   // sound voices (the music channel has its own two)
 };
 
 struct PlayDef {
@@ -80,7 +80,7 @@ public:
 
     // ---- Buses and output ----
     void SetBusGain(Bus bus, float gain, bool glide = true);  // glide: over 50 ms, else at once
-    float BusGain(Bus bus) const;  // the target gain
+    float BusGain(Bus bus) const;                             // the target gain
     // Writes frames stereo frames (interleaved L R) into out, replacing what was there.
     void Mix(float* out, int frames);
     // The same as 16-bit samples (the soft clip keeps them off the rails).
@@ -96,7 +96,7 @@ private:
 
     int rate_;
     std::vector<Voice> voices_;
-    std::vector<Voice> music_;  // two: the current and the one fading out
+    std::vector<Voice> music_;    // two: the current and the one fading out
     std::vector<float> scratch_;  // one block, stereo
     float busTarget_[2] = {1, 1};
     float busGain_[2] = {1, 1};

@@ -21,8 +21,8 @@ public:
     float pitch = 1;            // playback speed
     bool playOnEnable = false;  // play each time the object becomes active
 
-    void Play();                               // plays sound
-    void PlaySound(const std::string& name);   // plays another name at this volume and pitch
+    void Play();                              // plays sound
+    void PlaySound(const std::string& name);  // plays another name at this volume and pitch
     void OnEnable() override;
 
     std::string Validate() const;  // "" when volume and pitch make sense

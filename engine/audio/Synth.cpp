@@ -97,7 +97,9 @@ void Synth::Add(SoundClip& clip, const ToneDef& tone) {
             modPhase -= std::floor(modPhase);
         }
         if (tone.lowpass > 0) {
-            const float a = lpEnd == tone.lowpass ? lpFixed : OnePoleCoefficient(tone.lowpass * std::pow(lpEnd / tone.lowpass, along), rate);
+            const float a = lpEnd == tone.lowpass
+                                ? lpFixed
+                                : OnePoleCoefficient(tone.lowpass * std::pow(lpEnd / tone.lowpass, along), rate);
             lp1 += (s - lp1) * a;
             lp2 += (lp1 - lp2) * a;
             s = lp2;

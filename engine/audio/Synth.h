@@ -43,16 +43,16 @@ struct ToneDef {
 
 class Synth {
 public:
-    static SoundClip Clip(float seconds, int rate = 44100);    // silence
-    static void Add(SoundClip& clip, const ToneDef& tone);     // mixes one tone in (grows the clip if needed)
-    static void LowPass(SoundClip& clip, float hz);            // two poles over the whole clip
-    static void HighPass(SoundClip& clip, float hz);           // one pole
+    static SoundClip Clip(float seconds, int rate = 44100);  // silence
+    static void Add(SoundClip& clip, const ToneDef& tone);   // mixes one tone in (grows the clip if needed)
+    static void LowPass(SoundClip& clip, float hz);          // two poles over the whole clip
+    static void HighPass(SoundClip& clip, float hz);         // one pole
     // A feedback echo: each repeat after delay seconds, feedback times as loud.
     static void Echo(SoundClip& clip, float delay, float feedback, float mix);
-    static void Normalize(SoundClip& clip, float peak);        // scales so the loudest sample is peak
-    static void FadeEdges(SoundClip& clip, float seconds);     // short fades against clicks at the ends
+    static void Normalize(SoundClip& clip, float peak);     // scales so the loudest sample is peak
+    static void FadeEdges(SoundClip& clip, float seconds);  // short fades against clicks at the ends
     static float Peak(const SoundClip& clip);
-    static float Note(float semitonesFromA4);                  // 0 -> 440 Hz, 12 -> 880 Hz
+    static float Note(float semitonesFromA4);  // 0 -> 440 Hz, 12 -> 880 Hz
 };
 
 }  // namespace tf

@@ -25,7 +25,7 @@ public:
 
     bool Open(const std::string& path, int rate, int channels, std::string* error);
     void Write(const int16_t* samples, int frames);  // frames * channels samples
-    bool Close();                                   // false when a write failed (the file is incomplete)
+    bool Close();                                    // false when a write failed (the file is incomplete)
     bool isOpen() const { return file_ != nullptr; }
     uint64_t frames() const { return frames_; }
 

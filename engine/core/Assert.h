@@ -10,6 +10,5 @@ namespace tf::detail {
 [[noreturn]] void AssertFailed(const char* file, int line, const char* condition, const char* message);
 }
 
-#define TF_ASSERT(condition, message)                                                        \
-    (static_cast<bool>(condition) ? void(0)                                                  \
-                                  : ::tf::detail::AssertFailed(__FILE__, __LINE__, #condition, message))
+#define TF_ASSERT(condition, message) \
+    (static_cast<bool>(condition) ? void(0) : ::tf::detail::AssertFailed(__FILE__, __LINE__, #condition, message))

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -87,8 +87,8 @@ json ParseFile(const std::string& path) {
     try {
         return json::parse(text, limitDepth, true, true);
     } catch (const TooDeep&) {
-        throw AssetError({path + ": nested deeper than " + std::to_string(Assets::kMaxDepth) +
-                          " levels of lists and objects"});
+        throw AssetError(
+            {path + ": nested deeper than " + std::to_string(Assets::kMaxDepth) + " levels of lists and objects"});
     } catch (const json::out_of_range& e) {
         // A number literal beyond the range of a double ("1e400").
         std::string what = e.what();
@@ -130,7 +130,9 @@ public:
 
     // ---- Values ----
     void ReadValue(const ValueType& type, const json& j, void* out, const std::string& where, GameObject* docRoot) {
-        auto expect = [&](const char* what) { Problem(where, std::string("expected ") + what + ", got " + Describe(j)); };
+        auto expect = [&](const char* what) {
+            Problem(where, std::string("expected ") + what + ", got " + Describe(j));
+        };
         switch (type.kind) {
             case ValueKind::Bool:
                 if (!j.is_boolean()) return expect("true or false");
@@ -239,7 +241,8 @@ public:
                 }
                 ReadValue(*f->type, value, f->access(owning->cast(obj)), at, docRoot);
             } else {
-                auto it = std::find_if(fields.begin(), fields.end(), [&name = key](const FieldInfo& f) { return f.name == name; });
+                auto it = std::find_if(fields.begin(), fields.end(),
+                                       [&name = key](const FieldInfo& f) { return f.name == name; });
                 if (it == fields.end()) {
                     Problem(at, "unknown field");
                     continue;
@@ -261,7 +264,8 @@ public:
                 return false;
             }
             if (!ToFloat(j[i], v[i])) {
-                Problem(where + "[" + std::to_string(i) + "]", "expected a number within the range of a float, got " + Describe(j[i]));
+                Problem(where + "[" + std::to_string(i) + "]",
+                        "expected a number within the range of a float, got " + Describe(j[i]));
                 return false;
             }
         }
@@ -279,8 +283,9 @@ public:
                     return;
                 }
             }
-        } else if (float v[4] = {0, 0, 0, 1}; j.is_array() && (j.size() == 3 || j.size() == 4) &&
-                                                 std::all_of(j.begin(), j.end(), [](const json& x) { return x.is_number(); })) {
+        } else if (float v[4] = {0, 0, 0, 1};
+                   j.is_array() && (j.size() == 3 || j.size() == 4) &&
+                   std::all_of(j.begin(), j.end(), [](const json& x) { return x.is_number(); })) {
             bool ok = true;
             for (size_t i = 0; i < j.size(); ++i) ok = ok && ToFloat(j[i], v[i]);
             if (ok) {
@@ -405,8 +410,8 @@ public:
                 for (size_t i = 0; i < it->size(); ++i)
                     BuildNode((*it)[i], &go->transform(), where + ".children[" + std::to_string(i) + "]", docRoot);
         }
-        static const char* kKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "rect",
-                                      "components", "children", "prefab", "set"};
+        static const char* kKeys[] = {"name", "tag",        "active",   "position", "rotation", "scale",
+                                      "rect", "components", "children", "prefab",   "set"};
         for (auto& [key, v] : j.items())
             if (std::find_if(std::begin(kKeys), std::end(kKeys), [&name = key](const char* k) { return name == k; }) ==
                     std::end(kKeys) &&
@@ -437,7 +442,8 @@ public:
         if (auto it = j.find("scale"); it != j.end()) {
             float f = 0;
             if (it->is_number() && ToFloat(*it, f)) t.SetLocalScale(Vector3(f));
-            else if (it->is_number()) Problem(where + ".scale", "expected a number within the range of a float, got " + Describe(*it));
+            else if (it->is_number())
+                Problem(where + ".scale", "expected a number within the range of a float, got " + Describe(*it));
             else if (ReadFloats(*it, &v.x, 3, where + ".scale")) t.SetLocalScale(v);
         }
         if (auto it = j.find("rect"); it != j.end()) {
@@ -531,7 +537,8 @@ void CheckType(const json& doc, const std::string& path, const char* expected) {
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
         throw AssetError({path + ": expected an object with \"type\": \"" + expected + "\""});
     if (doc["type"].get<std::string>() != expected)
-        throw AssetError({path + ": type: expected \"" + expected + "\", got \"" + doc["type"].get<std::string>() + "\""});
+        throw AssetError(
+            {path + ": type: expected \"" + expected + "\", got \"" + doc["type"].get<std::string>() + "\""});
 }
 
 }  // namespace
@@ -740,7 +747,7 @@ std::vector<std::string> Assets::CheckFiles(const std::vector<std::string>& file
 // ---- Resources ----
 
 std::vector<std::shared_ptr<void>> Resources::LoadAllOfType(std::string_view folder, const ValueType& type,
-                                                             const std::function<std::shared_ptr<void>()>& make) {
+                                                            const std::function<std::shared_ptr<void>()>& make) {
     return LoadAllOfType(folder, type, make, nullptr);
 }
 
@@ -748,7 +755,8 @@ std::vector<std::string> Resources::Preload() {
     std::vector<std::string> problems;
     for (auto& [name, type] : St().records) {
         const ValueType* t = type;
-        LoadAllOfType("", *t, [t] { return t->make(); }, &problems);
+        LoadAllOfType(
+            "", *t, [t] { return t->make(); }, &problems);
     }
     std::sort(problems.begin(), problems.end());
     problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
@@ -756,8 +764,8 @@ std::vector<std::string> Resources::Preload() {
 }
 
 std::vector<std::shared_ptr<void>> Resources::LoadAllOfType(std::string_view folder, const ValueType& type,
-                                                             const std::function<std::shared_ptr<void>()>& make,
-                                                             std::vector<std::string>* problems) {
+                                                            const std::function<std::shared_ptr<void>()>& make,
+                                                            std::vector<std::string>* problems) {
     auto report = [problems](const AssetError& e) {
         for (auto& p : e.problems()) {
             if (problems) problems->push_back(p);

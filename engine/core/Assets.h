@@ -8,9 +8,9 @@
 //   for (auto& line : Assets::CheckAll()) puts(line.c_str());       // twofold --check
 //
 // Every file is JSON and names its "type". Files are regular files of at most 16 MB whose lists and
-// objects nest at most 64 deep (a layout node inside another takes two of them). A bad file stops loading with AssetError, whose message
-// names the file, the JSON path and what was expected ("prefabs/enemy.json: root.components[0].
-// enemyValue: expected an integer, got \"eight\""); nothing is half-built.
+// objects nest at most 64 deep (a layout node inside another takes two of them). A bad file stops loading with
+// AssetError, whose message names the file, the JSON path and what was expected ("prefabs/enemy.json:
+// root.components[0]. enemyValue: expected an integer, got \"eight\""); nothing is half-built.
 //
 // Layout nodes:
 //   { "name": "Enemy", "tag": "Enemy", "active": true, "position": [0, 0, 30], "rotation": [0, 90, 0],
@@ -75,14 +75,14 @@ public:
     using Validator = std::function<std::vector<std::string>()>;
     static void RegisterValidator(Validator validator);
 
-    static void ClearCache();  // forget loaded prefabs (their templates die with the world)
+    static void ClearCache();                            // forget loaded prefabs (their templates die with the world)
     static std::string ReadText(std::string_view path);  // a file under Root(); throws AssetError
     // A regular file under root, the path relative and without "..", at most kMaxFileBytes.
     static std::string ReadFileUnder(const std::filesystem::path& root, std::string_view path);
 
     // Limits on what a file may hold; beyond them the file is refused with an AssetError.
     static constexpr size_t kMaxFileBytes = size_t(16) << 20;  // 16 MB
-    static constexpr int kMaxDepth = 64;                         // lists and objects inside each other
+    static constexpr int kMaxDepth = 64;                       // lists and objects inside each other
 };
 
 // Resources: configuration assets by type from assets/resources/.
@@ -92,7 +92,8 @@ public:
     template <class T>
     static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder = "") {
         std::vector<std::shared_ptr<T>> out;
-        for (auto& p : LoadAllOfType(folder, *ValueTypeOf<T>(), [] { return std::shared_ptr<void>(std::make_shared<T>()); }))
+        for (auto& p :
+             LoadAllOfType(folder, *ValueTypeOf<T>(), [] { return std::shared_ptr<void>(std::make_shared<T>()); }))
             out.push_back(std::static_pointer_cast<T>(p));
         return out;
     }

@@ -86,7 +86,7 @@ private:
     friend class World;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool on_ = false;       // OnEnable called and OnDisable not since
+    bool on_ = false;  // OnEnable called and OnDisable not since
     bool started_ = false;
     bool startQueued_ = false;
     uint32_t callbacks_ = ~0u;  // kCalls* bits of its class
@@ -96,10 +96,10 @@ private:
 
 // &T::Update names Behaviour's own function unless T (or a base between) overrides it; a name
 // that is overloaded in T cannot be told apart and counts as overridden.
-#define TF_OVERRIDES(T, fn) \
-    [] { \
+#define TF_OVERRIDES(T, fn)                                                                                  \
+    [] {                                                                                                     \
         if constexpr (requires { &T::fn; }) return !std::is_same_v<decltype(&T::fn), void (Behaviour::*)()>; \
-        else return true; \
+        else return true;                                                                                    \
     }()
 template <class T>
 uint32_t detail::BehaviourCallbacks() {

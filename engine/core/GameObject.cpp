@@ -6,8 +6,8 @@
 namespace tf {
 
 GameObject::GameObject(World& world, std::string n, bool rect) : name(std::move(n)), world_(&world) {
-    std::unique_ptr<Component> t = rect ? std::unique_ptr<Component>(new RectTransform())
-                                        : std::unique_ptr<Component>(new Transform());
+    std::unique_ptr<Component> t =
+        rect ? std::unique_ptr<Component>(new RectTransform()) : std::unique_ptr<Component>(new Transform());
     t->gameObject_ = this;
     transform_ = static_cast<Transform*>(t.get());
     components_.push_back(std::move(t));
@@ -57,8 +57,7 @@ void GameObject::CollectInChildren(const TypeInfo& type, bool includeInactive,
     if (!includeInactive && !activeSelf_) return;
     for (auto& c : components_)
         if (c->Type().IsA(type)) out(c.get());
-    for (Transform* child : transform_->children())
-        child->gameObject().CollectInChildren(type, includeInactive, out);
+    for (Transform* child : transform_->children()) child->gameObject().CollectInChildren(type, includeInactive, out);
 }
 
 namespace detail {

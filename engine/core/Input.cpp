@@ -9,11 +9,10 @@ constexpr int kButtons = 3;
 constexpr int kKeys = int(KeyCode::Count);
 
 struct Edge {
-    bool raw = false;        // latest fed state
-    bool pressedSince = false;   // a press arrived since the last frame
-    bool releasedSince = false;  // a release arrived since the last frame
+    bool raw = false;                             // latest fed state
+    bool pressedSince = false;                    // a press arrived since the last frame
+    bool releasedSince = false;                   // a release arrived since the last frame
     bool held = false, down = false, up = false;  // this frame
-
 };
 
 struct State {

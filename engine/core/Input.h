@@ -13,29 +13,82 @@ namespace tf {
 
 enum class KeyCode {
     None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    Space, Return, Escape, Backspace, Tab, LeftArrow, RightArrow, UpArrow, DownArrow,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    Tab,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
 class Input {
 public:
     // ---- Reading (game code) ----
-    static Vector3 mousePosition();                 // pointer in screen pixels, origin bottom left
-    static bool GetMouseButton(int button);         // held this frame (0 = finger, 1 = secondary)
-    static bool GetMouseButtonDown(int button);     // went down this frame
-    static bool GetMouseButtonUp(int button);       // went up this frame
-    static float GetAxis(std::string_view axis);    // "Mouse X"/"Mouse Y": pixels moved this frame
+    static Vector3 mousePosition();               // pointer in screen pixels, origin bottom left
+    static bool GetMouseButton(int button);       // held this frame (0 = finger, 1 = secondary)
+    static bool GetMouseButtonDown(int button);   // went down this frame
+    static bool GetMouseButtonUp(int button);     // went up this frame
+    static float GetAxis(std::string_view axis);  // "Mouse X"/"Mouse Y": pixels moved this frame
     static float GetAxisRaw(std::string_view axis) { return GetAxis(axis); }
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
-    static inline bool multiTouchEnabled = false;   // the game plays with one finger
+    static inline bool multiTouchEnabled = false;  // the game plays with one finger
 
     // ---- Feeding (host, tests, bot, replay) ----
-    static void FeedPointer(float x, float y);      // pointer moved to (x, y)
+    static void FeedPointer(float x, float y);  // pointer moved to (x, y)
     static void FeedButton(int button, bool down);
     static void FeedKey(KeyCode key, bool down);
 
@@ -45,7 +98,7 @@ public:
 };
 
 struct Screen {
-    static inline int width = 1080;   // pixels
+    static inline int width = 1080;  // pixels
     static inline int height = 1920;
     static inline float dpi = 160;
 };

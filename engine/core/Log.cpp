@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <map>
-#include <string>
 #include <mutex>
+#include <string>
 
 namespace tf {
 
@@ -21,8 +21,8 @@ struct LogState {
     // Warnings and errors already on stderr: a repeat is counted, not written again.
     struct Repeat {
         LogLevel level;
-        long long count = 1;    // times written to Log
-        long long shown = 1;    // count when stderr last heard of it
+        long long count = 1;  // times written to Log
+        long long shown = 1;  // count when stderr last heard of it
     };
     std::map<std::string, Repeat, std::less<>> repeats;
 };
@@ -31,8 +31,7 @@ constexpr size_t kMaxRepeats = 4096;  // distinct lines remembered; past that, l
 void PrintLine(LogLevel level, std::string_view text, long long count) {
     if (count > 1)
         std::fprintf(stderr, "[%s] %.*s (%lld times so far)\n", ToString(level), int(text.size()), text.data(), count);
-    else
-        std::fprintf(stderr, "[%s] %.*s\n", ToString(level), int(text.size()), text.data());
+    else std::fprintf(stderr, "[%s] %.*s\n", ToString(level), int(text.size()), text.data());
 }
 
 // Whether the line goes to stderr now: the first time, then at 10, 100, 1000... repeats.
@@ -112,9 +111,7 @@ void Log::SetMinLevelForStderr(LogLevel level) {
 }
 
 LogCapture::LogCapture() {
-    id_ = Log::AddSink([this](LogLevel level, std::string_view text) {
-        lines_.push_back({level, std::string(text)});
-    });
+    id_ = Log::AddSink([this](LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
 }
 
 LogCapture::~LogCapture() { Log::RemoveSink(id_); }

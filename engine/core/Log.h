@@ -31,7 +31,7 @@ public:
     static void Error(std::string_view text);    // a failed step or bad data
     static void Write(LogLevel level, std::string_view text);
 
-    static int AddSink(Sink sink);   // returns an id for RemoveSink
+    static int AddSink(Sink sink);  // returns an id for RemoveSink
     static void RemoveSink(int id);
     static void SetStderr(bool on);  // the default stderr sink (on at start)
     static void SetMinLevelForStderr(LogLevel level);

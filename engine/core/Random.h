@@ -13,9 +13,9 @@ namespace tf {
 class Rng {
 public:
     explicit Rng(uint64_t seed);
-    static Rng ClockSeeded();          // seeded from the clock, or from SetClockSeedOverride
+    static Rng ClockSeeded();  // seeded from the clock, or from SetClockSeedOverride
     int Next(int minInclusive, int maxExclusive);
-    double NextDouble();               // [0, 1)
+    double NextDouble();  // [0, 1)
     uint64_t NextBits();
 
     static void SetClockSeedOverride(uint64_t seed);  // deterministic runs
@@ -31,7 +31,7 @@ public:
     static uint64_t InitStateFromClock();  // a seed from the clock (and the system's entropy); returns it
     static int Range(int minInclusive, int maxExclusive);  // max is excluded; min when max <= min
     static float Range(float minInclusive, float maxInclusive);
-    static float value();              // [0, 1]
+    static float value();  // [0, 1]
     static Vector3 insideUnitSphere();
     static Vector2 insideUnitCircle();
 };

@@ -64,8 +64,7 @@ static_assert(sizeof(Ref<Object>) == sizeof(Handle) && std::is_standard_layout_v
 template <class C>
 decltype(auto) At(C& list, long long index) {
     if (index < 0 || static_cast<size_t>(index) >= list.size())
-        throw IndexOutOfRange("index " + std::to_string(index) + " outside a list of " +
-                              std::to_string(list.size()));
+        throw IndexOutOfRange("index " + std::to_string(index) + " outside a list of " + std::to_string(list.size()));
     return list[static_cast<size_t>(index)];
 }
 

@@ -71,8 +71,7 @@ std::unique_ptr<ValueType> MakeScalar(ValueKind kind, const char* name) {
 void CheckedRegister(const TypeInfo* info) {
     std::lock_guard lock(TypesLock());
     auto [it, inserted] = Types().emplace(info->name, info);
-    if (!inserted && it->second != info)
-        throw std::logic_error("two component types are named " + info->name);
+    if (!inserted && it->second != info) throw std::logic_error("two component types are named " + info->name);
 }
 
 }  // namespace detail

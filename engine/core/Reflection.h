@@ -44,7 +44,21 @@ struct TypeInfo;
 // ---- Values ---------------------------------------------------------------------------------
 
 enum class ValueKind {
-    Bool, Int, Float, String, Vec2, Vec3, Vec4, Quat, Color, Sprite, Enum, Ref, List, Record, Argument
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
+    Color,
+    Sprite,
+    Enum,
+    Ref,
+    List,
+    Record,
+    Argument
 };
 
 // One field of a component or record: a name, a value type and a way to reach the value.
@@ -57,7 +71,7 @@ struct FieldInfo {
 // Describes a value type (what a field holds).
 struct ValueType {
     ValueKind kind{};
-    std::string name;                                 // for messages ("int", "list of Power", ...)
+    std::string name;                                      // for messages ("int", "list of Power", ...)
     std::function<void(void* dst, const void* src)> copy;  // plain assignment
     // Enum
     std::vector<std::pair<std::string, int>> enumValues;
@@ -104,8 +118,8 @@ struct TypeInfo {
     std::function<void*(Object*)> cast;                  // Object* -> this class's pointer
     std::vector<FieldInfo> fields;                       // declared by this class (not its bases)
     std::vector<MethodInfo> methods;
-    std::function<std::string(Object*)> validate;       // "" when the loaded values make sense
-    uint32_t callbacks = ~0u;  // which per-frame callbacks a behaviour overrides (kCalls* bits)
+    std::function<std::string(Object*)> validate;  // "" when the loaded values make sense
+    uint32_t callbacks = ~0u;                      // which per-frame callbacks a behaviour overrides (kCalls* bits)
     bool IsA(const TypeInfo& other) const;
     const FieldInfo* FindField(std::string_view field) const;  // this class, then bases
     const MethodInfo* FindMethod(std::string_view method) const;
@@ -135,17 +149,14 @@ public:
     TypeBuilder& Field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "field of another class");
         for (auto& f : info_.fields) TF_ASSERT(f.name != name, "duplicate field name");
-        info_.fields.push_back({name, ValueTypeOf<M>(), [member](void* owner) -> void* {
-                                    return &(static_cast<T*>(owner)->*member);
-                                }});
+        info_.fields.push_back(
+            {name, ValueTypeOf<M>(), [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }});
         return *this;
     }
 
     template <class C>
     TypeBuilder& Method(const char* name, void (C::*fn)()) {
-        info_.methods.push_back({name, nullptr, [fn](void* self, const Argument&) {
-                                     (static_cast<T*>(self)->*fn)();
-                                 }});
+        info_.methods.push_back({name, nullptr, [fn](void* self, const Argument&) { (static_cast<T*>(self)->*fn)(); }});
         return *this;
     }
 
@@ -202,9 +213,8 @@ public:
     RecordBuilder& Field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "field of another record");
         for (auto& f : type_.fields) TF_ASSERT(f.name != name, "duplicate field name");
-        type_.fields.push_back({name, ValueTypeOf<M>(), [member](void* owner) -> void* {
-                                    return &(static_cast<T*>(owner)->*member);
-                                }});
+        type_.fields.push_back(
+            {name, ValueTypeOf<M>(), [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }});
         return *this;
     }
 
@@ -213,12 +223,12 @@ private:
 };
 
 // Declares a reflected Object class: its name, its reflected base and the Type() override.
-#define TF_OBJECT(Class, BaseClass)                                                   \
-public:                                                                               \
-    using ReflectBase = BaseClass;                                                    \
-    static constexpr const char* kTypeName = #Class;                                  \
-    const ::tf::TypeInfo& Type() const override { return ::tf::TypeOf<Class>(); }     \
-                                                                                      \
+#define TF_OBJECT(Class, BaseClass)                                               \
+public:                                                                           \
+    using ReflectBase = BaseClass;                                                \
+    static constexpr const char* kTypeName = #Class;                              \
+    const ::tf::TypeInfo& Type() const override { return ::tf::TypeOf<Class>(); } \
+                                                                                  \
 private:
 
 // Per-frame callbacks a behaviour class overrides; the frame loop skips the others.
@@ -228,9 +238,13 @@ enum : uint32_t { kCallsUpdate = 1, kCallsFixedUpdate = 2, kCallsLateUpdate = 4 
 
 namespace detail {
 template <class T>
-concept HasComponentReflect = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept HasComponentReflect = requires(TypeBuilder<T>& b) {
+    T::Reflect(b);
+};
 template <class T>
-concept HasRecordReflect = requires(RecordBuilder<T>& b) { T::Reflect(b); };
+concept HasRecordReflect = requires(RecordBuilder<T>& b) {
+    T::Reflect(b);
+};
 template <class T>
 struct IsRef : std::false_type {};
 template <class T>
@@ -244,13 +258,15 @@ struct IsVector<std::vector<T, A>> : std::true_type {
     using Element = T;
 };
 template <class T>
-concept HasEnumInfo = requires { EnumInfo<T>::Entries(); };
+concept HasEnumInfo = requires {
+    EnumInfo<T>::Entries();
+};
 template <class T>
 uint32_t BehaviourCallbacks();  // defined in Component.h, with Behaviour
 
 std::unique_ptr<ValueType> MakeScalar(ValueKind kind, const char* name);
 Component* GetComponentByType(GameObject* go, const TypeInfo& type);  // defined with GameObject
-GameObject* AsGameObject(Object* o);                                   // nullptr when not one
+GameObject* AsGameObject(Object* o);                                  // nullptr when not one
 void CheckedRegister(const TypeInfo* info);
 }  // namespace detail
 
@@ -278,14 +294,14 @@ const TypeInfo& TypeOf() {
         auto* ti = new TypeInfo();  // lives for the process, like the class itself
         info = ti;
         ti->name = T::kTypeName;
-        if constexpr (!std::is_same_v<typename T::ReflectBase, void>)
-            ti->base = &TypeOf<typename T::ReflectBase>();
+        if constexpr (!std::is_same_v<typename T::ReflectBase, void>) ti->base = &TypeOf<typename T::ReflectBase>();
         ti->cast = [](Object* o) -> void* { return static_cast<T*>(o); };
-        if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
-                      std::is_default_constructible_v<T>)
+        if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             ti->create = [] { return std::unique_ptr<Component>(new T()); };
         if constexpr (requires { typename T::IsBehaviourTag; }) ti->callbacks = detail::BehaviourCallbacks<T>();
-        if constexpr (requires(const T& t) { { t.Validate() } -> std::convertible_to<std::string>; })
+        if constexpr (requires(const T& t) {
+                          { t.Validate() } -> std::convertible_to<std::string>;
+                      })
             ti->validate = [](Object* o) -> std::string { return static_cast<T*>(o)->Validate(); };
         if constexpr (detail::HasComponentReflect<T>) {
             TypeBuilder<T> b(*ti);
@@ -333,7 +349,7 @@ const ValueType* ValueTypeOf() {
             vt->listSize = [](const void* p) { return static_cast<const T*>(p)->size(); };
             vt->listResize = [](void* p, size_t n) { static_cast<T*>(p)->resize(n); };
             vt->listAt = [](void* p, size_t i) -> void* { return &(*static_cast<T*>(p))[i]; };
-        } else if constexpr (requires(ValueType& v) { T::DescribeValueType(v); }) {
+        } else if constexpr (requires(ValueType & v) { T::DescribeValueType(v); }) {
             vt = std::make_unique<ValueType>();  // the type describes itself (Event)
             T::DescribeValueType(*vt);
         } else if constexpr (detail::HasRecordReflect<T>) {

@@ -141,8 +141,7 @@ void RoutineScheduler::Step(uint32_t slot) {
             }
             if (auto* b = static_cast<Behaviour*>(Object::Resolve(e.owner)))
                 World::ReportFailure(*b, "routine", what.c_str());
-            else
-                Log::Error(std::string("routine failed: ") + what);
+            else Log::Error(std::string("routine failed: ") + what);
         } else {
             Finish(slot, RoutineState::Succeeded);
         }
@@ -195,8 +194,7 @@ void RoutineScheduler::ResumeDue() {
         if (e.state != RoutineState::Running || e.stepping || !e.h) continue;
         auto& p = e.h.promise();
         if (p.suspendedFrame >= frame) continue;
-        bool due = p.waitKind == WaitKind::NextFrame ||
-                   (p.waitKind == WaitKind::Scaled && now >= p.wakeAt - 1e-6) ||
+        bool due = p.waitKind == WaitKind::NextFrame || (p.waitKind == WaitKind::Scaled && now >= p.wakeAt - 1e-6) ||
                    (p.waitKind == WaitKind::Realtime && real >= p.wakeAt - 1e-6);
         if (due) Step(i);
     }

@@ -26,7 +26,7 @@ class Routine {
 public:
     struct promise_type {
         WaitKind waitKind = WaitKind::NextFrame;
-        double wakeAt = 0;        // game or real seconds, by waitKind
+        double wakeAt = 0;  // game or real seconds, by waitKind
         int64_t suspendedFrame = 0;
         std::exception_ptr error;
 
@@ -64,7 +64,7 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter Wait(float seconds) { return {WaitKind::Scaled, seconds}; }          // game time
+inline WaitAwaiter Wait(float seconds) { return {WaitKind::Scaled, seconds}; }            // game time
 inline WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::Realtime, seconds}; }  // real time
 inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
 
@@ -88,7 +88,7 @@ public:
     RoutineState State(RoutineHandle h) const;               // None for a stale handle
     void ResumeDue();                                        // phase 4
     size_t RunningCount() const { return running_; }
-    void Clear();                                            // abort everything (world teardown)
+    void Clear();  // abort everything (world teardown)
 
 private:
     struct Entry;

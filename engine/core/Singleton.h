@@ -59,10 +59,12 @@ protected:
 private:
     static void EnsureRegistered() {
         static bool once = [] {
-            detail::RegisterSingletonReset([] {
-                shuttingDown_ = false;
-                instance_.Reset();
-            }, true);
+            detail::RegisterSingletonReset(
+                [] {
+                    shuttingDown_ = false;
+                    instance_.Reset();
+                },
+                true);
             return true;
         }();
         (void)once;

@@ -18,9 +18,7 @@ double gTime = 0, gUnscaled = 0, gFixedTime = 0;  // kept in double so long runs
 template <class F>
 void VisitHandles(const ValueType* type, void* value, F& fn) {
     switch (type->kind) {
-        case ValueKind::Ref:
-            fn(*static_cast<Handle*>(value));
-            break;
+        case ValueKind::Ref: fn(*static_cast<Handle*>(value)); break;
         case ValueKind::Argument:
             if (auto* h = std::get_if<Handle>(&static_cast<Argument*>(value)->value)) fn(*h);
             break;
@@ -32,8 +30,7 @@ void VisitHandles(const ValueType* type, void* value, F& fn) {
         case ValueKind::Record:
             for (auto& f : type->fields) VisitHandles(f.type, f.access(value), fn);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 bool HoldsHandles(const ValueType* type) {

@@ -41,7 +41,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current();          // the world being run; asserts there is one
+    static World& Current();  // the world being run; asserts there is one
     static World* CurrentOrNull();
 
     // ---- Objects ----
@@ -53,7 +53,7 @@ public:
                             Transform* parent = nullptr);
     void Destroy(GameObject* object);  // at the end of this frame, with its children
     void Destroy(Component* component);
-    void DestroyAll();                 // everything, now (teardown)
+    void DestroyAll();  // everything, now (teardown)
 
     // ---- Parking (a scene set aside while another runs) ----
     // ParkAll switches every object now in the world off (OnDisable; their routines stop) and sets
@@ -68,20 +68,20 @@ public:
     std::vector<Component*> FindObjectsOfType(const TypeInfo& type) const;
     // The same, with inactive objects too when asked (checks over a whole layout); templates never.
     std::vector<Component*> FindObjectsOfType(const TypeInfo& type, bool includeInactive) const;
-    GameObject* Find(std::string_view name) const;            // first active object by name
+    GameObject* Find(std::string_view name) const;  // first active object by name
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
-    size_t ObjectCount() const;                               // live objects, templates included
+    size_t ObjectCount() const;  // live objects, templates included
 
     // ---- Building (layouts, prefabs) ----
     // Objects made while building stay pending: no callbacks until Commit runs the lifecycle for
     // the whole tree in document order. A failed build is thrown away with Discard.
     GameObject* CreatePending(std::string name, Transform* parent, bool rect);
-    void Commit(GameObject* root);                  // becomes part of the scene
+    void Commit(GameObject* root);  // becomes part of the scene
     // Several roots join the scene together: every object is in the scene before any Awake runs,
     // so an early root's Awake finds the managers of a later one.
     void Commit(const std::vector<GameObject*>& roots);
     void MakeTemplate(GameObject* root, std::string assetPath);  // a prefab asset, never in the scene
-    void Discard(GameObject* root);                 // frees at once, no callbacks
+    void Discard(GameObject* root);                              // frees at once, no callbacks
     GameObject* InstantiatePending(const GameObject& original, Transform* parent);  // a copy, not committed
 
     // ---- The frame ----
@@ -165,7 +165,7 @@ private:
     void Unlist(Behaviour& b);  // leaves them
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    std::vector<Behaviour*> behaviours_;                 // creation order; nulls compacted per frame
+    std::vector<Behaviour*> behaviours_;                // creation order; nulls compacted per frame
     CallList fixedUpdates_, updates_, lateUpdates_;
     uint64_t nextOrder_ = 0;
     std::vector<Handle> startQueue_;

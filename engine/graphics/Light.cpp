@@ -8,7 +8,9 @@ namespace tf {
 
 void Light::Reflect(TypeBuilder<Light>& t) {
     t.Field("lightType", &Light::type)  // "type" names the component in layouts
-        .Field("color", &Light::color).Field("intensity", &Light::intensity).Field("range", &Light::range);
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range);
 }
 
 std::string Light::Validate() const {

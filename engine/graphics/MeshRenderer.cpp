@@ -21,7 +21,9 @@ const char* ToString(PrimitiveMesh mesh) {
 }
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
-    t.Field("mesh", &MeshRenderer::mesh).Field("material", &MeshRenderer::material).Field("castShadow", &MeshRenderer::castShadow);
+    t.Field("mesh", &MeshRenderer::mesh)
+        .Field("material", &MeshRenderer::material)
+        .Field("castShadow", &MeshRenderer::castShadow);
 }
 
 std::string MeshRenderer::Validate() const {

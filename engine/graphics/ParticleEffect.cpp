@@ -23,7 +23,8 @@ std::string CheckRange(const FloatRange& r, const char* name, float lowest, bool
 }
 }  // namespace
 
-ParticleEffect::ParticleEffect() : rng_(0x9E3779B97F4A7C15ull ^ (uint64_t(uint32_t(GetInstanceID())) * 0xBF58476D1CE4E5B9ull)) {}
+ParticleEffect::ParticleEffect()
+    : rng_(0x9E3779B97F4A7C15ull ^ (uint64_t(uint32_t(GetInstanceID())) * 0xBF58476D1CE4E5B9ull)) {}
 
 void ParticleEffect::Reflect(TypeBuilder<ParticleEffect>& t) {
     t.Field("playOnAwake", &ParticleEffect::playOnAwake)

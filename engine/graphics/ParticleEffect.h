@@ -30,7 +30,9 @@ struct FloatRange {
     float min = 0;
     float max = 0;
     bool operator==(const FloatRange&) const = default;
-    static void Reflect(RecordBuilder<FloatRange>& r) { r.Field("min", &FloatRange::min).Field("max", &FloatRange::max); }
+    static void Reflect(RecordBuilder<FloatRange>& r) {
+        r.Field("min", &FloatRange::min).Field("max", &FloatRange::max);
+    }
 };
 
 // `count` particles at once when the play reaches `time` seconds.
@@ -57,7 +59,8 @@ enum class ParticleShape { Square, Circle, Star, Confetti, Coin };
 template <>
 struct EnumInfo<EmitterShape> {
     static std::vector<std::pair<std::string, int>> Entries() {
-        return {{"sphere", int(EmitterShape::Sphere)}, {"cone", int(EmitterShape::Cone)}, {"box", int(EmitterShape::Box)}};
+        return {
+            {"sphere", int(EmitterShape::Sphere)}, {"cone", int(EmitterShape::Cone)}, {"box", int(EmitterShape::Box)}};
     }
 };
 
@@ -77,11 +80,11 @@ struct Particle {
     Vector3 position{0, 0, 0};  // world space
     Vector3 velocity{0, 0, 0};  // world units per second
     Color color;
-    float size = 0.1f;          // world units across
-    float age = 0;              // seconds since emission
-    float lifetime = 1;         // seconds it lives
-    float rotation = 0;         // degrees about the view axis
-    float spin = 0;             // degrees per second
+    float size = 0.1f;   // world units across
+    float age = 0;       // seconds since emission
+    float lifetime = 1;  // seconds it lives
+    float rotation = 0;  // degrees about the view axis
+    float spin = 0;      // degrees per second
 };
 
 class ParticleEffect : public Behaviour {
@@ -107,9 +110,9 @@ public:
 
     // ---- Emitter shape ----
     EmitterShape shape = EmitterShape::Sphere;
-    float shapeRadius = 0.1f;      // sphere and cone
-    float coneAngle = 25;          // cone: degrees off +z
-    Vector3 boxSize{1, 1, 1};      // box: full size
+    float shapeRadius = 0.1f;  // sphere and cone
+    float coneAngle = 25;      // cone: degrees off +z
+    Vector3 boxSize{1, 1, 1};  // box: full size
 
     // ---- Look ----
     ParticleShape particleShape = ParticleShape::Circle;

@@ -15,18 +15,18 @@ class RenderSettings : public Component {
     TF_OBJECT(RenderSettings, Component)
 public:
     // ---- Sky ----
-    Color skyTop{0.42f, 0.67f, 0.95f, 1};     // colour overhead
-    Color skyBottom{0.85f, 0.92f, 1.0f, 1};   // colour at the horizon
+    Color skyTop{0.42f, 0.67f, 0.95f, 1};    // colour overhead
+    Color skyBottom{0.85f, 0.92f, 1.0f, 1};  // colour at the horizon
 
     // ---- Fog ----
     bool fog = true;
     Color fogColor{0.85f, 0.92f, 1.0f, 1};
-    float fogStart = 30;   // distance from the camera where fog begins
-    float fogEnd = 120;    // distance where it hides everything
+    float fogStart = 30;  // distance from the camera where fog begins
+    float fogEnd = 120;   // distance where it hides everything
 
     // ---- Light ----
     Color ambientColor{0.45f, 0.45f, 0.5f, 1};  // light from everywhere
-    Vector3 sunDirection{-0.3f, -1.0f, 0.45f};   // the way sunlight travels (normalised by the renderer)
+    Vector3 sunDirection{-0.3f, -1.0f, 0.45f};  // the way sunlight travels (normalised by the renderer)
     Color sunColor{1, 0.97f, 0.9f, 1};
     float sunIntensity = 1;
 

@@ -16,10 +16,12 @@ namespace tf {
 // name (hats on the head, outfits on the torso, shoes on the feet, capes on the back).
 struct WornPiece {
     static constexpr const char* kTypeName = "WornPiece";
-    std::string look;             // e.g. "crown", "wizard_hat", "golden_armor", "rocket_boots"
-    Color color = Color::White(); // its main colour
+    std::string look;              // e.g. "crown", "wizard_hat", "golden_armor", "rocket_boots"
+    Color color = Color::White();  // its main colour
 
-    static void Reflect(RecordBuilder<WornPiece>& r) { r.Field("look", &WornPiece::look).Field("color", &WornPiece::color); }
+    static void Reflect(RecordBuilder<WornPiece>& r) {
+        r.Field("look", &WornPiece::look).Field("color", &WornPiece::color);
+    }
 };
 
 class SkinnedMeshRenderer : public MeshRenderer {

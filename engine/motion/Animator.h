@@ -53,15 +53,15 @@ public:
     const AnimatorController* RuntimeController() const;  // nullptr without a usable controller
 
     // ---- What is playing ----
-    const std::string& CurrentStateName() const;   // "" without a controller
+    const std::string& CurrentStateName() const;  // "" without a controller
     bool IsInState(std::string_view stateName) const;
-    const std::string& CurrentClip() const;        // the clip of the current state
-    float NormalizedTime() const;                  // 0..1 through the clip (looping clips wrap)
-    float StateTime() const;                       // seconds the current state has played (clip time)
-    bool IsInTransition() const;                   // blending from the previous state
-    const std::string& PreviousClip() const;       // the clip blended out ("" when not blending)
+    const std::string& CurrentClip() const;   // the clip of the current state
+    float NormalizedTime() const;             // 0..1 through the clip (looping clips wrap)
+    float StateTime() const;                  // seconds the current state has played (clip time)
+    bool IsInTransition() const;              // blending from the previous state
+    const std::string& PreviousClip() const;  // the clip blended out ("" when not blending)
     float PreviousNormalizedTime() const;
-    float BlendWeight() const;                     // weight of the current clip: 1 when not blending
+    float BlendWeight() const;  // weight of the current clip: 1 when not blending
 
     std::string Validate() const;  // "" when speed and controller are usable
 
@@ -89,10 +89,10 @@ private:
     // Loading is lazy (a getter may be the first call), so the const getters bind through
     // EnsureLoaded; an animator always lives in the world's heap, never in const storage.
     std::shared_ptr<const AnimatorController> runtime_;
-    std::string loadedFrom_;      // the `controller` value runtime_ came from
+    std::string loadedFrom_;  // the `controller` value runtime_ came from
     bool loadAttempted_ = false;
-    bool loadFailed_ = false;     // reported once; parameter warnings stay quiet then
-    bool bound_ = false;          // values_ and the state belong to runtime_
+    bool loadFailed_ = false;  // reported once; parameter warnings stay quiet then
+    bool bound_ = false;       // values_ and the state belong to runtime_
     std::vector<Value> values_;
     std::vector<std::string> warned_;
     int state_ = -1;

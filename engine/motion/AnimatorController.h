@@ -45,18 +45,18 @@ struct AnimatorState {
 struct AnimatorCondition {
     int parameter = 0;  // index into parameters
     AnimatorConditionMode mode = AnimatorConditionMode::True;
-    float value = 0;    // threshold of greater / less
+    float value = 0;  // threshold of greater / less
 };
 
 // A way out of a state (or out of any state).
 struct AnimatorTransition {
     static constexpr int kAny = -1;
-    int from = kAny;                      // state index, or kAny
-    int to = 0;                           // state index
+    int from = kAny;  // state index, or kAny
+    int to = 0;       // state index
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 0;                   // fraction of the source state's length, counting loops
-    float duration = 0;                   // blend seconds
+    float exitTime = 0;  // fraction of the source state's length, counting loops
+    float duration = 0;  // blend seconds
 };
 
 class AnimatorController {

@@ -96,13 +96,16 @@ void ParseParameters(const Json& root, AnimatorController& c) {
         ExpectObject(p, path, {"name", "type", "default"});
         AnimatorParameter param;
         param.name = RequireString(p, path, "name", "a parameter name");
-        if (c.FindParameter(param.name) >= 0) Fail(Join(path, "name"), "a second parameter named \"" + param.name + "\"");
+        if (c.FindParameter(param.name) >= 0)
+            Fail(Join(path, "name"), "a second parameter named \"" + param.name + "\"");
         std::string type = RequireString(p, path, "type", "\"bool\", \"trigger\", \"float\" or \"int\"");
         if (type == "bool") param.type = AnimatorParameterType::Bool;
         else if (type == "trigger") param.type = AnimatorParameterType::Trigger;
         else if (type == "float") param.type = AnimatorParameterType::Float;
         else if (type == "int") param.type = AnimatorParameterType::Int;
-        else Fail(Join(path, "type"), "unknown type \"" + type + "\"; expected \"bool\", \"trigger\", \"float\" or \"int\"");
+        else
+            Fail(Join(path, "type"),
+                 "unknown type \"" + type + "\"; expected \"bool\", \"trigger\", \"float\" or \"int\"");
         if (const Json* d = Find(p, "default")) {
             std::string dpath = Join(path, "default");
             switch (param.type) {
@@ -128,14 +131,16 @@ void ParseParameters(const Json& root, AnimatorController& c) {
 void ParseStates(const Json& root, AnimatorController& c) {
     const Json* list = Find(root, "states");
     if (!list) Fail("states", "missing; expected a list of states");
-    if (!list->is_array() || list->empty()) Fail("states", "expected a list of at least one state, found " + Describe(*list));
+    if (!list->is_array() || list->empty())
+        Fail("states", "expected a list of at least one state, found " + Describe(*list));
     for (size_t i = 0; i < list->size(); ++i) {
         std::string path = Index("states", i);
         const Json& s = (*list)[i];
         ExpectObject(s, path, {"name", "clip", "loop", "length", "speed"});
         AnimatorState state;
         state.name = RequireString(s, path, "name", "a state name");
-        if (state.name == "Any") Fail(Join(path, "name"), "\"Any\" names every state in transitions; pick another name");
+        if (state.name == "Any")
+            Fail(Join(path, "name"), "\"Any\" names every state in transitions; pick another name");
         if (c.FindState(state.name) >= 0) Fail(Join(path, "name"), "a second state named \"" + state.name + "\"");
         state.clip = RequireString(s, path, "clip", "a clip name");
         if (!IsProceduralClip(state.clip))
@@ -170,7 +175,8 @@ AnimatorCondition ParseCondition(const Json& j, const std::string& path, const A
         cond.mode = mode == "greater" ? AnimatorConditionMode::Greater : AnimatorConditionMode::Less;
         needs(type == AnimatorParameterType::Float || type == AnimatorParameterType::Int, "a float or int");
     } else {
-        Fail(Join(path, "mode"), "unknown mode \"" + mode + "\"; expected \"true\", \"false\", \"trigger\", \"greater\" or \"less\"");
+        Fail(Join(path, "mode"),
+             "unknown mode \"" + mode + "\"; expected \"true\", \"false\", \"trigger\", \"greater\" or \"less\"");
     }
     cond.value = OptionalNumber(j, path, "value", 0);
     return cond;
@@ -188,7 +194,8 @@ void ParseTransitions(const Json& root, AnimatorController& c) {
             tr.from = AnimatorTransition::kAny;
         } else {
             tr.from = c.FindState(from);
-            if (tr.from < 0) Fail(Join(path, "from"), "no state named \"" + from + "\"; expected a state name or \"Any\"");
+            if (tr.from < 0)
+                Fail(Join(path, "from"), "no state named \"" + from + "\"; expected a state name or \"Any\"");
         }
         std::string to = RequireString(t, path, "to", "a state name");
         tr.to = c.FindState(to);
@@ -197,9 +204,11 @@ void ParseTransitions(const Json& root, AnimatorController& c) {
         for (size_t k = 0; k < conds.size(); ++k)
             tr.conditions.push_back(ParseCondition(conds[k], Index(Join(path, "conditions"), k), c));
         if (const Json* e = Find(t, "exitTime"); e && !e->is_null()) {
-            if (!e->is_number()) Fail(Join(path, "exitTime"), "expected null or a number from 0 to 1, found " + Describe(*e));
+            if (!e->is_number())
+                Fail(Join(path, "exitTime"), "expected null or a number from 0 to 1, found " + Describe(*e));
             tr.exitTime = e->get<float>();
-            if (!(tr.exitTime >= 0 && tr.exitTime <= 1)) Fail(Join(path, "exitTime"), "expected null or a number from 0 to 1");
+            if (!(tr.exitTime >= 0 && tr.exitTime <= 1))
+                Fail(Join(path, "exitTime"), "expected null or a number from 0 to 1");
             tr.hasExitTime = true;
         }
         tr.duration = OptionalNumber(t, path, "duration", 0);

@@ -32,7 +32,7 @@ public:
     // ---- Where assets live ----
     static void SetAssetRoot(std::string root);  // also empties the cache
     static std::string AssetRoot();
-    static void ClearCache();                    // forget every loaded file (tests, reloads)
+    static void ClearCache();  // forget every loaded file (tests, reloads)
 };
 
 }  // namespace tf

@@ -43,22 +43,22 @@ class FollowRig : public Behaviour {
     TF_OBJECT(FollowRig, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<Transform> follow;                        // the target to follow; none: the rig stays put
-    Ref<Transform> lookAt;                        // the target to look at; none: rotation stays
-    LensSettings lens;                            // the field of view of this rig
-    Vector3 followOffset{0, 0, -10};              // from the follow target to the rig
+    Ref<Transform> follow;            // the target to follow; none: the rig stays put
+    Ref<Transform> lookAt;            // the target to look at; none: rotation stays
+    LensSettings lens;                // the field of view of this rig
+    Vector3 followOffset{0, 0, -10};  // from the follow target to the rig
     BindingMode bindingMode = BindingMode::WorldSpace;
-    Vector3 damping{1, 1, 1};                     // seconds to close 99% of the gap, per axis; 0 = rigid
-    int priority = 10;                            // the highest priority enabled rig is live
-    Vector3 shake{0, 0, 0};                       // added to the camera in the rig's frame (a hit's shake drives it)
+    Vector3 damping{1, 1, 1};  // seconds to close 99% of the gap, per axis; 0 = rigid
+    int priority = 10;         // the highest priority enabled rig is live
+    Vector3 shake{0, 0, 0};    // added to the camera in the rig's frame (a hit's shake drives it)
 
     // ---- Stepping ----
-    void Step(float dt);        // one frame of following and looking (CameraSystem calls it)
-    void SnapToTarget();        // to the follow point and look-at direction now, without damping
+    void Step(float dt);          // one frame of following and looking (CameraSystem calls it)
+    void SnapToTarget();          // to the follow point and look-at direction now, without damping
     Vector3 FollowPoint() const;  // where the rig heads: the follow target plus the offset
 
     // ---- State ----
-    bool IsLive() const;                           // the rig the main camera takes this frame
+    bool IsLive() const;                                   // the rig the main camera takes this frame
     uint64_t EnableStamp() const { return enableStamp_; }  // larger: enabled more recently
 
     std::string Validate() const;  // "" when lens and damping make sense

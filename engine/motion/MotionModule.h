@@ -10,7 +10,7 @@
 
 namespace tf {
 
-void RegisterMotionTypes();           // makes every component type of the module known to layouts
+void RegisterMotionTypes();               // makes every component type of the module known to layouts
 void InstallMotionSystems(World& world);  // adds AnimatorSystem and CameraSystem (once), adopting what is enabled
 
 }  // namespace tf

@@ -13,9 +13,7 @@ constexpr std::array<std::string_view, 13> kClips = {"stand", "run",     "punch"
 
 std::span<const std::string_view> ProceduralClipNames() { return kClips; }
 
-bool IsProceduralClip(std::string_view name) {
-    return std::find(kClips.begin(), kClips.end(), name) != kClips.end();
-}
+bool IsProceduralClip(std::string_view name) { return std::find(kClips.begin(), kClips.end(), name) != kClips.end(); }
 
 std::string ProceduralClipList() {
     std::string out;

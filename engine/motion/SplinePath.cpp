@@ -44,8 +44,7 @@ void SplinePath::Reflect(TypeBuilder<SplinePath>& t) {
 }
 
 std::string SplinePath::Validate() const {
-    if (points.size() < 2)
-        return "a path needs at least 2 points, found " + std::to_string(points.size());
+    if (points.size() < 2) return "a path needs at least 2 points, found " + std::to_string(points.size());
     if (samplesPerSegment < 1) return "samplesPerSegment must be at least 1";
     return "";
 }

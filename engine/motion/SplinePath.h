@@ -21,9 +21,9 @@ namespace tf {
 // Where a path is at some distance, in world space: a position and an orthonormal frame.
 struct SplineFrame {
     Vector3 position{0, 0, 0};
-    Vector3 forward{0, 0, 1};  // the direction of travel (unit tangent)
-    Vector3 up{0, 1, 0};       // square to forward, leaning toward the path object's up
-    Vector3 right{1, 0, 0};    // square to both: up x forward
+    Vector3 forward{0, 0, 1};     // the direction of travel (unit tangent)
+    Vector3 up{0, 1, 0};          // square to forward, leaning toward the path object's up
+    Vector3 right{1, 0, 0};       // square to both: up x forward
     Quaternion Rotation() const;  // the rotation whose +z, +y, +x are forward, up, right
 };
 
@@ -36,24 +36,24 @@ public:
     int samplesPerSegment = 24;   // arc-length samples between two points (accuracy of distances)
 
     // ---- Queries (world space) ----
-    float Length() const;                        // total length; 0 with fewer than 2 points
-    Vector3 PositionAt(float distance) const;    // the point at distance along the path
-    SplineFrame FrameAt(float distance) const;   // position and frame at distance along the path
-    float WrapDistance(float distance) const;    // distance clamped (open) or wrapped (closed) onto the path
-    int SegmentCount() const;                    // curve pieces between points
+    float Length() const;                       // total length; 0 with fewer than 2 points
+    Vector3 PositionAt(float distance) const;   // the point at distance along the path
+    SplineFrame FrameAt(float distance) const;  // position and frame at distance along the path
+    float WrapDistance(float distance) const;   // distance clamped (open) or wrapped (closed) onto the path
+    int SegmentCount() const;                   // curve pieces between points
 
     // ---- Upkeep ----
-    void Rebuild() const;              // rebuilds the arc-length table now (queries do it when needed)
-    std::string Validate() const;      // "" when the path can be used
+    void Rebuild() const;          // rebuilds the arc-length table now (queries do it when needed)
+    std::string Validate() const;  // "" when the path can be used
 
     static void Reflect(TypeBuilder<SplinePath>& t);
 
 private:
     void EnsureTable() const;
-    Vector3 ControlPoint(int index) const;       // world space, with phantom ends for open paths
-    Vector3 Evaluate(float u) const;             // u in [0, SegmentCount()]
-    Vector3 Derivative(float u) const;           // d position / du
-    float ParameterAt(float distance) const;     // distance -> u through the table
+    Vector3 ControlPoint(int index) const;    // world space, with phantom ends for open paths
+    Vector3 Evaluate(float u) const;          // u in [0, SegmentCount()]
+    Vector3 Derivative(float u) const;        // d position / du
+    float ParameterAt(float distance) const;  // distance -> u through the table
 
     // The cache behind the queries; compared with the fields on every query.
     mutable std::vector<Vector3> cachedPoints_;
@@ -61,10 +61,10 @@ private:
     mutable int cachedSamples_ = 0;
     mutable glm::mat4 cachedMatrix_{1};
     mutable bool cacheValid_ = false;
-    mutable std::vector<Vector3> worldPoints_;   // the points in world space
-    mutable std::vector<Vector3> samples_;       // the curve at each sample
-    mutable std::vector<float> cumulative_;      // length from the start at each sample
-    mutable int resolution_ = 1;                 // samples per segment actually used
+    mutable std::vector<Vector3> worldPoints_;  // the points in world space
+    mutable std::vector<Vector3> samples_;      // the curve at each sample
+    mutable std::vector<float> cumulative_;     // length from the start at each sample
+    mutable int resolution_ = 1;                // samples per segment actually used
 };
 
 }  // namespace tf

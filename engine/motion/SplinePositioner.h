@@ -17,10 +17,10 @@ class SplinePositioner : public Behaviour {
     TF_OBJECT(SplinePositioner, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<SplinePath> spline;        // the path to follow; without one the object is left alone
-    float distance = 0;            // distance along the path (clamped or wrapped by the path)
-    Vector2 motionOffset{0, 0};    // sideways (x) and upward (y) offset in the path's frame
-    bool followRotation = true;    // turn the object along the path's tangent
+    Ref<SplinePath> spline;      // the path to follow; without one the object is left alone
+    float distance = 0;          // distance along the path (clamped or wrapped by the path)
+    Vector2 motionOffset{0, 0};  // sideways (x) and upward (y) offset in the path's frame
+    bool followRotation = true;  // turn the object along the path's tangent
 
     // ---- Placing ----
     void SetDistance(float d);             // distance = d, pose applied now
@@ -29,8 +29,8 @@ public:
     void Apply();                          // puts the object where the fields say, now
 
     // ---- Reading ----
-    SplineFrame Frame() const;        // the path's frame at `distance` (identity frame without a path)
-    Vector3 TargetPosition() const;   // where Apply() puts the object
+    SplineFrame Frame() const;       // the path's frame at `distance` (identity frame without a path)
+    Vector3 TargetPosition() const;  // where Apply() puts the object
 
     void OnEnable() override { Apply(); }
     void LateUpdate() override { Apply(); }

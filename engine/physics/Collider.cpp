@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/detail/PhysicsProxies.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/PhysicsProxies.h"
 
 namespace tf {
 

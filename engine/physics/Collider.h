@@ -48,8 +48,8 @@ public:
     Vector3 center{0, 0, 0};  // the shape's centre in the object's local space
 
     // ---- Queries ----
-    Rigidbody* attachedRigidbody() const;  // nearest Rigidbody on this object or an ancestor, or nullptr
-    bool IsInWorld() const;                // taking part in detection right now
+    Rigidbody* attachedRigidbody() const;        // nearest Rigidbody on this object or an ancestor, or nullptr
+    bool IsInWorld() const;                      // taking part in detection right now
     virtual ColliderShape Describe() const = 0;  // the shape with this collider's current values
     // Sizes beyond this (local units) are refused by the checks: the broadphase and the contact
     // maths lose all precision long before a float runs out.

@@ -36,8 +36,8 @@ public:
 
     // ---- Queries (the world as of the last fixed step) ----
     // The first collider along the ray within maxDistance; direction need not be unit length.
-    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                        float maxDistance = 1e6f, bool hitTriggers = true);
+    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = 1e6f,
+                        bool hitTriggers = true);
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = 1e6f,
                         bool hitTriggers = true);
 };

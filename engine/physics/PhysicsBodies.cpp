@@ -6,14 +6,14 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/BulletWorld.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/detail/ContactTracker.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/detail/PhysicsHelpers.h"
 #include "engine/physics/detail/PhysicsProxies.h"
-#include "engine/physics/Rigidbody.h"
 
 namespace tf {
 
@@ -135,8 +135,7 @@ void PhysicsSystem::MarkDirty(ColliderProxy& c) {
 void PhysicsSystem::MarkSubtreeDirty(GameObject& object) {
     for (auto& comp : object.components())
         if (comp->Type().IsA(TypeOf<Collider>()))
-            if (ColliderProxy* c = static_cast<Collider*>(comp.get())->proxy_; c && c->wantLive)
-                MarkDirty(*c);
+            if (ColliderProxy* c = static_cast<Collider*>(comp.get())->proxy_; c && c->wantLive) MarkDirty(*c);
     for (Transform* child : object.transform().children()) MarkSubtreeDirty(child->gameObject());
 }
 
@@ -226,10 +225,8 @@ void PhysicsSystem::UpdateShapeAndPose(ColliderProxy& c, const ColliderShape& d,
             c.own->setWorldTransform(world);
             c.own->setInterpolationWorldTransform(world);
         }
-        if (!c.own->getBroadphaseHandle())
-            bullet_->AddObject(c.own.get());
-        else if (!c.body)
-            bullet_->Refit(c.own.get());
+        if (!c.own->getBroadphaseHandle()) bullet_->AddObject(c.own.get());
+        else if (!c.body) bullet_->Refit(c.own.get());
         if (rebuilt && !fresh) bullet_->ForgetContacts(c.own.get());
     }
     ChainKeys k = KeysOf(col.transform());
@@ -312,8 +309,8 @@ void PhysicsSystem::ParkBody(BodyProxy& b) {
 
 void PhysicsSystem::ApplySettings(BodyProxy& b, float dt) {
     const Rigidbody& rb = *b.rb;
-    detail::BodySettings s{
-        rb.mass, rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, int(rb.constraints), settingsEpoch_};
+    detail::BodySettings s{rb.mass,       rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, int(rb.constraints),
+                           settingsEpoch_};
     if (b.inWorld && s == b.applied && !b.massDirty) return;
     btRigidBody& body = *b.body;
     // Bullet keeps kinematic and dynamic bodies in different lists: switching means leaving and coming back.
@@ -354,8 +351,7 @@ void PhysicsSystem::ApplySettings(BodyProxy& b, float dt) {
 void PhysicsSystem::RefreshBodyShape(BodyProxy& b) {
     btRigidBody& body = *b.body;
     bool direct = b.solids.size() == 1;
-    btCollisionShape* shape =
-        direct ? static_cast<btCollisionShape*>(b.solids.front()->shape.shape) : b.compound.get();
+    btCollisionShape* shape = direct ? static_cast<btCollisionShape*>(b.solids.front()->shape.shape) : b.compound.get();
     btTransform offset = direct ? b.solids.front()->local : btTransform::getIdentity();
     if (shape == body.getCollisionShape() && offset == b.offset) return;
     btTransform frame = TransformFrame(b);
@@ -368,6 +364,5 @@ void PhysicsSystem::RefreshBodyShape(BodyProxy& b) {
     if (body.getBroadphaseHandle()) bullet_->ForgetContacts(&body);  // pairs made for the old shape
     b.massDirty = true;
 }
-
 
 }  // namespace tf

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/BulletWorld.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/detail/ContactTracker.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/detail/PhysicsHelpers.h"
 #include "engine/physics/detail/PhysicsProxies.h"
-#include "engine/physics/Rigidbody.h"
 
 namespace tf {
 
@@ -39,10 +39,8 @@ void SendTrigger(GameObject& target, Collider& other, bool enter) {
         Component* c = target.components()[i].get();
         if (!Receives(c)) continue;
         auto* b = static_cast<Behaviour*>(c);
-        if (enter)
-            World::Guard(*b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); });
-        else
-            World::Guard(*b, "OnTriggerExit", [&] { b->OnTriggerExit(other); });
+        if (enter) World::Guard(*b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); });
+        else World::Guard(*b, "OnTriggerExit", [&] { b->OnTriggerExit(other); });
     }
 }
 
@@ -51,10 +49,8 @@ void SendCollision(GameObject& target, const Collision& collision, bool enter) {
         Component* c = target.components()[i].get();
         if (!Receives(c)) continue;
         auto* b = static_cast<Behaviour*>(c);
-        if (enter)
-            World::Guard(*b, "OnCollisionEnter", [&] { b->OnCollisionEnter(collision); });
-        else
-            World::Guard(*b, "OnCollisionExit", [&] { b->OnCollisionExit(collision); });
+        if (enter) World::Guard(*b, "OnCollisionEnter", [&] { b->OnCollisionEnter(collision); });
+        else World::Guard(*b, "OnCollisionExit", [&] { b->OnCollisionExit(collision); });
     }
 }
 
@@ -102,9 +98,8 @@ struct NearestRayHit : btCollisionWorld::RayResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         collider = c;
-        normal = normalInWorldSpace
-                     ? r.m_hitNormalLocal
-                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -353,8 +348,8 @@ void PhysicsSystem::Dispatch(const ContactPair& p, bool enter) {
             col.contactCount = p.count;
             for (int i = 0; i < p.count; ++i) {
                 const detail::PairContact& pc = p.contacts[size_t(i)];
-                col.contacts[size_t(i)] = {pc.point, which == 0 ? pc.normal : -pc.normal, pc.separation,
-                                           self.collider, other.collider};
+                col.contacts[size_t(i)] = {pc.point, which == 0 ? pc.normal : -pc.normal, pc.separation, self.collider,
+                                           other.collider};
             }
         }
         SendCollision(self.collider->gameObject(), col, enter);
@@ -364,8 +359,8 @@ void PhysicsSystem::Dispatch(const ContactPair& p, bool enter) {
 
 // ---- Queries ----
 
-bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                            bool hitTriggers, RaycastHit* hit) const {
+bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, bool hitTriggers,
+                            RaycastHit* hit) const {
     float length = glm::length(direction);
     if (!(length > 0) || !(maxDistance > 0)) return false;
     Vector3 dir = direction / length;

@@ -63,8 +63,8 @@ public:
     // ---- Queries ----
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, bool hitTriggers,
                  RaycastHit* hit) const;
-    int BodyCount() const { return int(liveBodies_.size()); }         // bodies simulated now
-    int ColliderCount() const { return int(liveColliders_.size()); }  // colliders detecting now
+    int BodyCount() const { return int(liveBodies_.size()); }                         // bodies simulated now
+    int ColliderCount() const { return int(liveColliders_.size()); }                  // colliders detecting now
     int KnownCount() const { return int(allBodies_.size() + allColliders_.size()); }  // incl. parked
     int PairCount() const;  // touching pairs after the last step
     int64_t StepCount() const { return steps_; }

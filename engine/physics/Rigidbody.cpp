@@ -5,9 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/PhysicsProxies.h"
-#include "engine/physics/PhysicsSystem.h"
 
 namespace tf {
 
@@ -25,13 +25,11 @@ std::vector<std::pair<std::string, int>> EnumInfo<RigidbodyConstraints>::Entries
             if (p & (1 << a)) join(longName, kPosition[a]);
         for (int a = 0; a < 3; ++a)
             if (r & (1 << a)) join(longName, kRotation[a]);
-        if (p == 7)
-            join(shortName, "FreezePosition");
+        if (p == 7) join(shortName, "FreezePosition");
         else
             for (int a = 0; a < 3; ++a)
                 if (p & (1 << a)) join(shortName, kPosition[a]);
-        if (r == 7)
-            join(shortName, "FreezeRotation");
+        if (r == 7) join(shortName, "FreezeRotation");
         else
             for (int a = 0; a < 3; ++a)
                 if (r & (1 << a)) join(shortName, kRotation[a]);
@@ -85,18 +83,10 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (isKinematic) return;
     float m = std::max(mass, 1e-6f);
     switch (mode) {
-        case ForceMode::Force:
-            pendingAcceleration_ += force / m;
-            break;
-        case ForceMode::Acceleration:
-            pendingAcceleration_ += force;
-            break;
-        case ForceMode::Impulse:
-            SetVelocity(velocity() + force / m);
-            break;
-        case ForceMode::VelocityChange:
-            SetVelocity(velocity() + force);
-            break;
+        case ForceMode::Force: pendingAcceleration_ += force / m; break;
+        case ForceMode::Acceleration: pendingAcceleration_ += force; break;
+        case ForceMode::Impulse: SetVelocity(velocity() + force / m); break;
+        case ForceMode::VelocityChange: SetVelocity(velocity() + force); break;
     }
 }
 

@@ -10,10 +10,8 @@ const T* MemoryPreferences::Find(std::string_view key) const {
 
 void MemoryPreferences::Put(std::string_view key, Value value) {
     auto it = values_.find(key);
-    if (it == values_.end())
-        values_.emplace(std::string(key), std::move(value));
-    else
-        it->second = std::move(value);
+    if (it == values_.end()) values_.emplace(std::string(key), std::move(value));
+    else it->second = std::move(value);
 }
 
 int MemoryPreferences::GetInt(std::string_view key, int defaultValue) {
@@ -33,9 +31,7 @@ std::string MemoryPreferences::GetString(std::string_view key, std::string_view 
 
 void MemoryPreferences::SetInt(std::string_view key, int value) { Put(key, value); }
 void MemoryPreferences::SetFloat(std::string_view key, float value) { Put(key, value); }
-void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
-    Put(key, std::string(value));
-}
+void MemoryPreferences::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
 bool MemoryPreferences::HasKey(std::string_view key) { return values_.find(key) != values_.end(); }
 

@@ -37,9 +37,7 @@ PreferencesStore& Preferences::Store() {
 int Preferences::GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
 void Preferences::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
 
-float Preferences::GetFloat(std::string_view key, float defaultValue) {
-    return Store().GetFloat(key, defaultValue);
-}
+float Preferences::GetFloat(std::string_view key, float defaultValue) { return Store().GetFloat(key, defaultValue); }
 void Preferences::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {

@@ -132,8 +132,7 @@ Check CheckLayout(sqlite3* db) {
     if (rc != SQLITE_DONE) return {rc, Reason(db, rc)};
     if (!columns.empty()) {
         if (columns == "key, type, value" && keyIsPrimary) return {};
-        return {SQLITE_CORRUPT,
-                "table prefs has columns (" + columns + "), expected (key, type, value) keyed by key"};
+        return {SQLITE_CORRUPT, "table prefs has columns (" + columns + "), expected (key, type, value) keyed by key"};
     }
 
     rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr);
@@ -175,8 +174,7 @@ Attempt TryOpen(const std::string& path) {
     // A write-ahead log makes each commit one synced append (FULL: durable on return) and is
     // folded back into the file when the store closes, so at rest the store is still one file.
     char* message = nullptr;
-    rc = sqlite3_exec(a.db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr,
-                      &message);
+    rc = sqlite3_exec(a.db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr, &message);
     sqlite3_free(message);
     if (rc != SQLITE_OK) return Fail(a, rc, Reason(a.db, rc));
 
@@ -250,8 +248,7 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
             return failWith("cannot create folder " + Quoted(file.parent_path().string()) + ": " + why);
         }
     }
-    if (fs::is_directory(file, ec))
-        return failWith("cannot use " + Quoted(path) + ": it is a folder, not a file");
+    if (fs::is_directory(file, ec)) return failWith("cannot use " + Quoted(path) + ": it is a folder, not a file");
 
     Attempt a = TryOpen(path);
     if (a.outcome == Outcome::Damaged) {
@@ -264,26 +261,21 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
         if (a.outcome != Outcome::Ok)
             return failWith(Quoted(path) + " was not a readable database (" + damage + "), moved it to " +
                             Quoted(movedTo) + ", but cannot start a fresh store: " + a.reason);
-        Log::Error("Preferences: " + Quoted(path) + " is not a readable database (" + damage +
-                   "); moved it to " + Quoted(movedTo) + " and started a fresh store");
+        Log::Error("Preferences: " + Quoted(path) + " is not a readable database (" + damage + "); moved it to " +
+                   Quoted(movedTo) + " and started a fresh store");
     }
     if (a.outcome != Outcome::Ok) {
         std::string problem = WriteProblem(file);
         return failWith("cannot open " + Quoted(path) + ": " + (problem.empty() ? a.reason : problem));
     }
 
-    return std::unique_ptr<SqlitePreferences>(new SqlitePreferences(
-        path, a.db, a.statements[0], a.statements[1], a.statements[2], a.statements[3]));
+    return std::unique_ptr<SqlitePreferences>(
+        new SqlitePreferences(path, a.db, a.statements[0], a.statements[1], a.statements[2], a.statements[3]));
 }
 
-SqlitePreferences::SqlitePreferences(std::string path, sqlite3* db, sqlite3_stmt* select,
-                                     sqlite3_stmt* upsert, sqlite3_stmt* remove, sqlite3_stmt* removeAll)
-    : path_(std::move(path)),
-      db_(db),
-      select_(select),
-      upsert_(upsert),
-      remove_(remove),
-      removeAll_(removeAll) {}
+SqlitePreferences::SqlitePreferences(std::string path, sqlite3* db, sqlite3_stmt* select, sqlite3_stmt* upsert,
+                                     sqlite3_stmt* remove, sqlite3_stmt* removeAll)
+    : path_(std::move(path)), db_(db), select_(select), upsert_(upsert), remove_(remove), removeAll_(removeAll) {}
 
 SqlitePreferences::~SqlitePreferences() {
     for (sqlite3_stmt* s : {select_, upsert_, remove_, removeAll_}) sqlite3_finalize(s);
@@ -295,8 +287,7 @@ sqlite3_stmt* SqlitePreferences::Find(std::string_view key, std::string_view typ
     int rc = sqlite3_step(select_);
     if (rc == SQLITE_ROW) return ColumnText(select_, 0) == type ? select_ : nullptr;
     if (rc != SQLITE_DONE)
-        Log::Error("Preferences: cannot read " + Quoted(key) + " from " + Quoted(path_) + ": " +
-                   Reason(db_, rc));
+        Log::Error("Preferences: cannot read " + Quoted(key) + " from " + Quoted(path_) + ": " + Reason(db_, rc));
     return nullptr;
 }
 
@@ -304,8 +295,8 @@ void SqlitePreferences::Run(sqlite3_stmt* statement, std::string_view key, const
     ResetOnExit reset{statement};
     int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE)
-        Log::Error(std::string("Preferences: cannot ") + action + " " + Quoted(key) + " in " + Quoted(path_) +
-                   ": " + Reason(db_, rc));
+        Log::Error(std::string("Preferences: cannot ") + action + " " + Quoted(key) + " in " + Quoted(path_) + ": " +
+                   Reason(db_, rc));
 }
 
 int SqlitePreferences::GetInt(std::string_view key, int defaultValue) {
@@ -321,12 +312,9 @@ float SqlitePreferences::GetFloat(std::string_view key, float defaultValue) {
     sqlite3_stmt* row = Find(key, "float");
     if (!row) return defaultValue;
     switch (sqlite3_column_type(row, 1)) {
-        case SQLITE_FLOAT:
-            return float(sqlite3_column_double(row, 1));
-        case SQLITE_NULL:
-            return std::nanf("");  // SQLite stores NaN as NULL
-        default:
-            return defaultValue;
+        case SQLITE_FLOAT: return float(sqlite3_column_double(row, 1));
+        case SQLITE_NULL: return std::nanf("");  // SQLite stores NaN as NULL
+        default: return defaultValue;
     }
 }
 
@@ -363,8 +351,7 @@ bool SqlitePreferences::HasKey(std::string_view key) {
     BindText(select_, 1, key);
     int rc = sqlite3_step(select_);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        Log::Error("Preferences: cannot read " + Quoted(key) + " from " + Quoted(path_) + ": " +
-                   Reason(db_, rc));
+        Log::Error("Preferences: cannot read " + Quoted(key) + " from " + Quoted(path_) + ": " + Reason(db_, rc));
     return rc == SQLITE_ROW;
 }
 
@@ -382,8 +369,7 @@ void SqlitePreferences::DeleteAll() {
 
 void SqlitePreferences::BeginBatch() {
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        Log::Error("Preferences: cannot begin a batch in " + Quoted(path_) + ": " + Reason(db_, rc));
+    if (rc != SQLITE_OK) Log::Error("Preferences: cannot begin a batch in " + Quoted(path_) + ": " + Reason(db_, rc));
 }
 
 void SqlitePreferences::EndBatch(bool commit) {

@@ -52,8 +52,8 @@ public:
     void EndBatch(bool commit) override;
 
 private:
-    SqlitePreferences(std::string path, sqlite3* db, sqlite3_stmt* select, sqlite3_stmt* upsert,
-                      sqlite3_stmt* remove, sqlite3_stmt* removeAll);
+    SqlitePreferences(std::string path, sqlite3* db, sqlite3_stmt* select, sqlite3_stmt* upsert, sqlite3_stmt* remove,
+                      sqlite3_stmt* removeAll);
 
     sqlite3_stmt* Find(std::string_view key, std::string_view type);  // row of key if of type
     void Run(sqlite3_stmt* statement, std::string_view key, const char* action);

@@ -13,16 +13,36 @@ namespace tf {
 
 enum class Ease : uint8_t {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InQuint, OutQuint, InOutQuint,
-    InExpo, OutExpo, InOutExpo,
-    InCirc, OutCirc, InOutCirc,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InQuint,
+    OutQuint,
+    InOutQuint,
+    InExpo,
+    OutExpo,
+    InOutExpo,
+    InCirc,
+    OutCirc,
+    InOutCirc,
+    InBack,
+    OutBack,
+    InOutBack,
+    InElastic,
+    OutElastic,
+    InOutElastic,
+    InBounce,
+    OutBounce,
+    InOutBounce,
 };
 
 inline constexpr int kEaseCount = int(Ease::InOutBounce) + 1;
@@ -47,7 +67,7 @@ inline float EvaluateEaseInline(Ease ease, float t, float overshootOrAmplitude, 
     return EvaluateEase(ease, t, overshootOrAmplitude, period);
 }
 
-bool IsKnownEase(Ease ease);   // false for values outside the enum (a bad cast or bad data)
+bool IsKnownEase(Ease ease);      // false for values outside the enum (a bad cast or bad data)
 const char* EaseName(Ease ease);  // "InSine", ...; "unknown" outside the enum
 
 // Layouts name eases by their enum names ("InSine").

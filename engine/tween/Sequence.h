@@ -13,11 +13,11 @@ public:
     explicit Sequence(TweenId id) : Tween(id) {}
 
     // ---- Building ----
-    Sequence Append(Tween tween) const;              // at the end of the timeline
-    Sequence Join(Tween tween) const;                // where the previously added tween started
-    Sequence Insert(float at, Tween tween) const;    // at a time from the start (a later start lengthens it)
-    Sequence AppendInterval(float seconds) const;    // lengthens the timeline by a pause
-    Sequence AppendCallback(TweenCallback fn) const;             // a call at the end of the timeline
+    Sequence Append(Tween tween) const;                         // at the end of the timeline
+    Sequence Join(Tween tween) const;                           // where the previously added tween started
+    Sequence Insert(float at, Tween tween) const;               // at a time from the start (a later start lengthens it)
+    Sequence AppendInterval(float seconds) const;               // lengthens the timeline by a pause
+    Sequence AppendCallback(TweenCallback fn) const;            // a call at the end of the timeline
     Sequence InsertCallback(float at, TweenCallback fn) const;  // a call at a time from the start
 
     // ---- Settings, as on Tween, returning the sequence for further building ----

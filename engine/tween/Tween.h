@@ -55,17 +55,17 @@ namespace tf {
 
 class Tween {
 public:
-    Tween() = default;                        // a handle to nothing
+    Tween() = default;  // a handle to nothing
     explicit Tween(TweenId id) : id_(id) {}
 
     // ---- Settings (chain them right after making the tween) ----
-    Tween SetEase(Ease ease) const;            // the curve of its progress (default OutQuad)
+    Tween SetEase(Ease ease) const;  // the curve of its progress (default OutQuad)
     // The curve with its parameters: the overshoot of back curves, the amplitude and period of
     // elastic ones.
     Tween SetEase(Ease ease, float overshootOrAmplitude, float period = -1) const;
     Tween SetLoops(int loops, LoopType type = LoopType::Restart) const;  // -1: for ever
-    Tween SetDelay(float seconds) const;       // waits this long before starting
-    Tween SetUpdate(bool unscaledTime) const;  // true: runs on real time, ignoring Time::timeScale
+    Tween SetDelay(float seconds) const;                                 // waits this long before starting
+    Tween SetUpdate(bool unscaledTime) const;       // true: runs on real time, ignoring Time::timeScale
     Tween SetRelative(bool relative = true) const;  // the end value is an offset from the start value
     // Whom the tween belongs to: Tweens::Kill(target) finds it, and it dies with the target (a
     // transform tween also dies with its transform).
@@ -84,8 +84,8 @@ public:
     void Play() const;                       // moves on after Pause
 
     // ---- State ----
-    bool IsActive() const;      // made and neither complete nor killed
-    bool IsPlaying() const;     // active and not paused (nor its sequence)
+    bool IsActive() const;                           // made and neither complete nor killed
+    bool IsPlaying() const;                          // active and not paused (nor its sequence)
     float Duration(bool includeLoops = true) const;  // seconds, without the delay; +infinity for ever
     int CompletedLoops() const;                      // loops played to their end so far
     TweenId id() const { return id_; }

@@ -168,7 +168,7 @@ void TweenSystem::Add(TweenId seq, TweenId child, Place place, float at) {
         c->loops = 1;
     }
     double t = place == Place::Append ? s->duration
-             : place == Place::Join   ? s->lastInsert
+               : place == Place::Join ? s->lastInsert
                                       : double(CheckedSeconds(at, "an insert time"));
     if (c->activeIndex < active_.size() && active_[c->activeIndex] == child.slot) {
         active_[c->activeIndex] = kNoNode;
@@ -267,11 +267,9 @@ bool TweenSystem::IsTweening(Handle target) const {
     if (!target) return false;
     for (uint32_t i = 0, n = uint32_t(SlotCapacity()); i < n; ++i) {
         const Node& node = N(i);
-        if ((node.state == NodeState::Playing || node.state == NodeState::Nested) && node.target == target)
-            return true;
+        if ((node.state == NodeState::Playing || node.state == NodeState::Nested) && node.target == target) return true;
     }
     return false;
 }
-
 
 }  // namespace tf

@@ -4,7 +4,7 @@ namespace tf {
 
 class World;
 
-void RegisterTweenTypes();             // the module has no component types: nothing to register
+void RegisterTweenTypes();               // the module has no component types: nothing to register
 void InstallTweenSystems(World& world);  // adds the TweenSystem (once) that runs the Tweens phase
 
 }  // namespace tf

@@ -7,9 +7,7 @@ namespace tf {
 
 namespace {
 // Linear paths need no samples between points: straight lines have exact lengths.
-int SamplesPerSegment(PathType type, int resolution) {
-    return type == PathType::Linear ? 1 : std::max(1, resolution);
-}
+int SamplesPerSegment(PathType type, int resolution) { return type == PathType::Linear ? 1 : std::max(1, resolution); }
 }  // namespace
 
 Vector3 TweenPath::PointOnSegment(const std::vector<Vector3>& p, PathType type, size_t i, float t) {

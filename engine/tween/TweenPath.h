@@ -12,7 +12,8 @@ namespace tf {
 class TweenPath {
 public:
     // Fills `arc` with the running length at each sample of the path through `points` (two or more).
-    static void BuildLengths(const std::vector<Vector3>& points, PathType type, int resolution, std::vector<float>& arc);
+    static void BuildLengths(const std::vector<Vector3>& points, PathType type, int resolution,
+                             std::vector<float>& arc);
     // The point at fraction u (clamped to [0, 1]) of the path's length; BuildLengths made `arc`.
     static Vector3 Evaluate(const std::vector<Vector3>& points, PathType type, int resolution,
                             const std::vector<float>& arc, float u);

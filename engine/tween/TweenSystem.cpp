@@ -109,8 +109,8 @@ void TweenSystem::Report(Problem problem, std::string_view message) {
 }
 
 float TweenSystem::BadSeconds(float seconds, const char* what) {
-    Report(kBadDuration, std::string(what) + " must be a finite number of seconds, 0 or more; got " +
-                             Number(seconds) + ", using 0");
+    Report(kBadDuration,
+           std::string(what) + " must be a finite number of seconds, 0 or more; got " + Number(seconds) + ", using 0");
     return 0;
 }
 
@@ -125,7 +125,7 @@ uint32_t TweenSystem::Allocate(NodeType type) {
         // Every slot can be on its own list or die in an update without the lists growing then.
         active_.reserve(chunks_.size() * kChunk);
         dead_.reserve(chunks_.size() * kChunk);
-        scratch_.reserve(chunks_.size() * kChunk);  // a kill by target lists at most every slot
+        scratch_.reserve(chunks_.size() * kChunk);                      // a kill by target lists at most every slot
         for (uint32_t k = kChunk; k-- > 0;) free_.push_back(base + k);  // lowest slot first
     }
     uint32_t i = free_.back();
@@ -172,7 +172,7 @@ void TweenSystem::FreeTree(uint32_t i) {
 void TweenSystem::KillNode(uint32_t i) {
     Node& n = N(i);
     if (n.state == NodeState::Free || n.state == NodeState::Dead) return;
-    MarkDead(i);  // every handle to it and to what it holds dies now
+    MarkDead(i);                      // every handle to it and to what it holds dies now
     if (n.parent != kNoNode) return;  // stays linked in its sequence, skipped, freed with it
     if (n.activeIndex < active_.size() && active_[n.activeIndex] == i) {
         active_[n.activeIndex] = kNoNode;
@@ -327,8 +327,6 @@ bool TweenSystem::QuietSequenceStep(uint32_t i, double step) {
     Fire(i, detail::kHasOnUpdate, pass);
     return true;
 }
-
-
 
 // ---- The timeline ----
 //
@@ -501,9 +499,9 @@ double TweenSystem::NextTimelineEvent(uint32_t s) const {
         if (k.state == NodeState::Dead) continue;
         if (k.phase == ChildPhase::Before) next = std::min(next, k.start);
         else if (k.phase == ChildPhase::Inside)
-            next = std::min(next, k.start + (k.type == NodeType::Tweener && k.loops <= 1
-                                                 ? k.duration
-                                                 : std::min(ChildLength(k), NextEvent(c))));
+            next = std::min(
+                next, k.start + (k.type == NodeType::Tweener && k.loops <= 1 ? k.duration
+                                                                             : std::min(ChildLength(k), NextEvent(c))));
     }
     return next;
 }

@@ -42,7 +42,7 @@ public:
     uint32_t serial() const { return serial_; }
 
     // ---- Counts (tests, benchmarks, debugging) ----
-    int PlayingCount() const;   // tweens and sequences on their own, alive
+    int PlayingCount() const;  // tweens and sequences on their own, alive
     size_t SlotCapacity() const { return chunks_.size() * kChunk; }
 
     // ---- Making (used by the Tweens facade) ----
@@ -53,8 +53,8 @@ public:
                        float seconds, int dims = 4);
     TweenId MakePath(Transform& subject, const Vector3* points, size_t count, float seconds, PathType type,
                      int resolution, bool local);
-    TweenId MakeShakeRotation(Transform& subject, float seconds, const Vector3& strength, int vibrato,
-                              float randomness, bool fadeOut);
+    TweenId MakeShakeRotation(Transform& subject, float seconds, const Vector3& strength, int vibrato, float randomness,
+                              bool fadeOut);
     TweenId MakePunchScale(Transform& subject, const Vector3& punch, float seconds, int vibrato, float elasticity);
     TweenId MakeSequence();
 
@@ -84,7 +84,7 @@ public:
     // ---- Every tween ----
     int KillTarget(Handle target, bool complete);  // returns how many were killed
     int KillAll(bool complete);
-    bool IsTweening(Handle target) const;          // an alive tween has this target
+    bool IsTweening(Handle target) const;  // an alive tween has this target
 
 private:
     static constexpr uint32_t kChunk = 256;
@@ -137,7 +137,7 @@ private:
     bool MoveTo(uint32_t i, int loop, double pos, Pass& pass);
     bool SeekInner(uint32_t i, double pos, Pass& pass);
     bool Sweep(uint32_t seq, double q, Pass& pass);
-    double NextEvent(uint32_t i) const;           // local time of the next event inside a running child
+    double NextEvent(uint32_t i) const;            // local time of the next event inside a running child
     double NextTimelineEvent(uint32_t seq) const;  // timeline time of a sequence's next child event
     bool SeekChild(uint32_t c, double local, Pass& pass);
     bool EnterChild(uint32_t c, Pass& pass);
@@ -164,26 +164,34 @@ private:
 
     // Bad input is logged once per kind of problem.
     enum Problem : uint32_t {
-        kBadDuration = 1u << 0, kBadValue = 1u << 1, kBadEase = 1u << 2, kEmptyPath = 1u << 3,
-        kEndlessZero = 1u << 4, kNestedControl = 1u << 5, kBadSequenceAdd = 1u << 6, kBadLoops = 1u << 7,
-        kBadShake = 1u << 8, kNoFunction = 1u << 9, kLoopCap = 1u << 10,
+        kBadDuration = 1u << 0,
+        kBadValue = 1u << 1,
+        kBadEase = 1u << 2,
+        kEmptyPath = 1u << 3,
+        kEndlessZero = 1u << 4,
+        kNestedControl = 1u << 5,
+        kBadSequenceAdd = 1u << 6,
+        kBadLoops = 1u << 7,
+        kBadShake = 1u << 8,
+        kNoFunction = 1u << 9,
+        kLoopCap = 1u << 10,
     };
     void Report(Problem problem, std::string_view message);
 
     std::vector<Node*> chunks_;
     std::vector<Extra*> extras_;
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> active_;   // tweens on their own, creation order; kNoNode where killed
-    std::vector<uint32_t> dead_;     // killed while an update ran: freed after it
-    std::vector<TweenId> scratch_;   // KillTarget, KillAll
-    std::vector<uint32_t> order_;    // BeginLoop
+    std::vector<uint32_t> active_;             // tweens on their own, creation order; kNoNode where killed
+    std::vector<uint32_t> dead_;               // killed while an update ran: freed after it
+    std::vector<TweenId> scratch_;             // KillTarget, KillAll
+    std::vector<uint32_t> order_;              // BeginLoop
     static inline uint32_t cachedSerial_ = 0;  // FromSerial's last answer
     static inline TweenSystem* cached_ = nullptr;
     World* world_ = nullptr;
     uint32_t serial_ = 0;
     uint32_t logged_ = 0;
     uint32_t nextSeed_ = 0x9e3779b9u;
-    int busy_ = 0;                   // updates in progress (frees wait while > 0)
+    int busy_ = 0;  // updates in progress (frees wait while > 0)
     bool inPhase_ = false;
     bool targetsDied_ = false;
     bool hasHoles_ = false;

@@ -68,8 +68,7 @@ Tween Tweens::Path(Transform& t, std::span<const Vector3> points, float seconds,
     return s ? Tween(s->MakePath(t, points.data(), points.size(), seconds, type, resolution, false)) : Tween();
 }
 
-Tween Tweens::LocalPath(Transform& t, std::span<const Vector3> points, float seconds, PathType type,
-                        int resolution) {
+Tween Tweens::LocalPath(Transform& t, std::span<const Vector3> points, float seconds, PathType type, int resolution) {
     auto* s = System();
     return s ? Tween(s->MakePath(t, points.data(), points.size(), seconds, type, resolution, true)) : Tween();
 }
@@ -85,8 +84,8 @@ Tween Tweens::PunchScale(Transform& t, const Vector3& punch, float seconds, int 
     return s ? Tween(s->MakePunchScale(t, punch, seconds, vibrato, elasticity)) : Tween();
 }
 
-Tween Tweens::MakeCustom(SmallFunction<Vector4()>&& get, SmallFunction<void(const Vector4&)>&& set,
-                         const Vector4& to, float seconds, int dims) {
+Tween Tweens::MakeCustom(SmallFunction<Vector4()>&& get, SmallFunction<void(const Vector4&)>&& set, const Vector4& to,
+                         float seconds, int dims) {
     auto* s = System();
     return s ? Tween(s->MakeCustom(std::move(get), std::move(set), to, seconds, dims)) : Tween();
 }
@@ -96,9 +95,7 @@ tf::Sequence Tweens::Sequence() {
     return s ? tf::Sequence(s->MakeSequence()) : tf::Sequence();
 }
 
-int Tweens::Kill(const Object* target, bool complete) {
-    return target ? Kill(target->GetHandle(), complete) : 0;
-}
+int Tweens::Kill(const Object* target, bool complete) { return target ? Kill(target->GetHandle(), complete) : 0; }
 
 int Tweens::Kill(Handle target, bool complete) {
     auto* s = System();

@@ -36,8 +36,8 @@ public:
     static Tween LocalRotate(Transform& t, const Quaternion& to, float seconds);  // local, the shortest way
     // World position along a path from where the transform is through the points, at an even
     // speed; a Catmull-Rom path is measured with `resolution` samples per segment.
-    static Tween Path(Transform& t, std::span<const Vector3> points, float seconds,
-                      PathType type = PathType::Linear, int resolution = 10);
+    static Tween Path(Transform& t, std::span<const Vector3> points, float seconds, PathType type = PathType::Linear,
+                      int resolution = 10);
     static Tween LocalPath(Transform& t, std::span<const Vector3> points, float seconds,
                            PathType type = PathType::Linear, int resolution = 10);
     // Shakes the local rotation by up to `strength` degrees per axis, `vibrato` swings a second,
@@ -47,8 +47,7 @@ public:
                                float randomness = 90, bool fadeOut = true);
     // Punches the local scale out along `punch` and back, `vibrato` half swings a second, each
     // smaller; swings past the start are scaled by elasticity (0 to 1). Ends where it started.
-    static Tween PunchScale(Transform& t, const Vector3& punch, float seconds, int vibrato = 10,
-                            float elasticity = 1);
+    static Tween PunchScale(Transform& t, const Vector3& punch, float seconds, int vibrato = 10, float elasticity = 1);
 
     // ---- Any value through a getter and a setter ----
     // The value's type is the getter's: float, int (counts in whole numbers, rounded), Vector2,

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Reflection.h"
 
 namespace tf {
 
@@ -44,19 +44,19 @@ class Canvas : public Behaviour {
 public:
     // ---- Layout fields ----
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
-    int sortingOrder = 0;                             // higher draws on top
+    int sortingOrder = 0;  // higher draws on top
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
-    Vector2 referenceResolution{1080, 1920};          // canvas units of a full screen
+    Vector2 referenceResolution{1080, 1920};  // canvas units of a full screen
     CanvasMatchMode screenMatchMode = CanvasMatchMode::Expand;
-    float matchWidthOrHeight = 0;                     // MatchWidthOrHeight: 0 = width .. 1 = height
-    float scaleFactor = 1;                            // ConstantPixelSize: screen pixels per canvas unit
+    float matchWidthOrHeight = 0;  // MatchWidthOrHeight: 0 = width .. 1 = height
+    float scaleFactor = 1;         // ConstantPixelSize: screen pixels per canvas unit
 
     // ---- Queries ----
     bool IsWorldSpace() const { return renderMode == CanvasRenderMode::WorldSpace; }
     // Screen pixels per canvas unit for a screen of the given size (1 in world space).
     float ScaleFactor(float screenWidth, float screenHeight) const;
-    float ScaleFactor() const;                        // for the current Screen size
-    RectTransform* rectTransform() const;             // nullptr when the object has a plain Transform
+    float ScaleFactor() const;             // for the current Screen size
+    RectTransform* rectTransform() const;  // nullptr when the object has a plain Transform
     // Graphics to draw, bottom first, as of the last layout (empty for a canvas inside another).
     const std::vector<Graphic*>& graphics() const { return graphics_; }
 

@@ -15,9 +15,9 @@ class CanvasGroup : public Behaviour {
     TF_OBJECT(CanvasGroup, Behaviour)
 public:
     // ---- Layout fields ----
-    float alpha = 1;            // 0..1, multiplies the alpha of everything below
-    bool interactable = true;   // selectables below react to the pointer
-    bool blocksRaycasts = true; // graphics below take the pointer
+    float alpha = 1;             // 0..1, multiplies the alpha of everything below
+    bool interactable = true;    // selectables below react to the pointer
+    bool blocksRaycasts = true;  // graphics below take the pointer
 
     std::string Validate() const;  // "" when alpha is within 0..1
 

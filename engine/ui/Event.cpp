@@ -73,8 +73,7 @@ bool FitArgument(const ValueType* want, const Argument& given, Argument& out, st
         case ValueKind::Ref:
             if (std::holds_alternative<Handle>(v)) return true;
             break;
-        default:
-            break;
+        default: break;
     }
     why = std::string("the method takes ") + want->name + ", the binding gives " + KindOf(given);
     return false;
@@ -83,8 +82,8 @@ bool FitArgument(const ValueType* want, const Argument& given, Argument& out, st
 // A binding resolved to something callable, or a message saying what is missing.
 struct Resolved {
     GameObject* target = nullptr;
-    void* self = nullptr;                 // the component, cast to its reflected class
-    const MethodInfo* method = nullptr;   // nullptr with setActive: the built-in GameObject.SetActive
+    void* self = nullptr;                // the component, cast to its reflected class
+    const MethodInfo* method = nullptr;  // nullptr with setActive: the built-in GameObject.SetActive
     bool setActive = false;
     Argument argument;
     std::string error;
@@ -163,7 +162,8 @@ void Event::InvokeFrom(const Component* owner, const char* eventName, const Argu
             continue;
         }
         try {
-            if (r.setActive) r.target->SetActive(std::get_if<bool>(&r.argument.value) && std::get<bool>(r.argument.value));
+            if (r.setActive)
+                r.target->SetActive(std::get_if<bool>(&r.argument.value) && std::get<bool>(r.argument.value));
             else r.method->invoke(r.self, r.argument);
         } catch (const std::exception& e) {
             Log::Error(Where(owner, eventName, i) + ": " + b.component + "." + b.method + " failed: " + e.what());

@@ -110,7 +110,8 @@ void EventSystem::Run(Phase phase, float) {
         pressed_ = over;
         if (over) Send(over, "OnPointerDown", [this](PointerHandler& h) { h.OnPointerDown(event_); });
     } else if (held && event_.delta != Vector2(0)) {
-        if (GameObject* target = pressed_.Get()) Send(target, "OnDrag", [this](PointerHandler& h) { h.OnDrag(event_); });
+        if (GameObject* target = pressed_.Get())
+            Send(target, "OnDrag", [this](PointerHandler& h) { h.OnDrag(event_); });
     }
     if (up && !releaseFirst) release();
 }

@@ -32,15 +32,15 @@ public:
     void Run(Phase phase, float dt) override;
 
     // ---- Game queries ----
-    static EventSystem* current();            // of the current world; nullptr without one
-    static bool IsPointerOverUI();            // current()'s PointerOverUI(); false without one
-    bool PointerOverUI() const { return overUI_; }          // a raycast target is under the pointer
-    bool PressStartedOverUI() const { return pressOverUI_; } // this press (until release) began on the UI
-    Graphic* HoveredGraphic() const;          // top-most raycast target under the pointer, or nullptr
-    GameObject* PressedObject() const;        // object receiving the current press, or nullptr
+    static EventSystem* current();                            // of the current world; nullptr without one
+    static bool IsPointerOverUI();                            // current()'s PointerOverUI(); false without one
+    bool PointerOverUI() const { return overUI_; }            // a raycast target is under the pointer
+    bool PressStartedOverUI() const { return pressOverUI_; }  // this press (until release) began on the UI
+    Graphic* HoveredGraphic() const;                          // top-most raycast target under the pointer, or nullptr
+    GameObject* PressedObject() const;                        // object receiving the current press, or nullptr
 
     // ---- Hit testing ----
-    Graphic* Raycast(Vector2 screen) const;   // top-most raycast target at a screen point, or nullptr
+    Graphic* Raycast(Vector2 screen) const;  // top-most raycast target at a screen point, or nullptr
     // World point -> screen pixels with z = depth in front of the camera (z <= 0: behind).
     void SetWorldToScreen(std::function<Vector3(const Vector3&)> project) { worldToScreen_ = std::move(project); }
 

@@ -33,14 +33,14 @@ public:
     std::array<Vector3, 4> WorldCorners() const;
     // color x the selectable tint (pressed, disabled) x the alpha of enclosing canvas groups.
     Color EffectiveColor() const;
-    float WorldScale() const;            // world units per canvas unit (font sizes, radii, outlines)
+    float WorldScale() const;              // world units per canvas unit (font sizes, radii, outlines)
     RectTransform* rectTransform() const;  // nullptr when the object has a plain Transform
-    Canvas* canvas() const;  // root canvas at the last layout; nullptr outside one
+    Canvas* canvas() const;                // root canvas at the last layout; nullptr outside one
 
     // ---- State set by the UI module ----
     const Color& tint() const { return tint_; }
-    void SetTint(const Color& tint) { tint_ = tint; }  // Selectable's colour transition
-    float groupAlpha() const { return groupAlpha_; }    // product of enclosing CanvasGroup alphas
+    void SetTint(const Color& tint) { tint_ = tint; }          // Selectable's colour transition
+    float groupAlpha() const { return groupAlpha_; }           // product of enclosing CanvasGroup alphas
     bool groupBlocksRaycasts() const { return groupBlocks_; }  // no enclosing group turned them off
     // Takes the pointer now: raycastTarget, enabled, active, and no group stops raycasts.
     bool IsRaycastTarget() const;

@@ -22,19 +22,19 @@ class Image : public Graphic {
     TF_OBJECT(Image, Graphic)
 public:
     // ---- Layout fields ----
-    Sprite sprite;                     // picture by name; none: a plain coloured rectangle
+    Sprite sprite;                            // picture by name; none: a plain coloured rectangle
     ImageType imageType = ImageType::Simple;  // "type" names the component in layouts
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;                // where filling starts (see above)
-    bool fillClockwise = true;         // radial fills
-    float fillAmount = 1;              // 0..1, for a filled image
-    bool preserveAspect = false;       // draw the sprite with its own aspect inside the rectangle
-    float cornerRadius = 0;            // rounded corners, canvas units; 0 = square
+    int fillOrigin = 0;           // where filling starts (see above)
+    bool fillClockwise = true;    // radial fills
+    float fillAmount = 1;         // 0..1, for a filled image
+    bool preserveAspect = false;  // draw the sprite with its own aspect inside the rectangle
+    float cornerRadius = 0;       // rounded corners, canvas units; 0 = square
 
     // ---- What the renderer reads ----
-    float EffectiveFill() const;       // fillAmount held to 0..1 (1 for a simple image)
+    float EffectiveFill() const;  // fillAmount held to 0..1 (1 for a simple image)
 
-    std::string Validate() const;      // "" when fill and radius make sense
+    std::string Validate() const;  // "" when fill and radius make sense
 
     static void Reflect(TypeBuilder<Image>& t);
 };

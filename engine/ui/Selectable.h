@@ -17,17 +17,17 @@ class Selectable : public PointerHandler {
 public:
     // ---- Layout fields ----
     bool interactable = true;
-    Ref<Graphic> targetGraphic;                    // tinted; empty: the Graphic on this object
+    Ref<Graphic> targetGraphic;  // tinted; empty: the Graphic on this object
     Color normalColor = Color::White();
     Color pressedColor{0.784f, 0.784f, 0.784f, 1};
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
 
     // ---- State ----
-    bool IsInteractable() const;                   // interactable, and every enclosing group allows it
+    bool IsInteractable() const;  // interactable, and every enclosing group allows it
     bool IsPressed() const { return pressed_; }
-    Graphic* TargetGraphic() const;                // targetGraphic, or the Graphic on this object
-    void ApplyTint();                              // tints the target for the current state
-    void SetInteractable(bool on);                 // for bindings ("method": "SetInteractable")
+    Graphic* TargetGraphic() const;  // targetGraphic, or the Graphic on this object
+    void ApplyTint();                // tints the target for the current state
+    void SetInteractable(bool on);   // for bindings ("method": "SetInteractable")
 
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;

@@ -63,7 +63,8 @@ void Slider::UpdateVisuals() {
         fill->anchorMin[axis] = reverse ? 1 - t : 0;
         fill->anchorMax[axis] = reverse ? 1 : t;
     }
-    if (RectTransform* handle = handleRect.Get()) handle->anchorMin[axis] = handle->anchorMax[axis] = reverse ? 1 - t : t;
+    if (RectTransform* handle = handleRect.Get())
+        handle->anchorMin[axis] = handle->anchorMax[axis] = reverse ? 1 - t : t;
 }
 
 void Slider::SetFromPointer(Vector2 screen) {

@@ -33,12 +33,12 @@ public:
     Event onValueChanged;
 
     // ---- Value ----
-    float value() const;                        // within the range
-    void SetValue(float v);                     // held to the range; onValueChanged if it changed
-    void SetValueWithoutNotify(float v);        // the same, silently
-    float normalizedValue() const;              // 0..1 along the range (0 when the range is empty)
+    float value() const;                  // within the range
+    void SetValue(float v);               // held to the range; onValueChanged if it changed
+    void SetValueWithoutNotify(float v);  // the same, silently
+    float normalizedValue() const;        // 0..1 along the range (0 when the range is empty)
     void SetNormalizedValue(float t);
-    float ClampValue(float v) const;            // v held to the range, rounded for whole numbers
+    float ClampValue(float v) const;  // v held to the range, rounded for whole numbers
 
     // ---- Visuals ----
     void UpdateVisuals();  // fill and handle anchors from the value (the layout pass calls it)

@@ -24,9 +24,15 @@ enum class TextFitMode { Shrink, Wrap, Overflow };
 
 // Where the text sits in its rectangle.
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 class Text : public Graphic {
@@ -35,19 +41,19 @@ public:
     Text();
 
     // ---- Layout fields ----
-    std::string text;                            // UTF-8; '\n' breaks lines
-    float fontSize = 40;                         // em height, canvas units
+    std::string text;     // UTF-8; '\n' breaks lines
+    float fontSize = 40;  // em height, canvas units
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
-    Color outlineColor = Color::Black();         // drawn when outlineWidth > 0
-    float outlineWidth = 0;                      // canvas units; 0 = no outline
-    TextFitMode fit = TextFitMode::Shrink;       // when the text is larger than its rectangle
+    Color outlineColor = Color::Black();    // drawn when outlineWidth > 0
+    float outlineWidth = 0;                 // canvas units; 0 = no outline
+    TextFitMode fit = TextFitMode::Shrink;  // when the text is larger than its rectangle
 
     // ---- What the renderer reads ----
     int HorizontalAlignment() const;  // 0 left, 1 centre, 2 right
     int VerticalAlignment() const;    // 0 top, 1 middle, 2 bottom
 
-    std::string Validate() const;     // "" when sizes make sense
+    std::string Validate() const;  // "" when sizes make sense
 
     static void Reflect(TypeBuilder<Text>& t);
 };
@@ -61,8 +67,7 @@ struct tf::EnumInfo<tf::TextFitMode> {
 template <>
 struct tf::EnumInfo<tf::TextAnchor> {
     static std::vector<std::pair<std::string, int>> Entries() {
-        return {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
-                {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
-                {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}};
+        return {{"UpperLeft", 0},   {"UpperCenter", 1}, {"UpperRight", 2},  {"MiddleLeft", 3}, {"MiddleCenter", 4},
+                {"MiddleRight", 5}, {"LowerLeft", 6},   {"LowerCenter", 7}, {"LowerRight", 8}};
     }
 };

@@ -85,7 +85,8 @@ void UILayout::Refresh() {
     }
     // Insertion sort: a handful of canvases, already in order from the last frame, and no allocation.
     for (size_t i = 1; i < roots_.size(); ++i)
-        for (size_t j = i; j > 0 && Below(roots_[j], roots_[j - 1], roots_[j]->enableStamp_, roots_[j - 1]->enableStamp_); --j)
+        for (size_t j = i;
+             j > 0 && Below(roots_[j], roots_[j - 1], roots_[j]->enableStamp_, roots_[j - 1]->enableStamp_); --j)
             std::swap(roots_[j], roots_[j - 1]);
 
     for (Canvas* c : roots_) {

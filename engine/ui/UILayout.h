@@ -40,7 +40,7 @@ public:
     void OnDestroyed(GameObject& object) override;
 
     // ---- On demand ----
-    void Refresh();                     // lay out every canvas and rebuild the drawing lists now
+    void Refresh();  // lay out every canvas and rebuild the drawing lists now
     // The same, inactive branches included. A normal pass lays out an inactive branch once and then
     // leaves it until it is shown; this one gives every element the place a pass over all would.
     void RefreshEverything();

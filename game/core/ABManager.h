@@ -24,8 +24,8 @@ public:
 
     // ---- Layout ----
     std::vector<RecordRef<GameConfigVar>> gameConfigVars;  // the variants; an index is a position here
-    std::vector<int> dropChance;                            // each variant's weight, same order, adding up to 100
-    bool isItEnabled = false;                               // whether variants are used at all
+    std::vector<int> dropChance;                           // each variant's weight, same order, adding up to 100
+    bool isItEnabled = false;                              // whether variants are used at all
 
     // ---- The variant in use ----
     int GameConfigIndex() const { return gameConfigVarIndex; }  // reported by the level events

@@ -56,7 +56,8 @@ void AnalyticsManager::LevelStartAppEvent(const EventParameters& parameters) {
 }
 
 void AnalyticsManager::LevelRestartAppEvent(int currentLevelIndex, int coinsScore, int currentGameConfiVer) {
-    Analytics::AppEvents().LogAppEvent("LevelRestart", LevelParameters(currentLevelIndex, coinsScore, currentGameConfiVer));
+    Analytics::AppEvents().LogAppEvent("LevelRestart",
+                                       LevelParameters(currentLevelIndex, coinsScore, currentGameConfiVer));
 }
 
 void AnalyticsManager::LevelCompleteAppEvent(int currentLevelIndex, int coinsScore, int currentGameConfiVer) {
@@ -65,7 +66,8 @@ void AnalyticsManager::LevelCompleteAppEvent(int currentLevelIndex, int coinsSco
 }
 
 void AnalyticsManager::LevelFailedAppEvent(int currentLevelIndex, int coinsScore, int currentGameConfiVer) {
-    Analytics::AppEvents().LogAppEvent("LevelFailed", LevelParameters(currentLevelIndex, coinsScore, currentGameConfiVer));
+    Analytics::AppEvents().LogAppEvent("LevelFailed",
+                                       LevelParameters(currentLevelIndex, coinsScore, currentGameConfiVer));
 }
 
 // ---- Gains and purchases ----

@@ -31,7 +31,8 @@ public:
     void LevelFailedStats(int currentLevelIndex, int coinsScore, int currentGameConfiVer);
 
     // ---- Level events: app events ----
-    void LevelStartAppEvent(int currentLevelIndex, int coinsScore, int currentGameConfiVer);  // held back when not ready
+    void LevelStartAppEvent(int currentLevelIndex, int coinsScore,
+                            int currentGameConfiVer);            // held back when not ready
     void LevelStartAppEvent(const EventParameters& parameters);  // the held-back start, from InitCallback
     void LevelRestartAppEvent(int currentLevelIndex, int coinsScore, int currentGameConfiVer);
     void LevelCompleteAppEvent(int currentLevelIndex, int coinsScore, int currentGameConfiVer);

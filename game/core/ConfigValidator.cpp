@@ -138,8 +138,8 @@ std::vector<std::string> ConfigValidator::CheckGameConfig(const GameConfig& conf
     Lines l{file, {}, {}};
     const auto& powers = config.settings.powersList;
     if (powers.size() != size_t(kPowerRows))
-        l.Add("settings.powersList", "expected " + std::to_string(kPowerRows) + " rows (2 to 2048), got " +
-                                         std::to_string(powers.size()));
+        l.Add("settings.powersList",
+              "expected " + std::to_string(kPowerRows) + " rows (2 to 2048), got " + std::to_string(powers.size()));
     for (size_t k = 0; k < powers.size() && k < size_t(kPowerRows); ++k)
         if (powers[k].powerValue != (2 << k))
             l.Add("settings.powersList[" + std::to_string(k) + "].powerValue",
@@ -148,8 +148,8 @@ std::vector<std::string> ConfigValidator::CheckGameConfig(const GameConfig& conf
     // The piggy bank divides by its size and fills by its reward.
     const auto& bank = config.PiggyBankSettings;
     if (bank.piggyBankSize < 1 || bank.piggyBankSize > kMaxCoins)
-        l.Add("PiggyBankSettings.piggyBankSize", "expected from 1 to " + std::to_string(kMaxCoins) + ", got " +
-                                                     std::to_string(bank.piggyBankSize));
+        l.Add("PiggyBankSettings.piggyBankSize",
+              "expected from 1 to " + std::to_string(kMaxCoins) + ", got " + std::to_string(bank.piggyBankSize));
     if (bank.coinReward < 1 || bank.coinReward > kMaxCoins)
         l.Add("PiggyBankSettings.coinReward",
               "expected from 1 to " + std::to_string(kMaxCoins) + ", got " + std::to_string(bank.coinReward));
@@ -194,8 +194,8 @@ std::vector<std::string> ConfigValidator::CheckVariant(const GameConfigVar& vari
                  "LevelsVarient.LevelPrefabs");
     const auto& bank = variant.PiggyBankSettingsVarient;
     if (bank.piggyBankSize < 1 || bank.piggyBankSize > kMaxCoins)
-        l.Add("PiggyBankSettingsVarient.piggyBankSize", "expected from 1 to " + std::to_string(kMaxCoins) + ", got " +
-                                                            std::to_string(bank.piggyBankSize));
+        l.Add("PiggyBankSettingsVarient.piggyBankSize",
+              "expected from 1 to " + std::to_string(kMaxCoins) + ", got " + std::to_string(bank.piggyBankSize));
     if (bank.coinReward < 1 || bank.coinReward > kMaxCoins)
         l.Add("PiggyBankSettingsVarient.coinReward",
               "expected from 1 to " + std::to_string(kMaxCoins) + ", got " + std::to_string(bank.coinReward));

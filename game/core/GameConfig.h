@@ -26,16 +26,16 @@ namespace twofold {
 struct GameConfig : SingletonAsset<GameConfig> {
     static constexpr const char* kTypeName = "GameConfig";
 
-    Settings settings;                              // general values and the power table
-    LevelSystem Levels;                             // level templates and the level order
-    twofold::CameraBehaviour CameraBehaviour;       // no fields yet
-    twofold::InputSystem InputSystem;               // the runner's motion values
-    twofold::RailsDropSettings RailsDropSettings;   // the rails drop's item order
-    twofold::PiggyBankSettings PiggyBankSettings;   // piggy bank size and reward
+    Settings settings;                                       // general values and the power table
+    LevelSystem Levels;                                      // level templates and the level order
+    twofold::CameraBehaviour CameraBehaviour;                // no fields yet
+    twofold::InputSystem InputSystem;                        // the runner's motion values
+    twofold::RailsDropSettings RailsDropSettings;            // the rails drop's item order
+    twofold::PiggyBankSettings PiggyBankSettings;            // piggy bank size and reward
     twofold::RailsChestRoomSettings RailsChestRoomSettings;  // chest room rewards
     twofold::DailyRewardSettings DailyRewardSettings;        // daily reward cycle
-    twofold::TutorialSettings TutorialSettings;     // tutorial switch and repeat time
-    twofold::Other Other;                           // pointer cursor switch and speed
+    twofold::TutorialSettings TutorialSettings;              // tutorial switch and repeat time
+    twofold::Other Other;                                    // pointer cursor switch and speed
 
     static void Reflect(RecordBuilder<GameConfig>& r) {
         r.Field("settings", &GameConfig::settings)

@@ -66,8 +66,8 @@ void GameManager::LoadProgress() {
     StorageManager& s = InstanceOf<StorageManager>();
     s.SetCurrentLevelIndex(Repaired("HighScoreLevelIndex", s.HighScoreLevelIndex(), 0, MAX_LEVEL_INDEX,
                                     &StorageManager::SetHighScoreLevelIndex));
-    s.SetCurrentMoneyIndex(Repaired("ScoreMoneyKey", s.SavedScoreMoneyIndex(), 0, INT_MAX,
-                                    &StorageManager::SetSavedScoreMoneyIndex));
+    s.SetCurrentMoneyIndex(
+        Repaired("ScoreMoneyKey", s.SavedScoreMoneyIndex(), 0, INT_MAX, &StorageManager::SetSavedScoreMoneyIndex));
     s.SetPiggyBankIndex(Repaired("PiggyBankKey", s.SavedScorePiggyBankIndex(), 0, INT_MAX,
                                  &StorageManager::SetSavedScorePiggyBankIndex));
     s.SetCurrentLevelSortIndex(Repaired("LevelIndexSortKey", s.SavedLevelSortIndex(), 0, MAX_LEVEL_INDEX,

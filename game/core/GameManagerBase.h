@@ -11,10 +11,10 @@ class GameManagerBase : public Singleton<GameManagerBase> {
     TF_OBJECT(GameManagerBase, Behaviour)
 public:
     // ---- Level events ----
-    virtual void LevelCompleted();               // logs "LevelCompleted"
-    virtual void LevelStarted(bool isRestart);   // logs "LevelStarted"
-    virtual void ResetLevel();                   // logs "LevelResetted"
-    virtual void GameOver();                     // logs "GameOver"
+    virtual void LevelCompleted();              // logs "LevelCompleted"
+    virtual void LevelStarted(bool isRestart);  // logs "LevelStarted"
+    virtual void ResetLevel();                  // logs "LevelResetted"
+    virtual void GameOver();                    // logs "GameOver"
 
     // ---- Helpers ----
     void WriteLogs(const std::string& text);  // the line "GameManager - " + text

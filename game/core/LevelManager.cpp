@@ -20,8 +20,8 @@
 namespace twofold {
 
 namespace {
-constexpr float kSwitchWait = 1;       // seconds between the button press and the next attempt
-constexpr float kControlsDelay = 2;    // seconds from the fade back to the runner's controls
+constexpr float kSwitchWait = 1;     // seconds between the button press and the next attempt
+constexpr float kControlsDelay = 2;  // seconds from the fade back to the runner's controls
 constexpr float kPreviousLevelDelay = 1;
 }  // namespace
 
@@ -33,7 +33,8 @@ void LevelManager::Start() {
 CanvasEffectManager& LevelManager::BlackFade() {
     GameObject& canvas = *InstanceOf<UIManager>().blackBackgroundCanvas;
     auto* fade = canvas.GetComponent<CanvasEffectManager>();
-    if (!fade) throw MissingReference("UIManager.blackBackgroundCanvas '" + canvas.name + "' has no CanvasEffectManager");
+    if (!fade)
+        throw MissingReference("UIManager.blackBackgroundCanvas '" + canvas.name + "' has no CanvasEffectManager");
     return *fade;
 }
 

@@ -23,9 +23,9 @@ class LevelManager : public Behaviour {
     TF_OBJECT(LevelManager, Behaviour)
 public:
     // ---- Layout fields ----
-    bool switching = false;      // a level switch was asked for and its routine has not run yet
-    bool isLooseToBoss = false;  // set by layouts; nothing reads it
-    std::string winSound = "win";          // sound names ("" is silent)
+    bool switching = false;        // a level switch was asked for and its routine has not run yet
+    bool isLooseToBoss = false;    // set by layouts; nothing reads it
+    std::string winSound = "win";  // sound names ("" is silent)
     std::string loseSound = "lose";
     std::string menuMusic = "music_menu";  // from the start screen until the run, and on the result screens
 
@@ -55,10 +55,10 @@ public:
     static constexpr const char* kLoseLine = "++++++++++++++++++++++++++YOU LOSE!++++++++++++++++++++++++++++";
 
 private:
-    Routine RevealNextLevelWhenBlack();            // the held next level joins the scene under full black
-    Routine SwitchLevels();                        // 1 s, runner shown and followed, StartNextLevel()
-    static void StopRunner(PlayerControl& runner); // controls off, not running, body still
-    static CanvasEffectManager& BlackFade();       // the fade on UIManager's blackBackgroundCanvas
+    Routine RevealNextLevelWhenBlack();             // the held next level joins the scene under full black
+    Routine SwitchLevels();                         // 1 s, runner shown and followed, StartNextLevel()
+    static void StopRunner(PlayerControl& runner);  // controls off, not running, body still
+    static CanvasEffectManager& BlackFade();        // the fade on UIManager's blackBackgroundCanvas
 };
 
 }  // namespace twofold

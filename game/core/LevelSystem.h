@@ -10,9 +10,10 @@ namespace twofold {
 struct LevelSystem {
     static constexpr const char* kTypeName = "LevelSystem";
 
-    std::vector<Ref<LevelPrefab>> LevelPrefabs;         // every level, in first play-through order
-    std::vector<Ref<LevelPrefab>> NewSortLevelPrefabs;  // the shuffled replay order; built at run time, empty when stored
-    int CurrentLevelPrefabIndex = 0;                    // the level to build while there is no replay order
+    std::vector<Ref<LevelPrefab>> LevelPrefabs;  // every level, in first play-through order
+    std::vector<Ref<LevelPrefab>>
+        NewSortLevelPrefabs;          // the shuffled replay order; built at run time, empty when stored
+    int CurrentLevelPrefabIndex = 0;  // the level to build while there is no replay order
 
     // The template to build: the replay order's entry at the saved replay position when the order
     // exists, else LevelPrefabs[CurrentLevelPrefabIndex]. nullptr for an empty entry; a position

@@ -7,8 +7,8 @@ namespace twofold {
 struct Power {
     static constexpr const char* kTypeName = "Power";
 
-    int powerValue = 0;        // this row's number (only row 0's is read, for the runner's start)
-    Material powerMaterial;    // the look of a character with this number; its colour tints the plates
+    int powerValue = 0;      // this row's number (only row 0's is read, for the runner's start)
+    Material powerMaterial;  // the look of a character with this number; its colour tints the plates
 
     static void Reflect(RecordBuilder<Power>& r) {
         r.Field("powerValue", &Power::powerValue).Field("powerMaterial", &Power::powerMaterial);

@@ -10,7 +10,7 @@ namespace twofold {
 struct Settings {
     static constexpr const char* kTypeName = "Settings";
 
-    float distanceToAppear = 0;    // how near hidden track objects appear (HideDistant, each frame)
+    float distanceToAppear = 0;     // how near hidden track objects appear (HideDistant, each frame)
     std::vector<Power> powersList;  // the power table: eleven rows, for 2 to 2048
     int MoneyPerHit = 0;            // coins a punched enemy adds to the level's coins
 

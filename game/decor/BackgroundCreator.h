@@ -21,23 +21,23 @@ class BackgroundCreator : public Behaviour {
     TF_OBJECT(BackgroundCreator, Behaviour)
 public:
     // ---- Layout fields ----
-    float DistanceBetweenObjects = 1;  // grid spacing along x and z
-    Ref<GameObject> Parent;            // parent of the copies (none: the scene root)
-    Ref<GameObject> Object;            // the template (a prefab asset or a scene object)
+    float DistanceBetweenObjects = 1;           // grid spacing along x and z
+    Ref<GameObject> Parent;                     // parent of the copies (none: the scene root)
+    Ref<GameObject> Object;                     // the template (a prefab asset or a scene object)
     float scaleX = 1, randomizationScaleX = 0;  // base scale and random variation, x
     float scaleY = 1, randomizationScaleY = 0;  // ... y
     float scaleZ = 1, randomizationScaleZ = 0;  // ... z
-    float arraySizeX = 0;              // rows (along z)
-    float arraySizeY = 0;              // columns (along x)
-    Vector3 startPoint{0, 0, 0};       // world position of the first copy
-    bool generateOnStart = false;      // Regenerate() before the first frame
+    float arraySizeX = 0;                       // rows (along z)
+    float arraySizeY = 0;                       // columns (along x)
+    Vector3 startPoint{0, 0, 0};                // world position of the first copy
+    bool generateOnStart = false;               // Regenerate() before the first frame
 
     // ---- State ----
     std::vector<Ref<GameObject>> objs;  // the copies made so far
 
     // ---- Operations ----
-    void Regenerate();              // rebuilds the grid
-    Vector3 GetRandomScale() const; // the scale of one copy
+    void Regenerate();               // rebuilds the grid
+    Vector3 GetRandomScale() const;  // the scale of one copy
 
     std::string Validate() const;  // "" when the spacing and scales make sense
 

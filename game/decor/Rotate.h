@@ -9,9 +9,9 @@ class Rotate : public Behaviour {
     TF_OBJECT(Rotate, Behaviour)
 public:
     // ---- Layout fields ----
-    float speed = 1;                   // factor on eulerAngles
-    Vector3 eulerAngles{0, 0, 0};      // degrees per second per unit of speed, about own x, y, z
-    float angle = 0;                   // held
+    float speed = 1;               // factor on eulerAngles
+    Vector3 eulerAngles{0, 0, 0};  // degrees per second per unit of speed, about own x, y, z
+    float angle = 0;               // held
 
     void Update() override;
 

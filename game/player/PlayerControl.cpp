@@ -10,9 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/core/LevelManager.h"
-#include "game/core/StorageManager.h"
 #include "game/core/Lookups.h"
 #include "game/core/MotionMath.h"
+#include "game/core/StorageManager.h"
 #include "game/player/PlayerAnimation.h"
 #include "game/track/Attacker.h"
 #include "game/track/BossFight.h"
@@ -270,7 +270,8 @@ void PlayerControl::HandleEnemy(Collider& enemy) {
     if (!enemy.CompareTag("EnemyHit")) return;  // only the hit volume counts
     enemy.SetEnabled(false);                    // each enemy is met once
     auto* control = enemy.GetComponentInParent<EnemyControl>();
-    if (!control) throw MissingReference("the \"EnemyHit\" volume " + enemy.gameObject().name + " has no EnemyControl above it");
+    if (!control)
+        throw MissingReference("the \"EnemyHit\" volume " + enemy.gameObject().name + " has no EnemyControl above it");
     const int v = control->enemyValue;
 
     if (v < playerValue) {

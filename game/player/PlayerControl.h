@@ -37,26 +37,26 @@ public:
     };
 
     // ---- Layout fields ----
-    int powerIndex = 0;                    // row of the power table for playerValue
-    int playerValue = 2;                   // the runner's number
-    Ref<ParticleEffect> visualEffectMerge; // played when a merge completes
-    Ref<Rigidbody> playerRb;               // the runner's body (on this object or a child)
-    bool isPlayerRun = false;              // running forward now
-    bool isPlayerControlActive = true;     // moves and takes input only while true
-    Material playersMaterial;              // the body material of the current number
-    Ref<Text> canvasPlayerNumber;          // the number plate's text
-    Ref<Image> canvasPlayerNumberImage;    // the number plate's background (takes the body colour)
-    std::string powerValueText;            // the text last written to the plate
-    Ref<GameObject> boss;                  // the level's boss, handed to the boss fight
-    float minOffsetToTurnX = 10;           // least steering change that counts as a turn (1/1000 width)
-    Ref<FollowRig> camera;                 // the rig that follows the runner
-    bool isItFirstStart = true;            // true until the first tutorial was shown
+    int powerIndex = 0;                     // row of the power table for playerValue
+    int playerValue = 2;                    // the runner's number
+    Ref<ParticleEffect> visualEffectMerge;  // played when a merge completes
+    Ref<Rigidbody> playerRb;                // the runner's body (on this object or a child)
+    bool isPlayerRun = false;               // running forward now
+    bool isPlayerControlActive = true;      // moves and takes input only while true
+    Material playersMaterial;               // the body material of the current number
+    Ref<Text> canvasPlayerNumber;           // the number plate's text
+    Ref<Image> canvasPlayerNumberImage;     // the number plate's background (takes the body colour)
+    std::string powerValueText;             // the text last written to the plate
+    Ref<GameObject> boss;                   // the level's boss, handed to the boss fight
+    float minOffsetToTurnX = 10;            // least steering change that counts as a turn (1/1000 width)
+    Ref<FollowRig> camera;                  // the rig that follows the runner
+    bool isItFirstStart = true;             // true until the first tutorial was shown
     // Sounds by name (game/audio/GameSounds.h); "" is silent.
-    std::string steerSound = "steer";      // the finger goes down to steer
-    std::string mergeSound = "merge";      // a merge completes; higher for bigger numbers
-    std::string punchSound = "punch";      // a smaller enemy is punched
-    std::string knockedSound = "knockdown"; // a bigger enemy knocks the runner down
-    std::string runMusic = "music_run";    // the music while running
+    std::string steerSound = "steer";        // the finger goes down to steer
+    std::string mergeSound = "merge";        // a merge completes; higher for bigger numbers
+    std::string punchSound = "punch";        // a smaller enemy is punched
+    std::string knockedSound = "knockdown";  // a bigger enemy knocks the runner down
+    std::string runMusic = "music_run";      // the music while running
 
     // ---- Motion values (from the configuration's InputSystem at creation) ----
     float motionForceX = 0;   // sideways gain
@@ -65,22 +65,22 @@ public:
     float turnLimit = 0;      // bound on the y component of the steering target rotation
 
     // ---- Steering state ----
-    float mouseInputX = 0;          // steering reference, pointer x in pixels
-    float mouseInputY = 0;          // steering reference, pointer y in pixels
-    float rotationLimit = 0;        // vertical component of the look direction (nothing sets it)
-    float previousTurnXAngle = 0;   // steering value at the last accepted turn
-    float currentTurnXAngle = 0;    // steering value of this frame
-    bool isPressed = false;         // the finger is held and pressPos is valid
-    Vector2 pressPos{0, 0};         // pointer position the sideways motion is measured from
+    float mouseInputX = 0;         // steering reference, pointer x in pixels
+    float mouseInputY = 0;         // steering reference, pointer y in pixels
+    float rotationLimit = 0;       // vertical component of the look direction (nothing sets it)
+    float previousTurnXAngle = 0;  // steering value at the last accepted turn
+    float currentTurnXAngle = 0;   // steering value of this frame
+    bool isPressed = false;        // the finger is held and pressPos is valid
+    Vector2 pressPos{0, 0};        // pointer position the sideways motion is measured from
 
     // ---- Recorded at set-up ----
-    Vector3 cameraPosition{0, 0, 0};           // world position of the rig before the first frame
-    Quaternion cameraRotation{1, 0, 0, 0};     // world rotation of the rig before the first frame
-    Ref<RectTransform> rectTransform;          // the plate image's rectangle
-    Vector2 sizeForOneDigit{0, 0};             // plate size for numbers below 10
-    Vector2 sizeForTwoDigit{0, 0};             // ... below 100
-    Vector2 sizeForThreeDigit{0, 0};           // ... below 1000
-    Vector2 sizeForFourDigit{0, 0};            // ... 1000 and more
+    Vector3 cameraPosition{0, 0, 0};        // world position of the rig before the first frame
+    Quaternion cameraRotation{1, 0, 0, 0};  // world rotation of the rig before the first frame
+    Ref<RectTransform> rectTransform;       // the plate image's rectangle
+    Vector2 sizeForOneDigit{0, 0};          // plate size for numbers below 10
+    Vector2 sizeForTwoDigit{0, 0};          // ... below 100
+    Vector2 sizeForThreeDigit{0, 0};        // ... below 1000
+    Vector2 sizeForFourDigit{0, 0};         // ... 1000 and more
 
     // ---- Operations other parts call ----
     void ResetPlayer();                          // number 2, row 0 look, back to the start, standing
@@ -98,9 +98,9 @@ public:
                         MotionType motionType, float velocityLimitX, float sensetiveInput);
 
     // ---- Contacts ----
-    void HandleEnemy(Collider& enemy);      // settles an "EnemyHit" volume: punch, merge or knock-down
+    void HandleEnemy(Collider& enemy);           // settles an "EnemyHit" volume: punch, merge or knock-down
     Routine RemoveEnemy(Ref<GameObject> enemy);  // pays for a punched enemy once the runner passed it
-    Routine ActivateControls(float time);   // waits, then controls on and the attacker count cleared
+    Routine ActivateControls(float time);        // waits, then controls on and the attacker count cleared
 
     // ---- Per-frame steps ----
     void HandleVelocityAndMovement();  // forward run and sideways motion
@@ -113,7 +113,7 @@ public:
     SkinnedMeshRenderer* BodyRenderer() const;  // first skinned mesh on this object or its children
     void ShowNumber();                          // label, plate colour from the body, plate size
 
-    static constexpr float kBandX = 4;          // the runner's world x stays within +-kBandX
+    static constexpr float kBandX = 4;  // the runner's world x stays within +-kBandX
 
     void Awake() override;
     void Start() override;
@@ -128,7 +128,9 @@ public:
 
 template <>
 struct tf::EnumInfo<twofold::PlayerControl::ForceApplyType> {
-    static std::vector<std::pair<std::string, int>> Entries() { return {{"PermanentLength", 0}, {"DependsOnSwipe", 1}}; }
+    static std::vector<std::pair<std::string, int>> Entries() {
+        return {{"PermanentLength", 0}, {"DependsOnSwipe", 1}};
+    }
 };
 template <>
 struct tf::EnumInfo<twofold::PlayerControl::MotionType> {

@@ -15,7 +15,7 @@ class PlayerControl1 : public Behaviour {
     TF_OBJECT(PlayerControl1, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<Rigidbody> playerRb;           // the body to drive
+    Ref<Rigidbody> playerRb;          // the body to drive
     float motionForceHorizontal = 0;  // sideways gain
     float motionForceVertical = 0;    // forward speed factor
     float gravityForce = 0;           // vertical speed factor

@@ -22,8 +22,7 @@ Vector2 PlayerControlTypes::DragInput(const Vector2& pressPos, float sensetiveIn
 
 Vector2 PlayerControlTypes::ApplyForce(const Vector2& drag, ForceApplyType forceApplyType) {
     switch (forceApplyType) {
-        case ForceApplyType::DependsOnSwipe:
-            return drag;
+        case ForceApplyType::DependsOnSwipe: return drag;
         case ForceApplyType::PermanentLength: {
             float length = std::sqrt(drag.x * drag.x + drag.y * drag.y);
             return length > 1e-5f ? drag / length : Vector2(0, 0);

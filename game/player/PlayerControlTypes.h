@@ -85,12 +85,12 @@ public:
                   float velocityLimitZ, float gravityForce, float sensetiveInput);
 
     // ---- The shared terms ----
-    static Vector2 SwipeInput(float sensetiveInput);                         // (aX, aY)
+    static Vector2 SwipeInput(float sensetiveInput);                          // (aX, aY)
     static Vector2 DragInput(const Vector2& pressPos, float sensetiveInput);  // (dX, dY)
     // The drag after force application: the whole vector normalised for PermanentLength.
     static Vector2 ApplyForce(const Vector2& drag, ForceApplyType forceApplyType);
     static void UpdateReference(Vector2& pressPos, MotionType motionType);  // pressPos to the pointer or not
-    static float Clamp(float value, float limit);                            // value held to [-limit, +limit]
+    static float Clamp(float value, float limit);                           // value held to [-limit, +limit]
 
     static void Reflect(TypeBuilder<PlayerControlTypes>&) {}
 };
@@ -99,7 +99,9 @@ public:
 
 template <>
 struct tf::EnumInfo<twofold::PlayerControlTypes::ForceApplyType> {
-    static std::vector<std::pair<std::string, int>> Entries() { return {{"PermanentLength", 0}, {"DependsOnSwipe", 1}}; }
+    static std::vector<std::pair<std::string, int>> Entries() {
+        return {{"PermanentLength", 0}, {"DependsOnSwipe", 1}};
+    }
 };
 template <>
 struct tf::EnumInfo<twofold::PlayerControlTypes::MotionType> {

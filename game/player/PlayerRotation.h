@@ -17,8 +17,8 @@ public:
     float rotateDirection = 0;  // the current steering direction, written from outside
 
     // ---- Operations ----
-    void RotatePlayer(float direction);    // one steering step toward `direction`
-    void GetDirectionInf(float direction); // rotateDirection := direction
+    void RotatePlayer(float direction);     // one steering step toward `direction`
+    void GetDirectionInf(float direction);  // rotateDirection := direction
 
     void Update() override;
 

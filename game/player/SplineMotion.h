@@ -20,12 +20,12 @@ class SplineMotion : public Behaviour {
     TF_OBJECT(SplineMotion, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<Camera> PlayerCamera;                             // the camera of this setup (held)
-    Ref<SplinePositioner> SplinePositionerComponent;      // carries the runner
+    Ref<Camera> PlayerCamera;                               // the camera of this setup (held)
+    Ref<SplinePositioner> SplinePositionerComponent;        // carries the runner
     Ref<SplinePositioner> CameraSplinePositionerComponent;  // carries the camera
-    float speedForward = 0;                               // path length per second
-    float speedHorizontal = 0;                            // offset per screen width of finger travel
-    float offsetLimitX = 0;                               // the offset stays inside (-limit, +limit)
+    float speedForward = 0;                                 // path length per second
+    float speedHorizontal = 0;                              // offset per screen width of finger travel
+    float offsetLimitX = 0;                                 // the offset stays inside (-limit, +limit)
 
     // ---- State ----
     float startMousePosition = 0;    // pointer x (pixels) at the previous sample
@@ -37,13 +37,13 @@ public:
     float CurrentSpeed = 0;          // held
 
     // ---- Operations ----
-    void PlayerMotion();                          // the step: MoveZ, then MoveX or the re-arm
-    void MoveZ();                                 // advances both positioners along the path
-    void MoveX(float mousePosition);              // one sideways sample at pointer x (pixels)
-    void OverrideMousePosition();                 // ends the current run of finger samples
-    void SplineCameraMovementZ(float distance);   // the camera's positioner to `distance`
-    void SplineCameraMovementX(float vectorX);    // the camera's offset: (its x + vectorX, runner's y)
-    void MovementState(bool isItEnable);          // isMotionEnabled := isItEnable
+    void PlayerMotion();                         // the step: MoveZ, then MoveX or the re-arm
+    void MoveZ();                                // advances both positioners along the path
+    void MoveX(float mousePosition);             // one sideways sample at pointer x (pixels)
+    void OverrideMousePosition();                // ends the current run of finger samples
+    void SplineCameraMovementZ(float distance);  // the camera's positioner to `distance`
+    void SplineCameraMovementX(float vectorX);   // the camera's offset: (its x + vectorX, runner's y)
+    void MovementState(bool isItEnable);         // isMotionEnabled := isItEnable
 
     void FixedUpdate() override;  // PlayerMotion()
 

@@ -13,27 +13,27 @@ class TestMotion : public PlayerControlTypes {
     TF_OBJECT(TestMotion, PlayerControlTypes)
 public:
     // ---- Physics-body variants (layout) ----
-    Ref<Rigidbody> rb;               // the body they drive
-    float forceRb = 0;               // gain
-    float sens = 0;                  // input sensitivity (both sets)
-    float grv = 0;                   // gravity value: coefficient (body) or vertical speed (position)
-    float forceVerticalRb = 0;       // joystick gain forward
-    float forceHorizontalRb = 0;     // joystick gain sideways
-    float velocityLimitXRb = 0;      // velocity limits per axis
+    Ref<Rigidbody> rb;            // the body they drive
+    float forceRb = 0;            // gain
+    float sens = 0;               // input sensitivity (both sets)
+    float grv = 0;                // gravity value: coefficient (body) or vertical speed (position)
+    float forceVerticalRb = 0;    // joystick gain forward
+    float forceHorizontalRb = 0;  // joystick gain sideways
+    float velocityLimitXRb = 0;   // velocity limits per axis
     float velocityLimitYRb = 0;
     float velocityLimitZRb = 0;
 
     // ---- Position variants (layout) ----
-    Ref<GameObject> objectToMove;    // the object they move
-    float forceTr = 0;               // gain
-    float forceVerticalTr = 0;       // joystick gain forward
-    float forceHorizontalTr = 0;     // joystick gain sideways
-    float velocityLimitXTr = 0;      // step limits per axis and call
+    Ref<GameObject> objectToMove;  // the object they move
+    float forceTr = 0;             // gain
+    float forceVerticalTr = 0;     // joystick gain forward
+    float forceHorizontalTr = 0;   // joystick gain sideways
+    float velocityLimitXTr = 0;    // step limits per axis and call
     float velocityLimitYTr = 0;
     float velocityLimitZTr = 0;
 
     // ---- State ----
-    Vector2 pressPoint{0, 0};        // pointer position at the last press
+    Vector2 pressPoint{0, 0};  // pointer position at the last press
 
     void Update() override;  // pressPoint on the frame the finger goes down
 

@@ -26,12 +26,14 @@ void ChestOpen::OpenChest() {
     Transform& body = chest->transform();
     const Vector3 scale = body.localScale();
     openSeq.Kill();
-    openSeq = Tweens::Sequence()
-                  .Append(Tweens::Scale(body, scale - scaleForceChanges, scalingTime).SetEase(Ease::InQuad))
-                  .Append(Tweens::Scale(body, scale, scalingTime).SetEase(Ease::InQuad))
-                  .AppendCallback([this] { TurnLightOn(); })
-                  .Append(Tweens::LocalRotate(chestCover->transform(), chestCoverRotation, openTime).SetEase(Ease::OutElastic))
-                  .SetTarget(this);
+    openSeq =
+        Tweens::Sequence()
+            .Append(Tweens::Scale(body, scale - scaleForceChanges, scalingTime).SetEase(Ease::InQuad))
+            .Append(Tweens::Scale(body, scale, scalingTime).SetEase(Ease::InQuad))
+            .AppendCallback([this] { TurnLightOn(); })
+            .Append(
+                Tweens::LocalRotate(chestCover->transform(), chestCoverRotation, openTime).SetEase(Ease::OutElastic))
+            .SetTarget(this);
 }
 
 void ChestOpen::ShowBody(const Sprite& sprite) {

@@ -21,38 +21,38 @@ class ChestOpen : public Behaviour {
     TF_OBJECT(ChestOpen, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<GameObject> chestCover;          // the lid
-    Ref<GameObject> chest;               // the chest body
-    Ref<Light> insideLight;              // the light inside the chest
-    Ref<ParticleEffect> treasureRays;    // played when the chest opens
-    Ref<Button> exitButton;              // blocked while the chest opens
-    Ref<GameObject> headline;            // the title
-    Vector3 headlinePos{0, 0, 0};        // the title's shown local position
-    Vector3 headlineDeffaultPos{0, 0, 0};  // the title's hidden local position
-    Ref<Button> chestButtonOpen;         // the open button
-    std::string openSound = "chest_open";  // the lid opens (a sound name; "" is silent)
-    Vector3 chestCoverRotation{0, 0, 0};  // the open lid's local Euler angles
+    Ref<GameObject> chestCover;                   // the lid
+    Ref<GameObject> chest;                        // the chest body
+    Ref<Light> insideLight;                       // the light inside the chest
+    Ref<ParticleEffect> treasureRays;             // played when the chest opens
+    Ref<Button> exitButton;                       // blocked while the chest opens
+    Ref<GameObject> headline;                     // the title
+    Vector3 headlinePos{0, 0, 0};                 // the title's shown local position
+    Vector3 headlineDeffaultPos{0, 0, 0};         // the title's hidden local position
+    Ref<Button> chestButtonOpen;                  // the open button
+    std::string openSound = "chest_open";         // the lid opens (a sound name; "" is silent)
+    Vector3 chestCoverRotation{0, 0, 0};          // the open lid's local Euler angles
     Vector3 scaleForceChanges{0.1f, 0.1f, 0.1f};  // how much the chest shrinks before it opens
-    float scalingTime = 0.2f;            // seconds of each half of the squeeze
-    float openTime = 0.8f;               // seconds of the lid's turn
-    Ref<Image> rewardImage;              // optional: shows the item just granted
-    Ref<Text> rewardName;                // optional: its name
-    Ref<GameObject> collectButton;       // optional: takes the open button's place once the item shows
-    Sprite closedSprite;                 // optional: the chest body's picture while shut (lock on, contents hidden)
-    Sprite openSprite;                   // optional: ... and once the light comes on (lid swung back on its hinge)
+    float scalingTime = 0.2f;                     // seconds of each half of the squeeze
+    float openTime = 0.8f;                        // seconds of the lid's turn
+    Ref<Image> rewardImage;                       // optional: shows the item just granted
+    Ref<Text> rewardName;                         // optional: its name
+    Ref<GameObject> collectButton;                // optional: takes the open button's place once the item shows
+    Sprite closedSprite;  // optional: the chest body's picture while shut (lock on, contents hidden)
+    Sprite openSprite;    // optional: ... and once the light comes on (lid swung back on its hinge)
 
     // ---- Computed ----
     Sequence headlineSeq;
     Sequence openSeq;
 
     // ---- Operations ----
-    void OpenChest();           // bound to chestButtonOpen
-    void ChestToDefault();      // lid closed, open button on, light off, rays stopped, reward hidden
-    void HeadlineToDeffault();  // the title back to its hidden place
-    void BlockExitButton();     // exit off for the opening's length
-    void HeadlineAnimation();   // the title slides in
-    void TurnLightOn();         // light on, rays, the granted item shown
-    void ShowBody(const Sprite& sprite);        // the body's picture, when one is named
+    void OpenChest();                     // bound to chestButtonOpen
+    void ChestToDefault();                // lid closed, open button on, light off, rays stopped, reward hidden
+    void HeadlineToDeffault();            // the title back to its hidden place
+    void BlockExitButton();               // exit off for the opening's length
+    void HeadlineAnimation();             // the title slides in
+    void TurnLightOn();                   // light on, rays, the granted item shown
+    void ShowBody(const Sprite& sprite);  // the body's picture, when one is named
 
     float OpeningSeconds() const { return 2 * scalingTime + openTime; }
 

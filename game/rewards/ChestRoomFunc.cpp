@@ -46,7 +46,9 @@ void ChestRoomFunc::OnDisable() {
     DisableRewardEffect();
 }
 
-void ChestRoomFunc::RenewMoneyCount() { moneyCount->text = std::to_string(InstanceOf<StorageManager>().CurrentMoneyIndex()); }
+void ChestRoomFunc::RenewMoneyCount() {
+    moneyCount->text = std::to_string(InstanceOf<StorageManager>().CurrentMoneyIndex());
+}
 
 void ChestRoomFunc::HeadlineAnimation() {
     Transform& title = headline->transform();
@@ -62,9 +64,9 @@ void ChestRoomFunc::HeadlineToDeffault() {
 
 void ChestRoomFunc::RotateRewardEffect() {
     Transform& glow = bestRewardEffects->transform();
-    Tweens::LocalRotate(glow, {0, 0, 180}, 6.f, RotateMode::LocalAxisAdd)
-        .SetEase(Ease::Linear)
-        .OnComplete([this] { RotateRewardEffect(); });
+    Tweens::LocalRotate(glow, {0, 0, 180}, 6.f, RotateMode::LocalAxisAdd).SetEase(Ease::Linear).OnComplete([this] {
+        RotateRewardEffect();
+    });
 }
 
 void ChestRoomFunc::DisableRewardEffect() {
@@ -86,7 +88,8 @@ void ChestRoomFunc::CoinsInit() {
     coins.clear();
     if (!coinExample) return;
     for (int i = 0; i < kPoolCoins; ++i) {
-        GameObject* coin = World::Current().Instantiate(*coinExample, coinContainer ? &coinContainer->transform() : nullptr);
+        GameObject* coin =
+            World::Current().Instantiate(*coinExample, coinContainer ? &coinContainer->transform() : nullptr);
         coin->transform().SetLocalPosition({0, 0, 0});
         coin->transform().SetLocalRotation(Quaternion(1, 0, 0, 0));
         coin->SetActive(false);

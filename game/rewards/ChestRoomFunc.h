@@ -37,57 +37,57 @@ public:
     static constexpr int kBurstCoins = 10;
 
     // ---- Layout fields ----
-    Ref<Text> moneyCount;                   // the player's money
+    Ref<Text> moneyCount;                      // the player's money
     std::vector<Ref<GameObject>> allChestsGO;  // the chest objects
-    std::vector<Ref<Button>> allChests;     // the chest buttons
-    std::vector<Ref<Image>> topChest;       // the chest lids
-    Vector3 deffaultTopChestPos{0, 0, 0};   // closed lid local position
-    Vector3 chestTopOpenPos{0, 60, 0};      // open lid local position
-    std::string openSound = "chest_open";   // a lid opens (sound names; "" is silent)
-    std::string coinSound = "tick";         // each coin flying to the counter
-    float openTime = 0.6f;                  // lid opening, and wait before the reward is paid
-    std::vector<Ref<Image>> keys;           // key pictures; a shown key is a key to spend
-    Ref<Button> refillKeysButton;           // refills the keys (twice a visit)
-    Ref<Button> noThanksButton;             // refuses the refill
-    Ref<GameObject> headline;               // the title
-    Vector3 headlinePos{0, 0, 0};           // the title's shown local position
-    Vector3 headlineDeffaultPos{0, 0, 0};   // the title's hidden local position
-    Ref<GameObject> bestRewardEffects;      // the glow behind the best reward picture
-    Ref<Image> bestReward;                  // the best reward picture
-    Sprite coinSprite;                      // put into a chest that pays coins
+    std::vector<Ref<Button>> allChests;        // the chest buttons
+    std::vector<Ref<Image>> topChest;          // the chest lids
+    Vector3 deffaultTopChestPos{0, 0, 0};      // closed lid local position
+    Vector3 chestTopOpenPos{0, 60, 0};         // open lid local position
+    std::string openSound = "chest_open";      // a lid opens (sound names; "" is silent)
+    std::string coinSound = "tick";            // each coin flying to the counter
+    float openTime = 0.6f;                     // lid opening, and wait before the reward is paid
+    std::vector<Ref<Image>> keys;              // key pictures; a shown key is a key to spend
+    Ref<Button> refillKeysButton;              // refills the keys (twice a visit)
+    Ref<Button> noThanksButton;                // refuses the refill
+    Ref<GameObject> headline;                  // the title
+    Vector3 headlinePos{0, 0, 0};              // the title's shown local position
+    Vector3 headlineDeffaultPos{0, 0, 0};      // the title's hidden local position
+    Ref<GameObject> bestRewardEffects;         // the glow behind the best reward picture
+    Ref<Image> bestReward;                     // the best reward picture
+    Sprite coinSprite;                         // put into a chest that pays coins
     std::vector<Ref<Text>> allAddedCoinsText;  // what each chest paid, one label per chest
-    Ref<GameObject> coinExample;            // template of a flying coin
-    Ref<GameObject> coinContainer;          // parent of the pool coins
-    Ref<GameObject> finalCointPoint;        // where coins fly to
+    Ref<GameObject> coinExample;               // template of a flying coin
+    Ref<GameObject> coinContainer;             // parent of the pool coins
+    Ref<GameObject> finalCointPoint;           // where coins fly to
 
     // ---- Computed ----
-    int keysQuantity = kKeys;               // keys left
-    int refillButtonPressed = 0;            // refills used in this visit
+    int keysQuantity = kKeys;     // keys left
+    int refillButtonPressed = 0;  // refills used in this visit
     Sequence headlineSeq;
     std::vector<Ref<Text>> addedCoinsLine = std::vector<Ref<Text>>(kLinePlaces);  // labels waiting, head first
-    std::vector<Ref<GameObject>> coins;     // the coin pool
-    bool textToRenew = false;               // an opened chest's label is not yet queued
-    int openChestCount = 0;                 // openings of this visit; -10 once the best reward is paid
-    int openChestAim = 0;                   // the opening that holds the best reward
-    bool delay = false;                     // the 1-second pause after an opening
+    std::vector<Ref<GameObject>> coins;                                           // the coin pool
+    bool textToRenew = false;  // an opened chest's label is not yet queued
+    int openChestCount = 0;    // openings of this visit; -10 once the best reward is paid
+    int openChestAim = 0;      // the opening that holds the best reward
+    bool delay = false;        // the 1-second pause after an opening
 
     // ---- Chest button steps (bound in the layout) ----
-    void ChestOpenFunc(Ref<Image> chestTop);     // opens the chest if a key is left and no pause runs
-    void PasteImageReward(Ref<Image> image);     // coin picture, or the best reward on the aimed opening
+    void ChestOpenFunc(Ref<Image> chestTop);          // opens the chest if a key is left and no pause runs
+    void PasteImageReward(Ref<Image> image);          // coin picture, or the best reward on the aimed opening
     void DisableButton(Ref<Button> buttonToDisable);  // the tapped chest no longer reacts
-    void KeyRemove();                            // spends one key
-    void PrepareTextToRenew(Ref<Text> text);     // starts the pause and queues the label
+    void KeyRemove();                                 // spends one key
+    void PrepareTextToRenew(Ref<Text> text);          // starts the pause and queues the label
 
     // ---- Other buttons ----
     void RefillKeys();       // three keys again, when none is left; the second refill hides the offer
     void RenewMoneyCount();  // the money as decimal text
 
     // ---- Steps ----
-    void OpenChestRewaedInit();   // aimed opening and best reward picture of this visit
-    void RewardCheck(bool aimed);  // pays an opened chest: coins, or the best reward
-    void CoinsInit();             // the pool of 30 hidden coins
+    void OpenChestRewaedInit();       // aimed opening and best reward picture of this visit
+    void RewardCheck(bool aimed);     // pays an opened chest: coins, or the best reward
+    void CoinsInit();                 // the pool of 30 hidden coins
     void CoinEffect(Transform& lid);  // a burst of up to 10 pool coins from the lid
-    void SortAddedCoinsLine();    // waiting labels to the front, in order
+    void SortAddedCoinsLine();        // waiting labels to the front, in order
     void HeadlineAnimation();
     void HeadlineToDeffault();
     void ChestRoomToDeffault();

@@ -128,7 +128,9 @@ void DailyRewardsManager::CompareDateDifference() {
         return;
     }
     const DateTime now = Clock::Now();
-    auto part = [](const char* key, int current) { return Preferences::HasKey(key) ? Preferences::GetInt(key) : current; };
+    auto part = [](const char* key, int current) {
+        return Preferences::HasKey(key) ? Preferences::GetInt(key) : current;
+    };
     DateTime claim;
     claim.year = part(YEAR_SYS, now.year);
     claim.month = part(MONTH_SYS, now.month);
@@ -184,7 +186,9 @@ void DailyRewardsManager::CheckForReward() {
     offer(allRoomsChests, backgroundRooms);
 }
 
-std::string DailyRewardsManager::TimeText(float h, float m, float s) { return Field(h) + ":" + Field(m) + ":" + Field(s); }
+std::string DailyRewardsManager::TimeText(float h, float m, float s) {
+    return Field(h) + ":" + Field(m) + ":" + Field(s);
+}
 
 void DailyRewardsManager::TextTimeRenew(Ref<Text> timeText) {
     // Called every frame while the countdown runs: the label changes once a second.
@@ -257,7 +261,8 @@ Routine DailyRewardsManager::OpenChestItem(int index, int grantedPosition) {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     At(textReward, index)->text = name;
     At(chestsItemsUnit, index)->SetActive(false);
-    if (grantedPosition < int(daily.itemsImages.size())) At(rewardImages, index)->sprite = daily.itemsImages[size_t(grantedPosition)];
+    if (grantedPosition < int(daily.itemsImages.size()))
+        At(rewardImages, index)->sprite = daily.itemsImages[size_t(grantedPosition)];
 }
 
 void DailyRewardsManager::OpenChestRoom(Ref<Button> pressedButton) {
@@ -327,7 +332,8 @@ void DailyRewardsManager::CoinsInit() {
     coinsRewardEffect.clear();
     if (!coinExample) return;
     for (int i = 0; i < kPoolCoins; ++i) {
-        GameObject* coin = World::Current().Instantiate(*coinExample, coinContainer ? &coinContainer->transform() : nullptr);
+        GameObject* coin =
+            World::Current().Instantiate(*coinExample, coinContainer ? &coinContainer->transform() : nullptr);
         coin->transform().SetLocalPosition({0, 0, 0});
         coin->transform().SetLocalRotation(Quaternion(1, 0, 0, 0));
         coin->SetActive(false);
@@ -452,13 +458,18 @@ std::string DailyRewardsManager::Validate() const {
             if (n != buttons) return false;
         return true;
     };
-    if (!same(allCoinsChests.size(), {chestCoinsTops.size(), chestCoinsUnit.size(), textCoinsReward.size(), backgroundCoins.size()}))
-        return "allCoinsChests, chestCoinsTops, chestCoinsUnit, textCoinsReward, backgroundCoins: one entry per day each";
-    if (!same(allItemsChests.size(), {chestsItemsTops.size(), chestsItemsUnit.size(), textReward.size(), rewardImages.size(),
-                                      backgroundItems.size()}))
-        return "allItemsChests, chestsItemsTops, chestsItemsUnit, textReward, rewardImages, backgroundItems: one entry per day each";
-    if (!same(allRoomsChests.size(), {chestsRoomsTops.size(), chestsRoomsUnit.size(), textRoomReward.size(), backgroundRooms.size()}))
-        return "allRoomsChests, chestsRoomsTops, chestsRoomsUnit, textRoomReward, backgroundRooms: one entry per day each";
+    if (!same(allCoinsChests.size(),
+              {chestCoinsTops.size(), chestCoinsUnit.size(), textCoinsReward.size(), backgroundCoins.size()}))
+        return "allCoinsChests, chestCoinsTops, chestCoinsUnit, textCoinsReward, backgroundCoins: one entry per day "
+               "each";
+    if (!same(allItemsChests.size(), {chestsItemsTops.size(), chestsItemsUnit.size(), textReward.size(),
+                                      rewardImages.size(), backgroundItems.size()}))
+        return "allItemsChests, chestsItemsTops, chestsItemsUnit, textReward, rewardImages, backgroundItems: one entry "
+               "per day each";
+    if (!same(allRoomsChests.size(),
+              {chestsRoomsTops.size(), chestsRoomsUnit.size(), textRoomReward.size(), backgroundRooms.size()}))
+        return "allRoomsChests, chestsRoomsTops, chestsRoomsUnit, textRoomReward, backgroundRooms: one entry per day "
+               "each";
     if (!same(allDailyButtons.size(), {backgroundOnlyCoins.size()}))
         return "allDailyButtons, backgroundOnlyCoins: one entry per day each";
     return "";

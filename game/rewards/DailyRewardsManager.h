@@ -52,52 +52,52 @@ public:
     static inline const Color kAvailableColor{0.6659788f, 1, 0.4292453f, 1};  // light green
 
     // ---- Layout fields: the screen ----
-    Ref<Text> textCoins;                      // the money (counts up during coin flights)
-    std::string claimSound = "daily_claim";   // a day's reward is taken (sound names; "" is silent)
-    std::string counterSound = "tick";        // the money counts up by a coin
-    std::vector<Ref<Text>> textDaysRewards;   // the coin amount of each day
-    Ref<Canvas> blackEffectCanvas;            // the backdrop, shown with the screen
-    Ref<GameObject> headline;                 // the title
+    Ref<Text> textCoins;                     // the money (counts up during coin flights)
+    std::string claimSound = "daily_claim";  // a day's reward is taken (sound names; "" is silent)
+    std::string counterSound = "tick";       // the money counts up by a coin
+    std::vector<Ref<Text>> textDaysRewards;  // the coin amount of each day
+    Ref<Canvas> blackEffectCanvas;           // the backdrop, shown with the screen
+    Ref<GameObject> headline;                // the title
     Vector3 headlinePos{0, 0, 0};
     Vector3 headlineDeffaultPos{0, 0, 0};
-    Ref<Text> timeTxt;                        // the countdown
+    Ref<Text> timeTxt;  // the countdown
 
     // ---- Layout fields: the four groups, indexed by day (empty where a day has another kind) ----
-    std::vector<Ref<Button>> allDailyButtons;       // plain coin buttons
+    std::vector<Ref<Button>> allDailyButtons;  // plain coin buttons
     std::vector<Ref<Image>> backgroundOnlyCoins;
-    std::vector<Ref<Button>> allCoinsChests;        // coin chests
+    std::vector<Ref<Button>> allCoinsChests;  // coin chests
     std::vector<Ref<GameObject>> chestCoinsTops;
     std::vector<Ref<GameObject>> chestCoinsUnit;
     std::vector<Ref<Text>> textCoinsReward;
     std::vector<Ref<Image>> backgroundCoins;
-    std::vector<Ref<Button>> allItemsChests;        // item chests
+    std::vector<Ref<Button>> allItemsChests;  // item chests
     std::vector<Ref<GameObject>> chestsItemsTops;
     std::vector<Ref<GameObject>> chestsItemsUnit;
     std::vector<Ref<Text>> textReward;
     std::vector<Ref<Image>> rewardImages;
     std::vector<Ref<Image>> backgroundItems;
-    std::vector<Ref<Button>> allRoomsChests;        // room chests
+    std::vector<Ref<Button>> allRoomsChests;  // room chests
     std::vector<Ref<GameObject>> chestsRoomsTops;
     std::vector<Ref<GameObject>> chestsRoomsUnit;
     std::vector<Ref<Text>> textRoomReward;
     std::vector<Ref<Image>> backgroundRooms;
-    std::vector<Ref<GameObject>> roomsCanvas;       // rooms a room chest switches to, in turn
-    Ref<GameObject> currentRoom;                    // the room shown at start (hidden by a switch)
-    Ref<Image> roomFade;                            // optional: a black image over every screen for the room switch
-    Vector3 deffaultChestTop{0, 0, 0};              // closed lid local position
-    Sprite emptySprite;                             // picture of an unopened item chest
+    std::vector<Ref<GameObject>> roomsCanvas;  // rooms a room chest switches to, in turn
+    Ref<GameObject> currentRoom;               // the room shown at start (hidden by a switch)
+    Ref<Image> roomFade;                       // optional: a black image over every screen for the room switch
+    Vector3 deffaultChestTop{0, 0, 0};         // closed lid local position
+    Sprite emptySprite;                        // picture of an unopened item chest
 
     // ---- Layout fields: coin flights ----
-    Ref<GameObject> coinExample;            // template of a flying coin
-    Ref<GameObject> coinContainer;          // parent of the pool coins
-    std::vector<int> coinsQuanity;          // flying coins for each day's coins (1 to 40)
-    std::vector<Vector3> coinsAppearPos;    // start offset of each flying coin
-    Vector3 finalCoinsPos{0, 0, 0};         // where coins land (local to coinContainer)
+    Ref<GameObject> coinExample;          // template of a flying coin
+    Ref<GameObject> coinContainer;        // parent of the pool coins
+    std::vector<int> coinsQuanity;        // flying coins for each day's coins (1 to 40)
+    std::vector<Vector3> coinsAppearPos;  // start offset of each flying coin
+    Vector3 finalCoinsPos{0, 0, 0};       // where coins land (local to coinContainer)
 
     // ---- Computed ----
     std::vector<Ref<GameObject>> coinsRewardEffect;  // the coin pool
-    int coinValue = 0;                      // added to the money text per landed coin
-    float hours = 0, minutes = 0, seconds = 0;  // the countdown; all 0: the day's reward is due
+    int coinValue = 0;                               // added to the money text per landed coin
+    float hours = 0, minutes = 0, seconds = 0;       // the countdown; all 0: the day's reward is due
     Sequence headlineSeq;
 
     // ---- Claims (bound to the reward buttons, each with the pressed button) ----
@@ -105,7 +105,7 @@ public:
     void OpenChestCoins(Ref<Button> pressedButton);
     void OpenChestItem(Ref<Button> pressedButton);
     void OpenChestRoom(Ref<Button> pressedButton);
-    void StartTimer();                             // the claim step common to every reward
+    void StartTimer();                                 // the claim step common to every reward
     void BackgroundToDeffault(Ref<Image> background);  // the image back to white
 
     // ---- Countdown ----

@@ -2,9 +2,7 @@
 
 namespace twofold {
 
-bool DayMarks::Due() const {
-    return manager && manager->hours <= 0 && manager->minutes <= 0 && manager->seconds <= 0;
-}
+bool DayMarks::Due() const { return manager && manager->hours <= 0 && manager->minutes <= 0 && manager->seconds <= 0; }
 
 void DayMarks::OnEnable() {
     pulsing_ = -1;

@@ -18,7 +18,7 @@ public:
     std::vector<Ref<GameObject>> ticks;  // each day's tick, same order
 
     // ---- State ----
-    bool Due() const;         // the current day's reward can be taken now
+    bool Due() const;                            // the current day's reward can be taken now
     int PulsingDay() const { return pulsing_; }  // -1 when none
 
     void OnEnable() override;

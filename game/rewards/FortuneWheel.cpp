@@ -25,7 +25,8 @@ void FortuneWheel::OnEnable() {
 }
 
 void FortuneWheel::MoveUnder(Transform& parent) {
-    for (Transform* t : {spinButton ? &spinButton->transform() : nullptr, topSpinner ? &topSpinner->transform() : nullptr})
+    for (Transform* t :
+         {spinButton ? &spinButton->transform() : nullptr, topSpinner ? &topSpinner->transform() : nullptr})
         if (t && t->parent() != &parent) t->SetParent(&parent, true);
 }
 

@@ -36,23 +36,23 @@ class FortuneWheel : public Behaviour {
     TF_OBJECT(FortuneWheel, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<Image> topSpinner;                      // the pointer above the wheel
-    Ref<Button> spinButton;                     // bound to a wheel drop of RandomItem or RailsDrop
-    Ref<Button> exitButton;                     // leaves the screen; blocked during a spin
-    Ref<GameObject> headline;                   // the title
-    Ref<GameObject> allFortuneWheel;            // the wheel group (wheel, segments, and while appearing the button and pointer)
-    Ref<ParticleEffect> wheelRoundsAppearence;  // played when the wheel is ready
-    Ref<ParticleEffect> congratulationsEffect;  // played when the wheel stops
+    Ref<Image> topSpinner;            // the pointer above the wheel
+    Ref<Button> spinButton;           // bound to a wheel drop of RandomItem or RailsDrop
+    Ref<Button> exitButton;           // leaves the screen; blocked during a spin
+    Ref<GameObject> headline;         // the title
+    Ref<GameObject> allFortuneWheel;  // the wheel group (wheel, segments, and while appearing the button and pointer)
+    Ref<ParticleEffect> wheelRoundsAppearence;     // played when the wheel is ready
+    Ref<ParticleEffect> congratulationsEffect;     // played when the wheel stops
     std::vector<Ref<GameObject>> objectsOneByOne;  // the segments' items, for the fixed-order spin
-    Ref<Rigidbody2D> rbWheel;                   // the disc; its angle is what the spin drives
-    float rotCoef = 1;                          // multiplies both spin durations
-    Vector3 headLinePos{0, 0, 0};               // the title's shown local position
-    Vector3 headLineDefaultPos{0, 0, 0};        // the title's hidden local position
-    float firstRotTime = 1;                     // seconds of the first phase, before rotCoef
-    float rotToEndTime = 3;                     // seconds of the second phase, before rotCoef
-    std::string tickSound = "wheel_tick";       // a segment passes the pointer (sound names; "" is silent)
-    std::string stopSound = "wheel_stop";       // the wheel comes to rest
-    Event onSpinEnd;                            // when the wheel has stopped (the prize's reveal)
+    Ref<Rigidbody2D> rbWheel;                      // the disc; its angle is what the spin drives
+    float rotCoef = 1;                             // multiplies both spin durations
+    Vector3 headLinePos{0, 0, 0};                  // the title's shown local position
+    Vector3 headLineDefaultPos{0, 0, 0};           // the title's hidden local position
+    float firstRotTime = 1;                        // seconds of the first phase, before rotCoef
+    float rotToEndTime = 3;                        // seconds of the second phase, before rotCoef
+    std::string tickSound = "wheel_tick";          // a segment passes the pointer (sound names; "" is silent)
+    std::string stopSound = "wheel_stop";          // the wheel comes to rest
+    Event onSpinEnd;                               // when the wheel has stopped (the prize's reveal)
 
     // ---- Computed ----
     int segmentDegree = 0;  // degrees per segment of the current spin
@@ -72,10 +72,10 @@ public:
     void BlockExitButton();         // exit off for the spin's length
 
     // ---- Geometry ----
-    static int SegmentDegreeFor(int segments);   // 360 / segments, whole degrees
-    static int MinOffset(int segmentDegree);     // first allowed offset (15 % in)
-    static int MaxOffset(int segmentDegree);     // first offset past the allowed range
-    static float Orientation(float angle);       // the angle as an orientation, 0 to 360
+    static int SegmentDegreeFor(int segments);  // 360 / segments, whole degrees
+    static int MinOffset(int segmentDegree);    // first allowed offset (15 % in)
+    static int MaxOffset(int segmentDegree);    // first offset past the allowed range
+    static float Orientation(float angle);      // the angle as an orientation, 0 to 360
     float SpinSeconds() const { return (rotToEndTime + firstRotTime) * rotCoef; }
     float TargetAngle() const { return targetAngle; }  // where the current or last spin stops
     int TargetIndex() const { return targetIndex; }    // the segment it stops on

@@ -5,7 +5,10 @@ namespace twofold {
 std::string ItemLook::Validate() const { return icon ? "" : "icon: an item needs a picture"; }
 
 void ItemLook::Reflect(TypeBuilder<ItemLook>& t) {
-    t.Field("icon", &ItemLook::icon).Field("look", &ItemLook::look).Field("tint", &ItemLook::tint).Field("kind", &ItemLook::kind);
+    t.Field("icon", &ItemLook::icon)
+        .Field("look", &ItemLook::look)
+        .Field("tint", &ItemLook::tint)
+        .Field("kind", &ItemLook::kind);
 }
 
 }  // namespace twofold

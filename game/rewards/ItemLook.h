@@ -18,9 +18,9 @@ class ItemLook : public Component {
     TF_OBJECT(ItemLook, Component)
 public:
     // ---- Layout fields ----
-    Sprite icon;                 // the picture on reward screens (a procedural sprite name)
-    std::string look;            // the piece the runner wears (none for a trail)
-    Color tint = Color::White(); // the colour of what the runner wears
+    Sprite icon;                  // the picture on reward screens (a procedural sprite name)
+    std::string look;             // the piece the runner wears (none for a trail)
+    Color tint = Color::White();  // the colour of what the runner wears
     ItemKind kind = ItemKind::Outfit;
 
     std::string Validate() const;  // "" when an icon is named

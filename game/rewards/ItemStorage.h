@@ -38,8 +38,8 @@ public:
     void GetAccessInf();     // reads the unlock values (absent keys are written as 0)
 
     // ---- Single slots (storage only: the inventory mirror catches up at the next start-up) ----
-    void GetAccessToItem(Ref<GameObject> neededItem);  // unlocks the first slot holding that item
-    void GetAccessToItem(int index);                   // unlocks slot index if it holds an item
+    void GetAccessToItem(Ref<GameObject> neededItem);    // unlocks the first slot holding that item
+    void GetAccessToItem(int index);                     // unlocks slot index if it holds an item
     void DeniedAccessToItem(Ref<GameObject> blockItem);  // locks the first slot holding that item
     void DeniedAccessToItem(int index);                  // locks slot index if it holds an item
 
@@ -58,7 +58,7 @@ public:
     static void Reflect(TypeBuilder<ItemStorage>& t);
 
 private:
-    void SetSlot(int index, int value);  // itemAccess and its key together
+    void SetSlot(int index, int value);        // itemAccess and its key together
     int SlotOf(const GameObject* item) const;  // first slot holding item, -1 if none
 };
 

@@ -23,8 +23,8 @@ class PiggyBank : public Behaviour {
     TF_OBJECT(PiggyBank, Behaviour)
 public:
     // ---- Layout fields (optional display) ----
-    Ref<Text> contentText;  // "content / size"
-    Ref<Image> fill;        // a filled image: content / size
+    Ref<Text> contentText;                     // "content / size"
+    Ref<Image> fill;                           // a filled image: content / size
     std::string fullSound = "piggy_full";      // the bank fills up (sound names; "" is silent)
     std::string payoutSound = "piggy_payout";  // ... and pays out, just after
 
@@ -34,10 +34,10 @@ public:
     int bankContent = 0;  // coins in the bank now
 
     // ---- Operations ----
-    void PiggyBankInit();        // size, reward and content (before the first frame)
-    void PiggyBankAddReward();   // one payment (bound in layouts; the development key)
-    void FillPiggyBank();        // development: one payment short of full, so the next one pays out
-    void RenewView();            // the display shows the content
+    void PiggyBankInit();       // size, reward and content (before the first frame)
+    void PiggyBankAddReward();  // one payment (bound in layouts; the development key)
+    void FillPiggyBank();       // development: one payment short of full, so the next one pays out
+    void RenewView();           // the display shows the content
     void WriteLog(const std::string& bankContenBefore, const std::string& addReward, const std::string& bankContentNow,
                   const std::string& playerMoney);
 

@@ -13,7 +13,8 @@ void PlayerInventory::FillTheInventory(const std::vector<Ref<GameObject>>& allIt
 
 void PlayerInventory::GetAllItemsID() {
     allItemsID.resize(allInventoryItems.size());
-    for (size_t i = 0; i < allInventoryItems.size(); ++i) allItemsID[i] = ItemStorage::ItemId(allInventoryItems[i].Get());
+    for (size_t i = 0; i < allInventoryItems.size(); ++i)
+        allItemsID[i] = ItemStorage::ItemId(allInventoryItems[i].Get());
 }
 
 void PlayerInventory::DefineAccess(const std::vector<int>& itemAccess) {

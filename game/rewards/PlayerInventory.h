@@ -24,12 +24,12 @@ public:
 
     // ---- Filling ----
     void FillTheInventory(const std::vector<Ref<GameObject>>& allItems);  // copies the list and its identifiers
-    void GetAllItemsID();                                               // identifier of each item
-    void DefineAccess(const std::vector<int>& itemAccess);              // flags: true exactly where 1
+    void GetAllItemsID();                                                 // identifier of each item
+    void DefineAccess(const std::vector<int>& itemAccess);                // flags: true exactly where 1
 
     // ---- Granting and asking ----
-    void SearchForItem(int itemID);         // unlocks every slot with that identifier (persisted)
-    void DeniedAccessToItems();             // clears every flag; the store is not touched
+    void SearchForItem(int itemID);             // unlocks every slot with that identifier (persisted)
+    void DeniedAccessToItems();                 // clears every flag; the store is not touched
     bool CheckAccessItemInf(int itemID) const;  // the flag of the last slot with that identifier
 
     // ---- Queries ----

@@ -12,7 +12,8 @@ void RandomItem::Awake() { ItemsQuantityInit(); }
 
 void RandomItem::ItemsQuantityInit() {
     itemsLeftQuantity.assign(items.size(), 0);
-    for (size_t i = 0; i < items.size() && i < eachItemProcentDrop.size(); ++i) itemsLeftQuantity[i] = eachItemProcentDrop[i];
+    for (size_t i = 0; i < items.size() && i < eachItemProcentDrop.size(); ++i)
+        itemsLeftQuantity[i] = eachItemProcentDrop[i];
 }
 
 int RandomItem::RandomDrop() {
@@ -81,10 +82,12 @@ std::string RandomItem::Validate() const {
     int sum = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         if (!items[i]) return "items[" + std::to_string(i) + "]: empty item";
-        if (eachItemProcentDrop[i] < 0) return "eachItemProcentDrop[" + std::to_string(i) + "]: a share cannot be negative";
+        if (eachItemProcentDrop[i] < 0)
+            return "eachItemProcentDrop[" + std::to_string(i) + "]: a share cannot be negative";
         sum += eachItemProcentDrop[i];
     }
-    if (sum < kPlaces) return "eachItemProcentDrop: the shares add up to " + std::to_string(sum) + ", at least 100 expected";
+    if (sum < kPlaces)
+        return "eachItemProcentDrop: the shares add up to " + std::to_string(sum) + ", at least 100 expected";
     return "";
 }
 

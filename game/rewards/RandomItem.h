@@ -26,7 +26,7 @@ public:
 
     // ---- Computed ----
     std::vector<int> allRandomItemsKeeper = std::vector<int>(kPlaces, 0);  // the draw: item index per place
-    std::vector<int> itemsLeftQuantity;    // places each item may still take in this fill
+    std::vector<int> itemsLeftQuantity;  // places each item may still take in this fill
 
     // ---- Drawing ----
     void ItemsQuantityInit();  // full quotas (before the first frame)

@@ -38,7 +38,8 @@ void RewardGate::Update() {
     const bool ready = have >= cost;
     if (ready != badgeShown_) ShowBadge(ready);
     if (badgeLabel && have != lastCount_) {
-        badgeLabel->text = cost > 1 ? std::to_string(std::min(have, cost)) + "/" + std::to_string(cost) : std::to_string(have);
+        badgeLabel->text =
+            cost > 1 ? std::to_string(std::min(have, cost)) + "/" + std::to_string(cost) : std::to_string(have);
     }
     lastCount_ = have;
     if (whyLeft_ > 0 && (whyLeft_ -= Time::unscaledDeltaTime) <= 0) ShowWhy(false);
@@ -90,7 +91,10 @@ void RewardGate::ShowBadge(bool show) {
     Tweens::Kill(badge.Get());
     badge->transform().SetLocalScale({1, 1, 1});
     if (show)
-        Tweens::Scale(badge->transform(), 1.2f, 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo).SetTarget(badge.Get());
+        Tweens::Scale(badge->transform(), 1.2f, 0.45f)
+            .SetEase(Ease::InOutSine)
+            .SetLoops(-1, LoopType::Yoyo)
+            .SetTarget(badge.Get());
 }
 
 void RewardGate::Reflect(TypeBuilder<RewardGate>& t) {

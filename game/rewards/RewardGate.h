@@ -24,23 +24,23 @@ class RewardGate : public Behaviour {
     TF_OBJECT(RewardGate, Behaviour)
 public:
     // ---- Layout fields ----
-    std::string ticket;          // the RewardTickets name
-    int cost = 1;                // tickets taken by one use
-    int everyLevels = 0;         // earns one ticket every this many levels won (0: earned elsewhere)
-    bool spends = true;          // false: TryUse only checks
-    Event onUse;                 // what the reward does once paid for
-    Ref<GameObject> badge;       // shown while a use is ready
-    Ref<Text> badgeLabel;        // optional count on the badge
-    Ref<Text> why;               // optional: says what is missing after a refused tap
-    Ref<GameObject> whyPanel;    // optional: shown with it (else the label's own object)
+    std::string ticket;               // the RewardTickets name
+    int cost = 1;                     // tickets taken by one use
+    int everyLevels = 0;              // earns one ticket every this many levels won (0: earned elsewhere)
+    bool spends = true;               // false: TryUse only checks
+    Event onUse;                      // what the reward does once paid for
+    Ref<GameObject> badge;            // shown while a use is ready
+    Ref<Text> badgeLabel;             // optional count on the badge
+    Ref<Text> why;                    // optional: says what is missing after a refused tap
+    Ref<GameObject> whyPanel;         // optional: shown with it (else the label's own object)
     std::string whyText = "Not yet";  // "{0}": levels to go (everyLevels) or tickets missing
     float whySeconds = 1.8f;
 
     // ---- Operations ----
-    void TryUse();                 // spend and use, or say why not
-    bool Ready() const;            // enough tickets for one use
-    int LevelsToNext() const;      // levels still to win for the next ticket (0 when none is scheduled)
-    void Earn();                   // grants the tickets of levels won since the last grant
+    void TryUse();             // spend and use, or say why not
+    bool Ready() const;        // enough tickets for one use
+    int LevelsToNext() const;  // levels still to win for the next ticket (0 when none is scheduled)
+    void Earn();               // grants the tickets of levels won since the last grant
     std::string WhyMessage() const;
 
     void Start() override;   // hidden label, badge state
@@ -56,7 +56,7 @@ private:
     bool badgeShown_ = false;
     float whyLeft_ = 0;
     int lastCount_ = -1;
-    mutable std::string keyTicket_;   // the ticket grantedKey_ was made for
+    mutable std::string keyTicket_;  // the ticket grantedKey_ was made for
     mutable std::string grantedKey_;
 };
 

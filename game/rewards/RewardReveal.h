@@ -12,8 +12,8 @@ class RewardReveal : public Behaviour {
     TF_OBJECT(RewardReveal, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<GameObject> panel;   // rests inactive
-    Ref<Image> picture;      // the item's icon
+    Ref<GameObject> panel;  // rests inactive
+    Ref<Image> picture;     // the item's icon
     Ref<Text> itemName;
 
     // ---- Operations (bound in layouts) ----

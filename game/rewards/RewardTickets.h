@@ -7,8 +7,8 @@
 
 namespace twofold::RewardTickets {
 
-int Count(std::string_view name);            // 0 when none was ever earned
-void Add(std::string_view name, int count);  // earned (count > 0); saved at once
+int Count(std::string_view name);                  // 0 when none was ever earned
+void Add(std::string_view name, int count);        // earned (count > 0); saved at once
 bool Spend(std::string_view name, int count = 1);  // false, and nothing spent, when there are fewer
 void Clear(std::string_view name);
 std::string PrefKey(std::string_view name);  // the preference that keeps the count

@@ -11,10 +11,10 @@
 #include "game/rewards/PlayerInventory.h"
 #include "game/rewards/RailsDrop.h"
 #include "game/rewards/RandomItem.h"
-#include "game/rewards/RewardsMenu.h"
-#include "game/rewards/ShopFunc.h"
 #include "game/rewards/RewardGate.h"
 #include "game/rewards/RewardReveal.h"
+#include "game/rewards/RewardsMenu.h"
+#include "game/rewards/ShopFunc.h"
 #include "game/rewards/Wardrobe.h"
 
 namespace twofold {

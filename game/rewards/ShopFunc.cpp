@@ -1,6 +1,5 @@
 #include "game/rewards/ShopFunc.h"
 
-
 #include <variant>
 
 #include "engine/core/Time.h"

@@ -7,7 +7,8 @@
 // shop is shown. A buy button the money does not reach is greyed with its price in red (followed
 // every frame, so it changes as the coins do; the "Price" label under each buy button always shows
 // the price its binding charges) yet stays tappable: its tap pays nothing and the `why`
-// label says for a moment how many coins are missing ("Need 120 more coins"). Log lines: "Shop - Price: 50", "Shop - Item: Red Cap", "Shop - Money left: 10".
+// label says for a moment how many coins are missing ("Need 120 more coins"). Log lines: "Shop - Price: 50", "Shop -
+// Item: Red Cap", "Shop - Money left: 10".
 #include <string>
 #include <vector>
 
@@ -21,11 +22,11 @@ class ShopFunc : public Behaviour {
     TF_OBJECT(ShopFunc, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<Text> moneyCount;                    // the player's money
+    Ref<Text> moneyCount;                      // the player's money
     std::vector<Ref<GameObject>> allProducts;  // the items for sale
-    std::vector<Ref<Button>> buyButtons;     // their buy buttons, same order
-    Ref<Text> why;                           // optional: what a refused purchase lacks
-    Ref<GameObject> whyPanel;                // optional: shown with it (else the label's own object)
+    std::vector<Ref<Button>> buyButtons;       // their buy buttons, same order
+    Ref<Text> why;                             // optional: what a refused purchase lacks
+    Ref<GameObject> whyPanel;                  // optional: shown with it (else the label's own object)
     float whySeconds = 1.8f;
 
     // ---- Computed ----
@@ -33,10 +34,10 @@ public:
     int purchasesPrice = 0;  // the price just paid, 0 otherwise
 
     // ---- Buy button steps (bound in the layout) ----
-    void GetPay(int currentPrice);            // takes the price if the money suffices
-    void GetItem(Ref<GameObject> item);       // grants the item if the payment went through
+    void GetPay(int currentPrice);                 // takes the price if the money suffices
+    void GetItem(Ref<GameObject> item);            // grants the item if the payment went through
     void DeactivateButton(Ref<Button> buyButton);  // disables the button after a payment
-    void RenewMoneyCount();                   // the money as decimal text
+    void RenewMoneyCount();                        // the money as decimal text
 
     // ---- Shown ----
     void ShopInit();  // disables the buy buttons of owned products

@@ -21,12 +21,12 @@ public:
     static constexpr const char* WORN_ITEM_KEY = "WornItemID";
 
     // ---- Layout fields ----
-    std::vector<Ref<GameObject>> outfits;   // items that can be worn
-    std::vector<Ref<Button>> wearButtons;   // their wear buttons, same order
-    std::vector<Ref<Text>> wearLabels;      // optional: "WEAR", "WORN" or "LOCKED" on each button
-    Ref<Image> wornIcon;                    // optional: the worn item's picture
-    Ref<Text> wornName;                     // optional: the worn item's name
-    std::string wearSound = "item_worn";    // an item is put on (a sound name; "" is silent)
+    std::vector<Ref<GameObject>> outfits;  // items that can be worn
+    std::vector<Ref<Button>> wearButtons;  // their wear buttons, same order
+    std::vector<Ref<Text>> wearLabels;     // optional: "WEAR", "WORN" or "LOCKED" on each button
+    Ref<Image> wornIcon;                   // optional: the worn item's picture
+    Ref<Text> wornName;                    // optional: the worn item's name
+    std::string wearSound = "item_worn";   // an item is put on (a sound name; "" is silent)
 
     // ---- Operations ----
     void Wear(Ref<GameObject> item);  // wears an owned item (bound to wear buttons)
@@ -35,8 +35,8 @@ public:
     void ApplyToRunner();             // the runner shows the worn item
 
     // ---- State ----
-    GameObject* WornItem() const;     // the worn item, or nullptr
-    static int SavedWornId();         // the identifier kept under WORN_ITEM_KEY, 0 if none
+    GameObject* WornItem() const;  // the worn item, or nullptr
+    static int SavedWornId();      // the identifier kept under WORN_ITEM_KEY, 0 if none
 
     void Start() override;   // takes off what is no longer owned, dresses the runner, RenewView()
     void Update() override;  // dresses a runner that came later (twice a second while undressed)

@@ -17,11 +17,11 @@ public:
     static inline int attackersAmount = 0;
 
     // ---- Layout fields ----
-    Ref<Rigidbody> attackerRb;              // the body; its speed drives the run animation
-    Material playersMaterial;               // row 0's material, put on the body when activated
-    Ref<Boss> boss;                         // the boss to face (found when activated)
-    Ref<CapsuleCollider> capsuleCollider;   // found when activated; the attacker walks while it is on
-    float moveSpeed = 1;                    // units per second, drawn from 4 to 6 before the first frame
+    Ref<Rigidbody> attackerRb;             // the body; its speed drives the run animation
+    Material playersMaterial;              // row 0's material, put on the body when activated
+    Ref<Boss> boss;                        // the boss to face (found when activated)
+    Ref<CapsuleCollider> capsuleCollider;  // found when activated; the attacker walks while it is on
+    float moveSpeed = 1;                   // units per second, drawn from 4 to 6 before the first frame
 
     static constexpr float kMinSpeed = 4;  // walking speed range
     static constexpr float kMaxSpeed = 6;

@@ -15,10 +15,10 @@ class BossFight : public Behaviour {
     TF_OBJECT(BossFight, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<ParticleEffect> split;  // burst when the runner splits; its object is hidden at creation
-    Sequence seq;               // the camera move of the fight
-    int offsetX = 0;            // lateral offset of the next attacker in its row (0 between fights)
-    int offsetZ = 0;            // row of the next attacker (0 between fights)
+    Ref<ParticleEffect> split;            // burst when the runner splits; its object is hidden at creation
+    Sequence seq;                         // the camera move of the fight
+    int offsetX = 0;                      // lateral offset of the next attacker in its row (0 between fights)
+    int offsetZ = 0;                      // row of the next attacker (0 between fights)
     std::string formSound = "attackers";  // the troop appears (a sound name; "" is silent)
 
     // ---- Operations ----
@@ -32,14 +32,14 @@ public:
     static int AttackersFor(int playerValue);  // 10 per doubling above 2: 2 -> 0, 4 -> 10, 2048 -> 100
     static int NextOffsetX(int offsetX);       // 0, 1, -2, 3, -4, 5, ... within a row
 
-    static constexpr float kCameraSeconds = 1.5f;   // the camera's swing to the arena view
-    static constexpr float kSplitDelay = 2.f;       // from StartBattle to the formation
-    static constexpr int kPerRow = 10;              // attackers per row (per doubling)
-    static constexpr float kFirstRowAhead = 2.f;    // the first row stands this far ahead of the runner
-    static constexpr float kJitter = 0.3f;          // random spread of a place, either way
-    static constexpr float kMinPlaceSeconds = 0.2f; // an attacker's run to its place takes 0.2 ...
-    static constexpr float kMaxPlaceSeconds = 0.4f; // ... to 0.4 seconds
-    static constexpr float kPopSeconds = 0.35f;     // an attacker growing in as it forms
+    static constexpr float kCameraSeconds = 1.5f;    // the camera's swing to the arena view
+    static constexpr float kSplitDelay = 2.f;        // from StartBattle to the formation
+    static constexpr int kPerRow = 10;               // attackers per row (per doubling)
+    static constexpr float kFirstRowAhead = 2.f;     // the first row stands this far ahead of the runner
+    static constexpr float kJitter = 0.3f;           // random spread of a place, either way
+    static constexpr float kMinPlaceSeconds = 0.2f;  // an attacker's run to its place takes 0.2 ...
+    static constexpr float kMaxPlaceSeconds = 0.4f;  // ... to 0.4 seconds
+    static constexpr float kPopSeconds = 0.35f;      // an attacker growing in as it forms
 
     void Awake() override;
 

@@ -29,8 +29,8 @@ public:
     void Merge(Ref<Rigidbody> playerRB);
     Routine RemoveEnemy(Ref<Rigidbody> playerRB);  // completes a merge (started by Merge only)
 
-    static constexpr float kMergeLead = 2.3f;      // how far ahead of the runner the enemy lands
-    static constexpr float kMergeSeconds = 0.2f;   // flight time of the merge tween
+    static constexpr float kMergeLead = 2.3f;     // how far ahead of the runner the enemy lands
+    static constexpr float kMergeSeconds = 0.2f;  // flight time of the merge tween
 
     void Start() override;
 

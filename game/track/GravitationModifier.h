@@ -11,9 +11,9 @@ class GravitationModifier : public Behaviour {
     TF_OBJECT(GravitationModifier, Behaviour)
 public:
     // ---- Layout fields ----
-    float addToGravForce = 0;  // strength of the extra pull
+    float addToGravForce = 0;    // strength of the extra pull
     Ref<Rigidbody> rbToModifie;  // the body pulled down
-    bool onGround = true;      // true after a contact starts here, false after one ends
+    bool onGround = true;        // true after a contact starts here, false after one ends
 
     void FixedUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;

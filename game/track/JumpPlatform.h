@@ -10,8 +10,8 @@ class JumpPlatform : public Behaviour {
     TF_OBJECT(JumpPlatform, Behaviour)
 public:
     // ---- Layout fields ----
-    float jumpForce = 0;   // strength of the launch
-    bool notUsed = false;  // set after the first launch; while true the platform does nothing
+    float jumpForce = 0;             // strength of the launch
+    bool notUsed = false;            // set after the first launch; while true the platform does nothing
     std::string jumpSound = "jump";  // the launch (a sound name; "" is silent)
 
     void OnTriggerEnter(Collider& other) override;

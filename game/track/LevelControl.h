@@ -22,9 +22,9 @@ public:
     bool levelStarted = false;         // set by the first touch
 
     // ---- Operations ----
-    void LevelStart();               // started: the counter shows
-    void LevelComplete();            // pull, confetti, counter hidden, panel a second later
-    Routine DelayCanvasComplete();   // waits 1 s, then opens the panel
+    void LevelStart();              // started: the counter shows
+    void LevelComplete();           // pull, confetti, counter hidden, panel a second later
+    Routine DelayCanvasComplete();  // waits 1 s, then opens the panel
 
     static constexpr float kPanelDelay = 1;
 

@@ -1,7 +1,7 @@
 #include "game/track/Money.h"
 
-#include "game/core/StorageManager.h"
 #include "game/core/Lookups.h"
+#include "game/core/StorageManager.h"
 
 namespace twofold {
 

@@ -13,7 +13,8 @@ std::string ObjectPool::Validate() const {
 void ObjectPool::Awake() {
     pool.assign(size_t(std::max(poolSize, 0)), Ref<GameObject>());
     if (!attackerPrefab) {
-        Log::Error("ObjectPool on " + gameObject().name + ": attackerPrefab is not set; the boss fight has no attackers");
+        Log::Error("ObjectPool on " + gameObject().name +
+                   ": attackerPrefab is not set; the boss fight has no attackers");
         pool.clear();
         return;
     }

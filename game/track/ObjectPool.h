@@ -12,9 +12,9 @@ class ObjectPool : public Behaviour {
     TF_OBJECT(ObjectPool, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<GameObject> attackerPrefab;      // the attacker template (inactive, tagged "Attacker")
-    int poolSize = 101;                  // attackers made; the largest fight needs 100
-    std::vector<Ref<GameObject>> pool;   // the attackers, in creation order (made at creation)
+    Ref<GameObject> attackerPrefab;     // the attacker template (inactive, tagged "Attacker")
+    int poolSize = 101;                 // attackers made; the largest fight needs 100
+    std::vector<Ref<GameObject>> pool;  // the attackers, in creation order (made at creation)
 
     // ---- Operations ----
     // Activates and returns the first attacker that is not active; nullptr when all are. Its

@@ -32,7 +32,9 @@ void SpikesHit::Shake() const {
                0.f, shakeSeconds)
         .SetEase(Ease::Linear)
         .SetTarget(rig)
-        .OnComplete([rig] { rig->shake = Vector3{0, 0, 0}; });
+        .OnComplete([rig] {
+            rig->shake = Vector3{0, 0, 0};
+        });
 }
 
 void SpikesHit::Flash(SkinnedMeshRenderer* body) const {
@@ -49,7 +51,8 @@ void SpikesHit::Flash(SkinnedMeshRenderer* body) const {
 void SpikesHit::HitPlayer(Collider& collider) {
     // The runner's "Player" collider sits on the object that carries PlayerControl.
     auto* runner = collider.gameObject().GetComponent<PlayerControl>();
-    if (!runner) throw MissingReference("the \"Player\" collider " + collider.gameObject().name + " has no PlayerControl");
+    if (!runner)
+        throw MissingReference("the \"Player\" collider " + collider.gameObject().name + " has no PlayerControl");
     Audio::Play(hitSound);
     Shake();
     if (runner->playerValue <= 2) {
@@ -67,7 +70,10 @@ void SpikesHit::HitPlayer(Collider& collider) {
     SkinnedMeshRenderer* body = runner->BodyRenderer();
     body->material = runner->playersMaterial;
     Flash(body);
-    CoinPops::TextAtWorld(runner->transform().position() + Vector3{0, 2.4f, 0}, "\u00F7" "2", popColor);
+    CoinPops::TextAtWorld(runner->transform().position() + Vector3{0, 2.4f, 0},
+                          "\u00F7"
+                          "2",
+                          popColor);
     runner->powerValueText = std::to_string(runner->playerValue);
     runner->canvasPlayerNumber->text = runner->powerValueText;
     runner->canvasPlayerNumberImage->color = body->material.color;

@@ -12,12 +12,12 @@ class SpikesHit : public Behaviour {
     TF_OBJECT(SpikesHit, Behaviour)
 public:
     // ---- Layout fields ----
-    std::string hitSound = "spikes";        // the runner is cut (a sound name; "" is silent)
-    std::string knockedSound = "knockdown"; // ... and falls, at 2
-    float shakeSeconds = 0.35f;             // the camera's wobble on a hit
-    float shakeStrength = 0.3f;             // world units at its start
-    float flashSeconds = 0.3f;              // the runner glows white and fades back
-    Color popColor{1, 0.3f, 0.3f, 1};       // the "÷2" rising where the runner was cut
+    std::string hitSound = "spikes";         // the runner is cut (a sound name; "" is silent)
+    std::string knockedSound = "knockdown";  // ... and falls, at 2
+    float shakeSeconds = 0.35f;              // the camera's wobble on a hit
+    float shakeStrength = 0.3f;              // world units at its start
+    float flashSeconds = 0.3f;               // the runner glows white and fades back
+    Color popColor{1, 0.3f, 0.3f, 1};        // the "÷2" rising where the runner was cut
 
     // ---- Operations ----
     void HitPlayer(Collider& collider);  // applies the spikes to the runner whose collider entered
@@ -28,7 +28,6 @@ private:
     void Shake() const;                           // the live camera rig
     void Flash(SkinnedMeshRenderer* body) const;  // white, fading back to its material
 public:
-
     static void Reflect(TypeBuilder<SpikesHit>& t) {
         t.Field("hitSound", &SpikesHit::hitSound)
             .Field("knockedSound", &SpikesHit::knockedSound)

@@ -17,14 +17,14 @@ class Cursor : public Behaviour {
     TF_OBJECT(Cursor, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<GameObject> cursor;         // the pointer picture
-    Ref<GameObject> click;          // the press ring
+    Ref<GameObject> cursor;           // the pointer picture
+    Ref<GameObject> click;            // the press ring
     Vector3 fixPosOnFinger{0, 0, 0};  // from the pointer to the picture, screen pixels
 
     // ---- State ----
-    Sequence sequence;        // the running press or release animation
-    bool cursorInUse = false; // Other.enableTheCursor at set-up
-    float animSpeed = 1;      // Other.cursorAnimCoef at set-up: factor on every duration
+    Sequence sequence;         // the running press or release animation
+    bool cursorInUse = false;  // Other.enableTheCursor at set-up
+    float animSpeed = 1;       // Other.cursorAnimCoef at set-up: factor on every duration
 
     static constexpr float kGrow = 0.2f;    // ring grows, picture tilts (press), picture back (release)
     static constexpr float kShrink = 0.5f;  // ring shrinks (release)

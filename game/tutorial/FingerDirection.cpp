@@ -19,8 +19,8 @@ void FingerDirection::Update() {
         const float length = std::sqrt(v.x * v.x + v.y * v.y);
         Transform& knob = internalCircle->transform();
         // Only beyond the limit is the knob held back; exactly at it, it is still at the finger.
-        if (length > maxLengthFromCenter) knob.SetLocalPosition({v.x / length * maxLengthFromCenter,
-                                                                 v.y / length * maxLengthFromCenter, 0});
+        if (length > maxLengthFromCenter)
+            knob.SetLocalPosition({v.x / length * maxLengthFromCenter, v.y / length * maxLengthFromCenter, 0});
         else knob.SetLocalPosition(v);
     }
     if (Input::GetMouseButtonUp(0)) {

@@ -12,8 +12,8 @@ Vector3 PositionOf(const Ref<Rigidbody>& body) { return body ? body->transform()
 }  // namespace
 
 const char* MotionLab::SchemeName(int index) {
-    static const char* const kNames[] = {"SwipeVertical", "SwipeHorizontal", "SwipeFree",
-                                         "MoveHorizontal", "MoveVertical", "Joystick"};
+    static const char* const kNames[] = {"SwipeVertical",  "SwipeHorizontal", "SwipeFree",
+                                         "MoveHorizontal", "MoveVertical",    "Joystick"};
     if (index == kControl1) return "PlayerControl1";
     if (index < 0 || index >= kControl1) return "?";
     return kNames[index % kSchemes];
@@ -46,13 +46,13 @@ void MotionLab::SelectScheme(int index) {
 
 void MotionLab::ToggleForceApplyType() {
     forceApplyType = forceApplyType == ForceApplyType::DependsOnSwipe ? ForceApplyType::PermanentLength
-                                                                       : ForceApplyType::DependsOnSwipe;
+                                                                      : ForceApplyType::DependsOnSwipe;
     Apply();
 }
 
 void MotionLab::ToggleMotionType() {
-    motionType = motionType == MotionType::DependsOnFingerMotion ? MotionType::Infinitely
-                                                                 : MotionType::DependsOnFingerMotion;
+    motionType =
+        motionType == MotionType::DependsOnFingerMotion ? MotionType::Infinitely : MotionType::DependsOnFingerMotion;
     Apply();
 }
 
@@ -126,12 +126,12 @@ void MotionLab::RunBodyScheme() {
                            grv, sens);
             break;
         case 4:
-            MoveVertical(body, forceRb, pressPoint, forceApplyType, motionType, velocityLimitYRb, velocityLimitZRb,
-                         grv, sens);
+            MoveVertical(body, forceRb, pressPoint, forceApplyType, motionType, velocityLimitYRb, velocityLimitZRb, grv,
+                         sens);
             break;
         case 5:
-            Joystick(body, forceVerticalRb, forceHorizontalRb, pressPoint, forceApplyType, motionType,
-                     velocityLimitXRb, velocityLimitYRb, velocityLimitZRb, grv, sens);
+            Joystick(body, forceVerticalRb, forceHorizontalRb, pressPoint, forceApplyType, motionType, velocityLimitXRb,
+                     velocityLimitYRb, velocityLimitZRb, grv, sens);
             break;
         default: break;
     }
@@ -144,8 +144,8 @@ void MotionLab::RunPositionScheme() {
         case 1: SwipeHorizontal(object, forceTr, velocityLimitXTr, velocityLimitYTr, grv, sens); break;
         case 2: SwipeFree(object, forceTr, velocityLimitXTr, velocityLimitYTr, velocityLimitZTr, grv, sens); break;
         case 3:
-            MoveHorizontal(object, forceTr, pressPoint, forceApplyType, motionType, velocityLimitXTr,
-                           velocityLimitYTr, grv, sens);
+            MoveHorizontal(object, forceTr, pressPoint, forceApplyType, motionType, velocityLimitXTr, velocityLimitYTr,
+                           grv, sens);
             break;
         case 4:
             MoveVertical(object, forceTr, pressPoint, forceApplyType, motionType, velocityLimitYTr, velocityLimitZTr,

@@ -21,7 +21,7 @@ namespace twofold {
 class MotionLab : public TestMotion {
     TF_OBJECT(MotionLab, TestMotion)
 public:
-    static constexpr int kSchemes = 6;         // per variant
+    static constexpr int kSchemes = 6;              // per variant
     static constexpr int kControl1 = 2 * kSchemes;  // the index of PlayerControl1
 
     // ---- Layout fields ----
@@ -36,11 +36,11 @@ public:
     void SelectScheme(int index);  // 0..12, see above; other values are ignored
     void ToggleForceApplyType();
     void ToggleMotionType();
-    void ResetMovers();            // every mover back to its start, still
+    void ResetMovers();  // every mover back to its start, still
 
     // ---- Reading ----
     bool BodyVariant() const { return scheme < kSchemes; }
-    std::string Describe() const;  // what the label shows
+    std::string Describe() const;              // what the label shows
     static const char* SchemeName(int index);  // "SwipeVertical" .. "Joystick", "PlayerControl1"
 
     void Start() override;
@@ -53,7 +53,7 @@ private:
     bool FingerOnScene() const;  // held, and the press did not begin on the UI
     void RunBodyScheme();
     void RunPositionScheme();
-    void Apply();                // shows the mover in use, aims the rig, writes the label
+    void Apply();  // shows the mover in use, aims the rig, writes the label
 
     Vector3 bodyStart_{0, 0, 0};
     Vector3 objectStart_{0, 0, 0};

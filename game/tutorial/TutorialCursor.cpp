@@ -8,12 +8,12 @@ namespace twofold {
 
 namespace {
 
-constexpr float kPause = 1.f;         // before the hand shows
-constexpr float kTilt = 0.3f;         // the finger tilts to press, and back
-constexpr float kSwipe = 0.7f;        // the swipe's path
-constexpr float kPress = 0.5f;        // the click's press
-constexpr float kLoopPath = 2.f;      // figure-eight and right-left paths
-const Vector3 kPressed{0, 0, 10};     // the hand's tilt while it presses
+constexpr float kPause = 1.f;      // before the hand shows
+constexpr float kTilt = 0.3f;      // the finger tilts to press, and back
+constexpr float kSwipe = 0.7f;     // the swipe's path
+constexpr float kPress = 0.5f;     // the click's press
+constexpr float kLoopPath = 2.f;   // figure-eight and right-left paths
+const Vector3 kPressed{0, 0, 10};  // the hand's tilt while it presses
 
 }  // namespace
 
@@ -190,9 +190,9 @@ void TutorialCursor::Swipe(int index, const std::vector<Vector3>& points, void (
     sequence
         .Append(Tweens::LocalRotate(hand, hand.localEulerAngles(), 0).SetDelay(kPause).OnComplete([this] { Cursor(); }))
         .Append(Tweens::LocalRotate(hand, kPressed, kTilt).OnComplete([this] { Click(); }))
-        .Append(Tweens::LocalPath(hand, points, kSwipe, PathType::Linear, 10)
-                    .SetEase(Ease::InQuad)
-                    .OnComplete([this] { Click(); }))
+        .Append(Tweens::LocalPath(hand, points, kSwipe, PathType::Linear, 10).SetEase(Ease::InQuad).OnComplete([this] {
+            Click();
+        }))
         .Append(Tweens::LocalRotate(hand, Vector3(0, 0, 0), kTilt).OnComplete([this, repeat] { (this->*repeat)(); }));
 }
 
@@ -214,8 +214,8 @@ void TutorialCursor::MoveInfinitiveTutorial() {
     isTutorialActive = true;
     if (!hand.gameObject().activeSelf()) hand.gameObject().SetActive(true);
     loop_ = Tweens::LocalPath(hand, infinitiveMotion, kLoopPath, PathType::CatmullRom, 5)
-        .SetEase(Ease::Linear)
-        .OnComplete([this] { MoveInfinitiveTutorial(); });
+                .SetEase(Ease::Linear)
+                .OnComplete([this] { MoveInfinitiveTutorial(); });
 }
 
 void TutorialCursor::MoveRightLeftTutorial() {

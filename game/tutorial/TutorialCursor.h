@@ -57,14 +57,14 @@ public:
     std::vector<Vector3> upMotion;
     std::vector<Vector3> rightMotion;
     std::vector<Vector3> leftMotion;
-    std::vector<Vector3> rightLeftMotion;       // path of the right-left drag
-    Vector3 clickTutorialPos{0, 0, 0};          // where the hand taps
+    std::vector<Vector3> rightLeftMotion;  // path of the right-left drag
+    Vector3 clickTutorialPos{0, 0, 0};     // where the hand taps
 
     // ---- State ----
-    Sequence sequence;            // the running gesture (the figure-eight runs a lone path tween)
-    bool isTutorialActive = false;  // a tutorial is showing
-    int tutorialIndex = kClick;     // kind of the last start: what the repeat routine shows
-    float inputTimeCounter = 0;     // idle seconds counted while no tutorial shows
+    Sequence sequence;                // the running gesture (the figure-eight runs a lone path tween)
+    bool isTutorialActive = false;    // a tutorial is showing
+    int tutorialIndex = kClick;       // kind of the last start: what the repeat routine shows
+    float inputTimeCounter = 0;       // idle seconds counted while no tutorial shows
     bool deactivateTutorial = false;  // set by DeactivateTutorial: the repeat routine ends
 
     // ---- Starting a kind ----
@@ -85,17 +85,17 @@ public:
     void MoveLeftRepeat();
 
     // ---- Control ----
-    void RemoveTutorial();      // hides the showing tutorial: hand at (0, -340) and hidden
-    void ActivateTutorial();    // reopens: index 0, counter 0, nothing shown
-    void DeactivateTutorial();  // closes: hidden, trails cleared, the repeat routine ends
-    Routine RepeatTutorial();   // shows the last kind again after idle time (see above)
+    void RemoveTutorial();                                   // hides the showing tutorial: hand at (0, -340) and hidden
+    void ActivateTutorial();                                 // reopens: index 0, counter 0, nothing shown
+    void DeactivateTutorial();                               // closes: hidden, trails cleared, the repeat routine ends
+    Routine RepeatTutorial();                                // shows the last kind again after idle time (see above)
     Routine DelayBeforeInfinitiveMoveTutorial(float delay);  // waits (scaled), then the figure-eight
     void StartRepeatTutorial();                              // starts RepeatTutorial (bindings)
     void StartDelayBeforeInfinitiveMoveTutorial(float delay);  // starts the delayed figure-eight
 
     // ---- Small steps ----
-    void Click();                               // toggles the press indicator
-    void Cursor();                              // toggles the hand
+    void Click();                                // toggles the press indicator
+    void Cursor();                               // toggles the hand
     void ArrowsCondition(bool activeCondition);  // shows or hides every arrow
 
     static inline const Vector3 kRestPosition{0, -340, 0};  // where a removed hand waits
@@ -103,8 +103,8 @@ public:
 
     std::string Validate() const;  // "" when the hand and the press indicator are set
 
-    void Start() override;   // an empty sequence; the hand hidden
-    void Update() override;  // touch removal and the idle counter
+    void Start() override;      // an empty sequence; the hand hidden
+    void Update() override;     // touch removal and the idle counter
     void OnDestroy() override;  // no gesture step outlives the component
 
     static void Reflect(TypeBuilder<TutorialCursor>& t);

@@ -32,15 +32,14 @@ void TutorialDirector::Enter(Mode mode) {
             hand.tutorialIndex = idleKind;
             hand.StartRepeatTutorial();
             break;
-        case Mode::Closed:
-            hand.DeactivateTutorial();
-            break;
+        case Mode::Closed: hand.DeactivateTutorial(); break;
     }
 }
 
 std::string TutorialDirector::Validate() const {
     if (!cursor) return "cursor must be set (the TutorialCursor to direct)";
-    if (screenKind < 0 || screenKind > TutorialCursor::kRightLeft || idleKind < 0 || idleKind > TutorialCursor::kRightLeft)
+    if (screenKind < 0 || screenKind > TutorialCursor::kRightLeft || idleKind < 0 ||
+        idleKind > TutorialCursor::kRightLeft)
         return "screenKind and idleKind must be tutorial kinds 0 to 6";
     return "";
 }

@@ -22,10 +22,10 @@ public:
     enum class Mode { Closed, Screen, Running };
 
     // ---- Layout fields ----
-    Ref<TutorialCursor> cursor;                      // the hand to direct
-    int screenKind = TutorialCursor::kRightLeft;     // acted out on the tutorial screen
-    int idleKind = TutorialCursor::kRightLeft;       // shown again after idle time while running
-    bool hintsWhileRunning = true;                   // false: only the tutorial screen teaches
+    Ref<TutorialCursor> cursor;                   // the hand to direct
+    int screenKind = TutorialCursor::kRightLeft;  // acted out on the tutorial screen
+    int idleKind = TutorialCursor::kRightLeft;    // shown again after idle time while running
+    bool hintsWhileRunning = true;                // false: only the tutorial screen teaches
 
     // ---- State ----
     Mode mode() const { return mode_; }

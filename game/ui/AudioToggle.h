@@ -17,9 +17,9 @@ public:
     Ref<GameObject> slash;  // shown while switched off (optional)
 
     // ---- Operations ----
-    void Toggle();            // flips the setting and saves it
-    bool IsOn() const;        // the saved setting
-    void RenewView();         // the slash follows the setting
+    void Toggle();      // flips the setting and saves it
+    bool IsOn() const;  // the saved setting
+    void RenewView();   // the slash follows the setting
 
     void OnEnable() override;  // shows the current setting (another toggle may have changed it)
 

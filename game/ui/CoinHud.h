@@ -16,10 +16,10 @@ class CoinHud : public Behaviour {
     TF_OBJECT(CoinHud, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<Text> count;       // the counter's label
-    Ref<Transform> icon;   // punched at each gain (optional)
-    Ref<Text> pop;         // the rising "+N" (optional); rests transparent
-    float popRise = 70;    // pixels
+    Ref<Text> count;      // the counter's label
+    Ref<Transform> icon;  // punched at each gain (optional)
+    Ref<Text> pop;        // the rising "+N" (optional); rests transparent
+    float popRise = 70;   // pixels
     float popSeconds = 0.7f;
 
     // ---- State ----
@@ -28,7 +28,7 @@ public:
 
     std::string Validate() const;  // "" when the label is set
 
-    void Start() override;   // the label shows the total without a show
+    void Start() override;  // the label shows the total without a show
     void LateUpdate() override;
 
     static void Reflect(TypeBuilder<CoinHud>& t);

@@ -15,8 +15,8 @@ public:
     // ---- Layout fields ----
     Ref<GameObject> popTemplate;  // a world-space canvas with a Text below it (a prefab asset)
     int poolSize = 8;
-    float rise = 1.6f;            // world units the label rises
-    float seconds = 0.8f;         // its flight and fade
+    float rise = 1.6f;     // world units the label rises
+    float seconds = 0.8f;  // its flight and fade
 
     // ---- Operations ----
     void Show(Vector3 worldPosition, int amount);

@@ -23,8 +23,8 @@ void CompleteUI::LevelComplete() {
     starsQuantity = std::clamp(starsQuantity, 0, int(stars.size()));
     for (int i = 0; i < starsQuantity; ++i) Pop(At(stars, i)->transform());
     for (int i = 0; i < starsQuantity; ++i) {
-        Tween shake = Tweens::ShakeRotation(At(stars, i)->transform(), 1.f, {0, 0, 40}, 10, 90, true)
-                          .SetEase(Ease::InCirc);
+        Tween shake =
+            Tweens::ShakeRotation(At(stars, i)->transform(), 1.f, {0, 0, 40}, 10, 90, true).SetEase(Ease::InCirc);
         if (i == 0) seq.Append(shake);
         else seq.Join(shake);
     }

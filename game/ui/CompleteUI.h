@@ -23,13 +23,13 @@ class CompleteUI : public Behaviour {
     TF_OBJECT(CompleteUI, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<Image> background;                     // the screen's background
-    Ref<Button> next;                          // the continue button; bound to ButtonFunction
-    Ref<Image> starsBackground;                // background of the stars
-    std::vector<Ref<Image>> stars;             // the star images, in order
-    Ref<Image> levelComplete;                  // the level-complete banner
-    int starsQuantity = 3;                     // stars to show (clamped to 0 .. stars.size())
-    std::vector<Ref<ParticleEffect>> confetti; // the confetti bursts
+    Ref<Image> background;                      // the screen's background
+    Ref<Button> next;                           // the continue button; bound to ButtonFunction
+    Ref<Image> starsBackground;                 // background of the stars
+    std::vector<Ref<Image>> stars;              // the star images, in order
+    Ref<Image> levelComplete;                   // the level-complete banner
+    int starsQuantity = 3;                      // stars to show (clamped to 0 .. stars.size())
+    std::vector<Ref<ParticleEffect>> confetti;  // the confetti bursts
 
     // ---- Operations ----
     void LevelComplete();   // opens the screen (sequence above)

@@ -14,11 +14,11 @@ class DevPanel : public Behaviour {
     TF_OBJECT(DevPanel, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<GameObject> panel;      // the buttons; rests inactive
-    int secretTaps = 5;         // taps on the hidden spot that open the panel...
-    float secretSeconds = 2;    // ...within this many seconds
+    Ref<GameObject> panel;    // the buttons; rests inactive
+    int secretTaps = 5;       // taps on the hidden spot that open the panel...
+    float secretSeconds = 2;  // ...within this many seconds
 
-    static bool openAtLaunch;   // set by the host before the scene loads
+    static bool openAtLaunch;  // set by the host before the scene loads
 
     // ---- Operations ----
     void Open();

@@ -38,7 +38,9 @@ void LvlUI::LvlUIInit() {
 
 void LvlUI::GrowPanel(GameObject* panel) {
     // Under the screen's other elements, as the black fade ends.
-    if (panel) sequenceLvlCmplt.Insert(kOpenDelay - 0.25f, Tweens::Scale(panel->transform(), 1.f, 0.4f).SetEase(Ease::OutBack));
+    if (panel)
+        sequenceLvlCmplt.Insert(kOpenDelay - 0.25f,
+                                Tweens::Scale(panel->transform(), 1.f, 0.4f).SetEase(Ease::OutBack));
 }
 
 void LvlUI::DisableCoins() {

@@ -30,35 +30,35 @@ class LvlUI : public Behaviour {
     TF_OBJECT(LvlUI, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<Text> levelComplete;            // the level-complete title
-    Ref<Button> lvlCompleteButton;      // continue; bound to ContinueToNextLevel
-    Ref<Button> lvlRestartButton;       // restart; bound to RestartThisLvl
-    Ref<GameObject> tutorial;           // the first-start tutorial screen; its control: HideTutorial
-    Ref<GameObject> startHint;          // the light start screen of later launches (optional); its control: HideTutorial
-    Ref<GameObject> coinTextModule;     // the panel around the coin counter
-    Ref<Text> collectedCoinsText;       // the coin counter
-    Ref<GameObject> completePanel;      // optional: the level-complete screen's card, grown first
-    Ref<GameObject> failedPanel;        // optional: the level-failed screen's card, grown first
-    Ref<ParticleEffect> confetti;       // played at the boss's defeat, stopped at the win
-    Event onLevelCompleteShown;         // as the level-complete screen starts opening (e.g. its button's pulse)
-    Event onLevelFailedShown;           // as the level-failed screen starts opening
+    Ref<Text> levelComplete;         // the level-complete title
+    Ref<Button> lvlCompleteButton;   // continue; bound to ContinueToNextLevel
+    Ref<Button> lvlRestartButton;    // restart; bound to RestartThisLvl
+    Ref<GameObject> tutorial;        // the first-start tutorial screen; its control: HideTutorial
+    Ref<GameObject> startHint;       // the light start screen of later launches (optional); its control: HideTutorial
+    Ref<GameObject> coinTextModule;  // the panel around the coin counter
+    Ref<Text> collectedCoinsText;    // the coin counter
+    Ref<GameObject> completePanel;   // optional: the level-complete screen's card, grown first
+    Ref<GameObject> failedPanel;     // optional: the level-failed screen's card, grown first
+    Ref<ParticleEffect> confetti;    // played at the boss's defeat, stopped at the win
+    Event onLevelCompleteShown;      // as the level-complete screen starts opening (e.g. its button's pulse)
+    Event onLevelFailedShown;        // as the level-failed screen starts opening
 
     // ---- Screens ----
-    void LvlUIInit();           // every element back to scale 0, the counter to 0
-    void ShowLevelComplete();   // opens the level-complete screen (3 s timeline above)
-    void ShowLevelFailed();     // opens the level-failed screen (1.5 s)
-    void HideTutorial();        // the tutorial (or the start hint) goes away and the runner may run
-    void ShowStartHint();       // the light start screen; the runner waits for the tap that hides it
-    bool IsStartScreenShowing() const;  // the tutorial or the start hint is up
-    bool IsResultScreenShowing() const; // a result screen's button has grown in (until it is pressed)
+    void LvlUIInit();                    // every element back to scale 0, the counter to 0
+    void ShowLevelComplete();            // opens the level-complete screen (3 s timeline above)
+    void ShowLevelFailed();              // opens the level-failed screen (1.5 s)
+    void HideTutorial();                 // the tutorial (or the start hint) goes away and the runner may run
+    void ShowStartHint();                // the light start screen; the runner waits for the tap that hides it
+    bool IsStartScreenShowing() const;   // the tutorial or the start hint is up
+    bool IsResultScreenShowing() const;  // a result screen's button has grown in (until it is pressed)
 
     // ---- Buttons ----
     void ContinueToNextLevel();  // LevelManager::ContinueWin(), then LvlUIInit()
     void RestartThisLvl();       // LevelManager::RestartAfterLose(), then LvlUIInit()
 
     // ---- Steps of the level-complete screen ----
-    void ActivateLevelCompletedTextsAndPanels();              // title, coin panel, button tweens
-    void ActivateSkinOrCoinMultiplierModule(Sequence sequence); // coin text and counter tweens
+    void ActivateLevelCompletedTextsAndPanels();                 // title, coin panel, button tweens
+    void ActivateSkinOrCoinMultiplierModule(Sequence sequence);  // coin text and counter tweens
     void SetLevelCompletedText();  // "Level {n} Completed!", n = the level just won, from 1
     void SetCoinsText();           // "+{counter}" while the counter runs
     void DisableCoins();           // counter tweens killed, coin panel and text to scale 0, 0
@@ -78,7 +78,7 @@ public:
 
 private:
     void GrowPanel(GameObject* panel);  // the card grows in the opening sequence
-    Sequence NewSequence();  // kills the screen's running sequence and starts one with the delay
+    Sequence NewSequence();             // kills the screen's running sequence and starts one with the delay
 
     int currentResultCoinsValue = 0;
     bool renewResultCoinsValueText = false;

@@ -16,13 +16,13 @@ class UIManager : public Behaviour {
     TF_OBJECT(UIManager, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<Text> moneyCount;                  // the menu's coin counter
-    Ref<GameObject> canvasFortune;         // the fortune wheel screen
-    Ref<GameObject> canvasShop;            // the shop screen
-    Ref<GameObject> canvasMenu;            // the menu screen
-    Ref<GameObject> chestRandom;           // the random-chest screen
-    Ref<GameObject> blackBackground;       // a black background
-    Ref<GameObject> blackBackgroundCanvas; // carries the CanvasEffectManager of level switches
+    Ref<Text> moneyCount;                   // the menu's coin counter
+    Ref<GameObject> canvasFortune;          // the fortune wheel screen
+    Ref<GameObject> canvasShop;             // the shop screen
+    Ref<GameObject> canvasMenu;             // the menu screen
+    Ref<GameObject> chestRandom;            // the random-chest screen
+    Ref<GameObject> blackBackground;        // a black background
+    Ref<GameObject> blackBackgroundCanvas;  // carries the CanvasEffectManager of level switches
 
     // ---- Operations ----
     void RenewMoneyCount();  // the saved coins as a plain decimal number

@@ -69,7 +69,10 @@ TEST_F(AnalyticsTest, ServiceEventsAreWrittenWithTheirTypes) {
 
 TEST_F(AnalyticsTest, AppEventParametersKeepOrderAndType) {
     EventParameters p;
-    p.Set("CurrencyType", "Coins").Set("AmountOfAddCurrency", 50.f).Set("GetType", "Chest").Set("AmountOfAllCurrencyNow", 1250);
+    p.Set("CurrencyType", "Coins")
+        .Set("AmountOfAddCurrency", 50.f)
+        .Set("GetType", "Chest")
+        .Set("AmountOfAllCurrencyNow", 1250);
     p.Set("AmountOfAddCurrency", 60.f);  // replaced in place, not moved to the end
     AnalyticsEvent e{"AddResources", p, "2026-05-01T12:30:05"};
     EXPECT_EQ(e.ToJson(), R"({"event":"AddResources","parameters":{"CurrencyType":"Coins","AmountOfAddCurrency":60.0,)"
@@ -111,8 +114,10 @@ TEST_F(AnalyticsTest, AppEventsRefuseUntilTheCallbackArrivesThreeFramesLater) {
     auto& c = Analytics::AppEvents();
     EXPECT_FALSE(c.LogAppEvent("LevelStart", {{"CurrentLevelIndex", 1}}));
     EXPECT_FALSE(c.ActivateApp());
-    EXPECT_EQ(log().Count(LogLevel::Warning, "AppEvents: \"LevelStart\" refused: the client is not initialised yet"), 1);
-    EXPECT_EQ(log().Count(LogLevel::Warning, "AppEvents: \"ActivateApp\" refused: the client is not initialised yet"), 1);
+    EXPECT_EQ(log().Count(LogLevel::Warning, "AppEvents: \"LevelStart\" refused: the client is not initialised yet"),
+              1);
+    EXPECT_EQ(log().Count(LogLevel::Warning, "AppEvents: \"ActivateApp\" refused: the client is not initialised yet"),
+              1);
 
     int called = 0;
     c.Init([&] {
@@ -185,9 +190,8 @@ class AnalyticsFileTest : public AnalyticsTest {
 protected:
     void SetUp() override {
         AnalyticsTest::SetUp();
-        dir_ = fs::temp_directory_path() /
-               ("twofold_analytics_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("twofold_analytics_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

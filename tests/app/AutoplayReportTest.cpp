@@ -24,8 +24,10 @@ TEST(AutoplayReport, PercentilesStayWithinATenthOfAPercentOfTheSortedTimes) {
     const Case cases[] = {
         {"all equal", [] { return 0.1; }},
         {"uniform", [&] { return 0.01 + 2 * uniform(random); }},
-        {"rare long frames", [&] { return uniform(random) < 0.02 ? 5 + 200 * uniform(random) : 0.05 + 0.01 * uniform(random); }},
-        {"from nothing to minutes", [&] { return uniform(random) < 0.5 ? 0.0 : std::pow(10.0, -5 + 10 * uniform(random)); }},
+        {"rare long frames",
+         [&] { return uniform(random) < 0.02 ? 5 + 200 * uniform(random) : 0.05 + 0.01 * uniform(random); }},
+        {"from nothing to minutes",
+         [&] { return uniform(random) < 0.5 ? 0.0 : std::pow(10.0, -5 + 10 * uniform(random)); }},
     };
     for (const Case& c : cases) {
         app::AutoplayReport report;

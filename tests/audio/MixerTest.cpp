@@ -28,7 +28,8 @@ SoundClip Constant(float value, float seconds) {
 SoundClip SineClip(float hz, float seconds, float level = 0.5f) {
     SoundClip c;
     c.rate = kRate;
-    for (int i = 0; i < int(seconds * kRate); ++i) c.samples.push_back(level * std::sin(6.2831853f * hz * float(i) / kRate));
+    for (int i = 0; i < int(seconds * kRate); ++i)
+        c.samples.push_back(level * std::sin(6.2831853f * hz * float(i) / kRate));
     return c;
 }
 
@@ -47,7 +48,8 @@ int Crossings(const std::vector<float>& stereo, int channel) {
 
 float Peak(const std::vector<float>& stereo, int channel, size_t from = 0, size_t to = SIZE_MAX) {
     float p = 0;
-    for (size_t i = from * 2 + size_t(channel); i < std::min(to * 2, stereo.size()); i += 2) p = std::max(p, std::fabs(stereo[i]));
+    for (size_t i = from * 2 + size_t(channel); i < std::min(to * 2, stereo.size()); i += 2)
+        p = std::max(p, std::fabs(stereo[i]));
     return p;
 }
 
@@ -65,7 +67,9 @@ TEST(Mixer, PitchChangesSpeedAndLength) {
 }
 
 TEST(Mixer, PanSendsTheSoundToOneSide) {
-    struct Case { float pan, left, right; };
+    struct Case {
+        float pan, left, right;
+    };
     for (Case c : {Case{-1, 0.5f, 0}, Case{0, 0.5f, 0.5f}, Case{1, 0, 0.5f}, Case{0.5f, 0.25f, 0.5f}}) {
         Mixer m({.rate = kRate});
         const SoundClip dc = Constant(0.5f, 1);

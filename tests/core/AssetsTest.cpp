@@ -161,7 +161,8 @@ TEST_F(AssetsTest, BadFilesNameFilePlaceAndExpectationAndBuildNothing) {
          "bad.json: objects[0].position[1]: expected a number within the range of a float, got 1e+300"},
         {R"({"type": "Scene", "objects": [{"scale": -1e39}]})", "bad.json: objects[0].scale: expected a number within"},
         {R"({"type": "Scene", "objects": [{"components": [{"type": "Foe", "value": 3000000000}]}]})",
-         "bad.json: objects[0].components[0].value: expected an integer from -2147483648 to 2147483647, got 3000000000"},
+         "bad.json: objects[0].components[0].value: expected an integer from -2147483648 to 2147483647, got "
+         "3000000000"},
         {R"({"type": "Scene", "objects": [{"components": [{"type": "Foe", "value": -3e9}]}]})",
          "bad.json: objects[0].components[0].value: expected an integer from"},
         {R"({"type": "Scene", "objects": [{"components": [{"type": "Foe", "mode": 18446744073709551615}]}]})",
@@ -189,7 +190,8 @@ TEST_F(AssetsTest, DeepNestingIsRefusedBeforeAnyReaderRecurses) {
     };
     // Deep enough to overflow the stack of a recursive reader or printer.
     const std::string scenes[] = {
-        R"({"type": "Scene", "objects": [{"components": [{"type": "Foe", "weights": )" + nest(70000, "[", "]", "1") + "}]}]}",
+        R"({"type": "Scene", "objects": [{"components": [{"type": "Foe", "weights": )" + nest(70000, "[", "]", "1") +
+            "}]}]}",
         R"({"type": "Scene", "objects": [)" + nest(12000, R"({"children": [)", "]}", "") + "]}",
     };
     for (auto& text : scenes) {

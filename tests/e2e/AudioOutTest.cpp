@@ -40,7 +40,7 @@ protected:
         dir_ = pattern;
         // Music off unless a test says otherwise: the sounds of events stand alone.
         std::ofstream(dir_ / "steps.txt") << "wait 1\npress 270 300\nwait 0.5\nrelease\nwait 1\n"
-                                              "press 270 300\ndrag 100 0 0.3\nrelease\nwait 2\n";
+                                             "press 270 300\ndrag 100 0 0.3\nrelease\nwait 2\n";
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -103,8 +103,8 @@ TEST_F(AudioOut, SavedSettingsSilenceSoundAndMusicApart) {
 
 TEST_F(AudioOut, TheStartScreenTogglesSaveTheSettingsAndShowThem) {
     std::ofstream(dir_ / "steps.txt") << "wait 0.5\ntap Menu/SoundToggle\nwait 0.3\ntap Menu/MusicToggle\nwait 0.5\n"
-                                          "expect-active Menu/SoundToggle/Slash true\n"
-                                          "expect-active Menu/MusicToggle/Slash true\n";
+                                         "expect-active Menu/SoundToggle/Slash true\n"
+                                         "expect-active Menu/MusicToggle/Slash true\n";
     const tf::WavData w = Script();
     EXPECT_GT(Peak(w, 0, 0.5), 1000) << "music before the taps";
     EXPECT_GT(Peak(w, 0.5, 0.6), 3000) << "the first tap clicks";
@@ -119,8 +119,8 @@ TEST_F(AudioOut, TheStartScreenTogglesSaveTheSettingsAndShowThem) {
     }
     // The next launch starts silent and shows it; one tap brings the music back.
     std::ofstream(dir_ / "steps.txt") << "wait 0.2\nexpect-active Menu/SoundToggle/Slash true\n"
-                                          "expect-active Menu/MusicToggle/Slash true\ntap Menu/MusicToggle\nwait 1\n"
-                                          "expect-active Menu/MusicToggle/Slash false\n";
+                                         "expect-active Menu/MusicToggle/Slash true\ntap Menu/MusicToggle\nwait 1\n"
+                                         "expect-active Menu/MusicToggle/Slash false\n";
     const tf::WavData again = Script();
     EXPECT_EQ(Peak(again, 0, 0.2), 0);
     EXPECT_GT(Peak(again, 0.8, 1.2), 1000);
@@ -130,8 +130,8 @@ TEST_F(AudioOut, ABotLevelIsHeardAndABadFileIsAnError) {
     const std::string wav = (dir_ / "a.wav").string();
     std::string output;
     ASSERT_EQ(RunTwofold("--headless --autoplay --levels 1 --seed 1 --data-dir '" + (dir_ / "data").string() +
-                      "' --audio-out '" + wav + "'",
-                  &output),
+                             "' --audio-out '" + wav + "'",
+                         &output),
               0)
         << output;
     std::string error;
@@ -145,8 +145,8 @@ TEST_F(AudioOut, ABotLevelIsHeardAndABadFileIsAnError) {
     EXPECT_LT(Peak(*w, 0, 1000), 32767);
 
     EXPECT_EQ(RunTwofold("--headless --frames 1 --data-dir '" + (dir_ / "data").string() +
-                      "' --audio-out /nonexistent-folder/a.wav",
-                  &output),
+                             "' --audio-out /nonexistent-folder/a.wav",
+                         &output),
               1);
     EXPECT_NE(output.find("--audio-out: cannot write /nonexistent-folder/a.wav"), std::string::npos) << output;
 }

@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 
 // Runs twofold with the data folder and extra arguments; exit code and stderr + stdout.
 std::pair<int, std::string> RunTwofold(const std::string& dataDir, const std::string& args) {
-    std::string cmd =
-        "timeout 60 '" + std::string(TWOFOLD_BINARY) + "' --data-dir '" + dataDir + "' " + args + " 2>&1";
+    std::string cmd = "timeout 60 '" + std::string(TWOFOLD_BINARY) + "' --data-dir '" + dataDir + "' " + args + " 2>&1";
     std::string output;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return {-1, ""};
@@ -53,8 +52,7 @@ TEST(DataFolderLock, ASecondGameOnTheSameFolderSaysSoAndExits1) {
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
-        execl(TWOFOLD_BINARY, "twofold", "--headless", "--frames", "100000000", "--data-dir", dir.c_str(),
-              nullptr);
+        execl(TWOFOLD_BINARY, "twofold", "--headless", "--frames", "100000000", "--data-dir", dir.c_str(), nullptr);
         _exit(127);
     }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -129,11 +129,13 @@ struct Picture {
 
 TEST(Offscreen, FirstFramesShowSkyTrackAndTheRunnerWithItsPlate) {
     TempDir dir;
-    const Result runner = Twofold({"--headless", "--frames", "1", "--script",
-                                   Write(dir / "runner.txt", "expect-active Runner true\n"), "--data-dir", dir / "probe"});
+    const Result runner =
+        Twofold({"--headless", "--frames", "1", "--script", Write(dir / "runner.txt", "expect-active Runner true\n"),
+                 "--data-dir", dir / "probe"});
     ASSERT_EQ(runner.code, 0) << "the start scene shows no runner:\n" << runner.output;
     const std::string shot = dir / "first.png";
-    const Result r = Twofold({"--offscreen", "--frames", "30", "--seed", "7", "--screenshot", shot, "--data-dir", dir / "data"});
+    const Result r =
+        Twofold({"--offscreen", "--frames", "30", "--seed", "7", "--screenshot", shot, "--data-dir", dir / "data"});
     if (const std::string why = NoPictureReason(r); !why.empty()) GTEST_SKIP() << "no offscreen picture here: " << why;
     ASSERT_EQ(r.code, 0) << r.output;
     const Picture p = Picture::Load(shot);
@@ -200,8 +202,8 @@ TEST(Replay, ARecordedPlayThroughReplaysToTheSamePictureAndOutcome) {
                                      "release\n"
                                      "wait 1\n");
     const std::string recording = dir / "run.rec", first = dir / "first.png", again = dir / "again.png";
-    const Result a = Twofold({"--offscreen", "--size", "270x480", "--script", script, "--record", recording, "--screenshot", first, "--data-dir",
-                          dir / "a"});
+    const Result a = Twofold({"--offscreen", "--size", "270x480", "--script", script, "--record", recording,
+                              "--screenshot", first, "--data-dir", dir / "a"});
     if (const std::string why = NoPictureReason(a); !why.empty()) GTEST_SKIP() << "no offscreen picture here: " << why;
     ASSERT_EQ(a.code, 0) << a.output;
     const Result b = Twofold({"--offscreen", "--replay", recording, "--screenshot", again, "--data-dir", dir / "b"});
@@ -231,8 +233,7 @@ TEST(Script, FailuresAndMistakesNameTheLineAndEndTheRun) {
     const Case cases[] = {
         {"wrong text", "wait 0.1\n# the counter\nexpect-text MenuHolder/LevelCounter/Label Level 99\n", 1,
          ":3: expected text 'Level 99' at MenuHolder/LevelCounter/Label, found 'Level "},
-        {"missing object", "expect-active MenuHolder/NoSuchPanel true\n", 1,
-         ":1: no object at MenuHolder/NoSuchPanel"},
+        {"missing object", "expect-active MenuHolder/NoSuchPanel true\n", 1, ":1: no object at MenuHolder/NoSuchPanel"},
         {"wrong activity", "wait 0.1\nexpect-active MenuHolder false\n", 1,
          ":2: expected MenuHolder to be inactive, it is active"},
         {"unknown action", "wait 0.1\njump 3\n", 2, ":2: unknown action 'jump'"},
@@ -246,8 +247,9 @@ TEST(Script, FailuresAndMistakesNameTheLineAndEndTheRun) {
         const std::string script = Write(dir / "script.txt", c.script);
         const Result r = Twofold({"--headless", "--script", script, "--data-dir", dir / "data"});
         EXPECT_EQ(r.code, c.code) << c.name << "\n" << r.output;
-        EXPECT_NE(r.output.find(script + c.message), std::string::npos) << c.name << ": expected '" << script
-                                                                          << c.message << "' in\n" << r.output;
+        EXPECT_NE(r.output.find(script + c.message), std::string::npos)
+            << c.name << ": expected '" << script << c.message << "' in\n"
+            << r.output;
     }
 }
 
@@ -261,7 +263,8 @@ TEST(Script, PassingChecksAndActionsRunToTheEnd) {
                                      "drag 40 0\n"
                                      "release\n"
                                      "key Space\n"
-                                     "screenshot " + (dir / "never.png") + "\n");
+                                     "screenshot " +
+                                         (dir / "never.png") + "\n");
     const Result r = Twofold({"--headless", "--script", script, "--data-dir", dir / "data"});
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("screenshot skipped"), std::string::npos) << "a headless run has no picture to save";
@@ -273,7 +276,8 @@ TEST(Window, OpensOnAVirtualDisplayAndDrawsTheGame) {
     const std::string shot = dir / "window.png";
     const Result r = Twofold({"--frames", "20", "--size", "360x640", "--screenshot", shot, "--data-dir", dir / "data"},
                              "xvfb-run -a -s '-screen 0 800x1000x24'");
-    if (const std::string why = NoPictureReason(r); !why.empty()) GTEST_SKIP() << "no GL on the virtual display: " << why;
+    if (const std::string why = NoPictureReason(r); !why.empty())
+        GTEST_SKIP() << "no GL on the virtual display: " << why;
     ASSERT_EQ(r.code, 0) << r.output;
     const Picture p = Picture::Load(shot);
     ASSERT_FALSE(p.Empty()) << r.output;
@@ -354,7 +358,8 @@ TEST(Script, ALabRoundTripResumesTheMainSceneWithoutASecondStart) {
 
 TEST(Host, WithoutADisplayTheWindowSaysWhatToUseInstead) {
     TempDir dir;
-    const Result r = Twofold({"--frames", "5", "--data-dir", dir / "data"}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    const Result r =
+        Twofold({"--frames", "5", "--data-dir", dir / "data"}, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     if (r.output.find("this build has no window") != std::string::npos) GTEST_SKIP() << "built without the window";
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;

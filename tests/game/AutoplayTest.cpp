@@ -18,12 +18,12 @@
 #include "engine/core/Random.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/GameConfig.h"
-#include "game/player/PlayerControl.h"
-#include "game/ui/LvlUI.h"
 #include "game/core/LevelPrefabManager.h"
 #include "game/core/StorageManager.h"
+#include "game/player/PlayerControl.h"
 #include "game/track/Attacker.h"
 #include "game/track/BossFight.h"
+#include "game/ui/LvlUI.h"
 
 namespace twofold {
 namespace {
@@ -155,7 +155,8 @@ TEST_F(AutoplayTest, ResultsReportAndSavedProgressAgreeAndTheNextLaunchGoesOn) {
     EXPECT_EQ(doc["levels"][0]["template"], "Level 01");
     EXPECT_EQ(doc["levels"][0]["bossHealth"], bot.results()[0].bossHealth);
     EXPECT_GT(bot.results()[0].bossHealth, 0);
-    EXPECT_EQ(doc["levels"][0]["margin"], BossFight::AttackersFor(bot.results()[0].number) - bot.results()[0].bossHealth);
+    EXPECT_EQ(doc["levels"][0]["margin"],
+              BossFight::AttackersFor(bot.results()[0].number) - bot.results()[0].bossHealth);
     EXPECT_GE(doc["levels"][0]["margin"].get<int>(), 0) << "a won level's troop outnumbers its boss";
     EXPECT_EQ(doc["won"].get<int>() + doc["lost"].get<int>(), 2);
     EXPECT_EQ(doc["stuck"], 0);
@@ -194,7 +195,8 @@ TEST_F(AutoplayTest, AnAttemptWithoutAResultIsReportedStuckAndEndsTheRun) {
     WriteAsset("levels/level01.json", level.dump());
     FreshLaunch(1);
     Autoplay bot({.levels = 3, .stuckSeconds = 30});
-    Play(bot, [] { return false; }, 60);
+    Play(
+        bot, [] { return false; }, 60);
     EXPECT_TRUE(bot.Done());
     EXPECT_TRUE(bot.Stuck());
     ASSERT_EQ(bot.results().size(), 1u) << Describe(bot);

@@ -55,8 +55,8 @@ private:
 TEST_F(BossFightTest, TenAttackersPerDoublingAboveTwo) {
     struct Case {
         int value, attackers;
-    } cases[] = {{2, 0}, {4, 10}, {8, 20}, {16, 30}, {32, 40}, {64, 50}, {128, 60},
-                 {256, 70}, {512, 80}, {1024, 90}, {2048, 100}};
+    } cases[] = {{2, 0},    {4, 10},   {8, 20},   {16, 30},   {32, 40},   {64, 50},
+                 {128, 60}, {256, 70}, {512, 80}, {1024, 90}, {2048, 100}};
     for (const Case& c : cases) EXPECT_EQ(BossFight::AttackersFor(c.value), c.attackers) << c.value;
 }
 
@@ -90,7 +90,8 @@ TEST_F(BossFightTest, FormationStandsInRowsAheadOfTheRunner) {
     EXPECT_FALSE(r.isPlayerControlActive);
     RunFor(1.6f);
     Transform& view = InstanceOf<BossFightCameraView>().transform();
-    EXPECT_NEAR(glm::distance(rig().transform().position(), view.position()), 0, 1e-3) << "the camera swung to the arena view";
+    EXPECT_NEAR(glm::distance(rig().transform().position(), view.position()), 0, 1e-3)
+        << "the camera swung to the arena view";
     EXPECT_FALSE(boss().needToRun);
     ASSERT_TRUE(RunToFormation());
     EXPECT_EQ(ActiveAttackers(), 20);
@@ -105,18 +106,20 @@ TEST_F(BossFightTest, FormationStandsInRowsAheadOfTheRunner) {
     const int offsets[] = {0, 1, -2, 3, -4, 5, -6, 7, -8, 9};
     std::vector<Vector3> places(20);
     std::vector<bool> placed(20, false);
-    RunUntil([&] {
-        bool all = true;
-        for (int i = 0; i < 20; ++i) {
-            GameObject& a = *pool().pool[size_t(i)];
-            if (!placed[size_t(i)] && a.GetComponent<CapsuleCollider>()->enabled()) {
-                placed[size_t(i)] = true;
-                places[size_t(i)] = a.transform().position();
+    RunUntil(
+        [&] {
+            bool all = true;
+            for (int i = 0; i < 20; ++i) {
+                GameObject& a = *pool().pool[size_t(i)];
+                if (!placed[size_t(i)] && a.GetComponent<CapsuleCollider>()->enabled()) {
+                    placed[size_t(i)] = true;
+                    places[size_t(i)] = a.transform().position();
+                }
+                all = all && placed[size_t(i)];
             }
-            all = all && placed[size_t(i)];
-        }
-        return all;
-    }, 1);
+            return all;
+        },
+        1);
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(placed[size_t(i)]) << "attacker " << i << " never reached its place";
         float x = at.x + float(offsets[i % 10]), z = at.z + 2 + float(i / 10);
@@ -127,7 +130,8 @@ TEST_F(BossFightTest, FormationStandsInRowsAheadOfTheRunner) {
     // On their way to the centre they run (their walk moves the transform, not the body).
     RunFor(0.3f);
     for (int i = 0; i < 20; ++i)
-        EXPECT_TRUE(pool().pool[size_t(i)]->GetComponent<AttackerAnimation>()->attackerAnimator->GetBool("Run/Stay")) << i;
+        EXPECT_TRUE(pool().pool[size_t(i)]->GetComponent<AttackerAnimation>()->attackerAnimator->GetBool("Run/Stay"))
+            << i;
     EXPECT_EQ(Errors(), "");
 }
 

@@ -98,9 +98,9 @@ TEST_F(ChestRoomTest, TheAimedOpeningHoldsTheBestReward) {
     RunFor(1.05f);
     EXPECT_TRUE(Owns(items[0].Get()));
     EXPECT_TRUE(log().Contains("ChestRoom, Item: Gem Crown"));
-    EXPECT_EQ(Money(), money);                                   // no coins for the best reward
+    EXPECT_EQ(Money(), money);                                        // no coins for the best reward
     EXPECT_FALSE(r.allAddedCoinsText[1]->gameObject().activeSelf());  // its label stays hidden
-    EXPECT_FALSE(r.allChestsGO[1]->activeSelf());                // the opened chest vanished
+    EXPECT_FALSE(r.allChestsGO[1]->activeSelf());                     // the opened chest vanished
     EXPECT_EQ(r.openChestCount, -10);
     const RailsChestRoomSettings& room = Config().RailsChestRoomSettings;
     EXPECT_EQ(room.orderIndex, 1);
@@ -151,7 +151,8 @@ TEST_F(ChestRoomTest, CoinChestsPayWithinTheRangeAndTheTextFollows) {
             expected += paid;
             EXPECT_EQ(Money(), expected);
             EXPECT_NE(LastService().find(R"("itemType":"ChestRoom","itemId":")" + std::to_string(expected) + "\""),
-                      std::string::npos) << LastService();
+                      std::string::npos)
+                << LastService();
         }
         EXPECT_EQ(r.keysQuantity, 0);  // nine chests: three keys and two refills
         RunFor(2.f);
@@ -205,7 +206,7 @@ TEST_F(ChestRoomTest, LeavingRestoresTheRoomAndPaysWhatWasOpened) {
     Open(r, 0);
     Open(r, 1);  // inside the pause: nothing
     RunFor(0.2f);
-    r.gameObject().SetActive(false);  // left before the reward check
+    r.gameObject().SetActive(false);    // left before the reward check
     EXPECT_TRUE(Owns(items[0].Get()));  // the opened chest paid all the same
     EXPECT_EQ(r.PendingRewards(), 0);
     r.gameObject().SetActive(true);

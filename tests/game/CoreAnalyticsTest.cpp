@@ -36,11 +36,18 @@ TEST_F(CoreAnalyticsTest, ServiceVocabulary) {
         {[](AnalyticsManager& m) { m.LevelStartStats(3, 120, 1); },
          {{"status", "start"}, {"progression01", "Level - 3"}, {"progression02", "GameConfiVer - 1"}, {"score", 120}}},
         {[](AnalyticsManager& m) { m.LevelCompleteStats(3, 120, 1); },
-         {{"status", "complete"}, {"progression01", "Level - 3"}, {"progression02", "GameConfiVer - 1"}, {"score", 120}}},
+         {{"status", "complete"},
+          {"progression01", "Level - 3"},
+          {"progression02", "GameConfiVer - 1"},
+          {"score", 120}}},
         {[](AnalyticsManager& m) { m.LevelFailedStats(4, 0, 0); },
          {{"status", "fail"}, {"progression01", "Level - 4"}, {"progression02", "GameConfiVer - 0"}, {"score", 0}}},
         {[](AnalyticsManager& m) { m.AddResourcesStats("Coins", 50.f, "DailyReward", 1250); },
-         {{"flow", "source"}, {"currency", "Coins"}, {"amount", 50.f}, {"itemType", "DailyReward"}, {"itemId", "1250"}}},
+         {{"flow", "source"},
+          {"currency", "Coins"},
+          {"amount", 50.f},
+          {"itemType", "DailyReward"},
+          {"itemId", "1250"}}},
         {[](AnalyticsManager& m) { m.SpendResourcesStats("Coins", 300.f, "Cowboy Hat", "-1093"); },
          {{"flow", "sink"}, {"currency", "Coins"}, {"amount", 300.f}, {"itemType", "Cowboy Hat"}, {"itemId", "-1093"}}},
         {[](AnalyticsManager& m) { m.AddItemStats("Item", 1.f, "ChestRoom", "734"); },
@@ -69,13 +76,17 @@ TEST_F(CoreAnalyticsTest, AppEventsVocabulary) {
         {[](AnalyticsManager& m) { m.LevelRestartAppEvent(3, 120, 1); }, "LevelRestart", level},
         {[](AnalyticsManager& m) { m.LevelCompleteAppEvent(3, 120, 1); }, "LevelComplete", level},
         {[](AnalyticsManager& m) { m.LevelFailedAppEvent(3, 120, 1); }, "LevelFailed", level},
-        {[](AnalyticsManager& m) { m.AddResourcesAppEvent("Coins", 50.f, "DailyReward", 1250); }, "AddResources",
-         {{"CurrencyType", "Coins"}, {"AmountOfAddCurrency", 50.f}, {"GetType", "DailyReward"},
+        {[](AnalyticsManager& m) { m.AddResourcesAppEvent("Coins", 50.f, "DailyReward", 1250); },
+         "AddResources",
+         {{"CurrencyType", "Coins"},
+          {"AmountOfAddCurrency", 50.f},
+          {"GetType", "DailyReward"},
           {"AmountOfAllCurrencyNow", 1250}}},
         {[](AnalyticsManager& m) { m.SpendResourcesAppEvent("Coins", 300.f, "Cowboy Hat", "-1093"); },
          "SpendResources",
          {{"CurrencyType", "Coins"}, {"AmountOfCurrency", 300.f}, {"ItemName", "Cowboy Hat"}, {"ItemID", "-1093"}}},
-        {[](AnalyticsManager& m) { m.AddItemAppEvent("Item", 1.f, "FortuneWheel", "734"); }, "AddItem",
+        {[](AnalyticsManager& m) { m.AddItemAppEvent("Item", 1.f, "FortuneWheel", "734"); },
+         "AddItem",
          {{"ItemType", "Item"}, {"AmountOfAddItem", 1.f}, {"GetType", "FortuneWheel"}, {"ItemID", "734"}}},
     };
     for (const Case& c : cases) {
@@ -88,7 +99,8 @@ TEST_F(CoreAnalyticsTest, AppEventsVocabulary) {
     // On the wire the gain's amount is a float and the owned amount an integer.
     appEvents().Clear();
     Manager().AddResourcesAppEvent("Coins", 50.f, "DailyReward", 1250);
-    EXPECT_NE(appEvents().Lines()[0].find(R"("AmountOfAddCurrency":50.0,"GetType":"DailyReward","AmountOfAllCurrencyNow":1250})"),
+    EXPECT_NE(appEvents().Lines()[0].find(
+                  R"("AmountOfAddCurrency":50.0,"GetType":"DailyReward","AmountOfAllCurrencyNow":1250})"),
               std::string::npos)
         << appEvents().Lines()[0];
 }
@@ -121,7 +133,8 @@ TEST_F(CoreAnalyticsTest, ALevelStartWhenReadyGoesAtOnceAndHoldsNothingBack) {
 TEST_F(CoreAnalyticsTest, OtherEarlyAppEventsAreDroppedWithAWarningAndTheCallerGoesOn) {
     Manager().LevelCompleteAppEvent(1, 0, 0);
     Manager().AddItemAppEvent("Item", 1.f, "Chest", "5");
-    EXPECT_EQ(log().Count(LogLevel::Warning, "AppEvents: \"LevelComplete\" refused: the client is not initialised yet"), 1);
+    EXPECT_EQ(log().Count(LogLevel::Warning, "AppEvents: \"LevelComplete\" refused: the client is not initialised yet"),
+              1);
     RunFrames(TransportAppEventsClient::kInitFrames);
     EXPECT_EQ(appEvents().Count("LevelComplete"), 0);
     EXPECT_EQ(appEvents().Count("AddItem"), 0);

@@ -41,7 +41,8 @@ TEST_F(CoreConfigTest, AfterQuittingTheStorageManagerIsGoneWithOneWarningPerAcce
     log().Clear();
     EXPECT_EQ(Singleton<StorageManager>::Instance(), nullptr);
     EXPECT_EQ(Singleton<StorageManager>::Instance(), nullptr);
-    EXPECT_EQ(log().Count(LogLevel::Warning, "[Singleton] Instance 'StorageManager' already destroyed. Returning null."), 2);
+    EXPECT_EQ(
+        log().Count(LogLevel::Warning, "[Singleton] Instance 'StorageManager' already destroyed. Returning null."), 2);
     EXPECT_THROW(InstanceOf<StorageManager>(), MissingReference) << "a failed step, not a null pointer";
 }
 
@@ -84,9 +85,8 @@ TEST(PowerIndexOf, PowersOfTwoFrom2To2048MapToTheirRowOthersKeepTheIndex) {
         int number, previous, expected;
     };
     const Case cases[] = {
-        {2, 7, 0},   {4, 7, 1},     {8, 0, 2},    {64, 0, 5},  {1024, 0, 9}, {2048, 0, 10},
-        {6, 3, 3},   {0, 4, 4},     {1, 4, 4},    {3, 2, 2},   {4096, 10, 10}, {-2, 1, 1},
-        {-2048, 6, 6}, {1 << 30, 5, 5},
+        {2, 7, 0}, {4, 7, 1}, {8, 0, 2}, {64, 0, 5},     {1024, 0, 9}, {2048, 0, 10}, {6, 3, 3},
+        {0, 4, 4}, {1, 4, 4}, {3, 2, 2}, {4096, 10, 10}, {-2, 1, 1},   {-2048, 6, 6}, {1 << 30, 5, 5},
     };
     for (const Case& c : cases) EXPECT_EQ(PowerIndexOf(c.number, c.previous), c.expected) << "number " << c.number;
 }
@@ -169,11 +169,14 @@ TEST_F(CoreConfigTest, VariantWeightsAreOnePerVariantAddingUpTo100) {
         {{30, 70}, 2, {}},
         {{100}, 1, {}},
         {{50, 40}, 2, {at + ".dropChance: the weights add up to 90, expected 100"}},
-        {{50, 50, 10}, 2,
+        {{50, 50, 10},
+         2,
          {at + ".dropChance: expected one weight per variant (2 variants), got 3 weights",
           at + ".dropChance: the weights add up to 110, expected 100"}},
-        {{120, -20}, 2, {at + ".dropChance[0]: expected a weight from 0 to 100, got 120",
-                         at + ".dropChance[1]: expected a weight from 0 to 100, got -20"}},
+        {{120, -20},
+         2,
+         {at + ".dropChance[0]: expected a weight from 0 to 100, got 120",
+          at + ".dropChance[1]: expected a weight from 0 to 100, got -20"}},
     };
     for (const Case& c : cases) EXPECT_EQ(ConfigValidator::CheckWeights(c.weights, c.variants, at), c.expected);
 }
@@ -197,10 +200,12 @@ TEST_F(CoreConfigTest, TheCheckFindsBrokenVariantsAndWeightsInTheScene) {
     auto has = [&](const std::string& line) {
         return std::find(problems.begin(), problems.end(), line) != problems.end();
     };
-    EXPECT_TRUE(has("scenes/main.json: objects[0].children[2].components[0].dropChance: the weights add up to 90, "
-                    "expected 100"));
-    EXPECT_TRUE(has("resources/variants/VariantB.json: RailsDropSettingsVarient.railsDropIndex: 2 is outside "
-                    "RailsDropSettingsVarient.railsDropObjects (2 entries, 0 to 1)"));
+    EXPECT_TRUE(
+        has("scenes/main.json: objects[0].children[2].components[0].dropChance: the weights add up to 90, "
+            "expected 100"));
+    EXPECT_TRUE(
+        has("resources/variants/VariantB.json: RailsDropSettingsVarient.railsDropIndex: 2 is outside "
+            "RailsDropSettingsVarient.railsDropObjects (2 entries, 0 to 1)"));
     EXPECT_TRUE(has("resources/variants/VariantB.json: OtherVarient: missing (a variant writes all six records)"));
     EXPECT_EQ(problems.size(), 3u);
     auto all = Assets::CheckAll();  // what `twofold --check` prints includes the game's rules

@@ -42,10 +42,10 @@ TEST_F(CoreStorageTest, SaveRulesPerProperty) {
         int saved, write, raiseOnlyAfter, onChangeAfter;
     };
     const Step steps[] = {
-        {5, 2, 5, 2},   // lower: kept by raise-only, saved by write-on-change
-        {5, 5, 5, 5},   // equal
-        {5, 9, 9, 9},   // higher: saved by both
-        {0, -3, 0, -3}, // below zero
+        {5, 2, 5, 2},    // lower: kept by raise-only, saved by write-on-change
+        {5, 5, 5, 5},    // equal
+        {5, 9, 9, 9},    // higher: saved by both
+        {0, -3, 0, -3},  // below zero
     };
     for (const Property& p : kProperties)
         for (const Step& s : steps) {

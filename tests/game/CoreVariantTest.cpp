@@ -158,8 +158,9 @@ TEST_F(CoreVariantTest, ASavedIndexThatNamesNoVariantIsDrawnAgain) {
     Preferences::SetInt("GameConfigVariant", 5);  // variants were removed since
     ABManager& ab = Variants(true, {kA, kB}, {0, 100});
     StartGame();
-    EXPECT_EQ(log().Count(LogLevel::Warning,
-                          "ABManager - the saved variant 5 names no variant (2 variants); drawing again"), 1);
+    EXPECT_EQ(
+        log().Count(LogLevel::Warning, "ABManager - the saved variant 5 names no variant (2 variants); drawing again"),
+        1);
     EXPECT_EQ(ab.GameConfigIndex(), 1);
     EXPECT_EQ(Saved(), 1);
     EXPECT_EQ(Config().PiggyBankSettings.piggyBankSize, 500);

@@ -43,8 +43,8 @@ protected:
     }
 
     static void ClearClaim() {
-        for (const char* key : {DRM::YEAR_SYS, DRM::MONTH_SYS, DRM::DAY_SYS, DRM::HOUR_SYS, DRM::MINUTE_SYS, DRM::SECOND_SYS,
-                                DRM::DAY_INDEX_KEY})
+        for (const char* key : {DRM::YEAR_SYS, DRM::MONTH_SYS, DRM::DAY_SYS, DRM::HOUR_SYS, DRM::MINUTE_SYS,
+                                DRM::SECOND_SYS, DRM::DAY_INDEX_KEY})
             Preferences::DeleteKey(key);
     }
 
@@ -122,7 +122,9 @@ protected:
         d.BackgroundToDeffault(b->GetComponent<Image>());
     }
     template <class T>
-    static T* Entry(const std::vector<Ref<T>>& list, int i) { return size_t(i) < list.size() ? list[size_t(i)].Get() : nullptr; }
+    static T* Entry(const std::vector<Ref<T>>& list, int i) {
+        return size_t(i) < list.size() ? list[size_t(i)].Get() : nullptr;
+    }
 
     static constexpr DateTime kNow{2026, 5, 1, 15, 30, 20};
     std::vector<Ref<GameObject>> items;
@@ -250,8 +252,8 @@ TEST_F(DailyRewardTest, CoinsFlyAndTheTextCountsUp) {
         Tick();
         ASSERT_TRUE(cards[0]->interactable);
         Claim(d, 0);
-        EXPECT_EQ(Money(), 1000 + c.reward);       // paid at once
-        EXPECT_EQ(d.textCoins->text, "1000");      // the text follows the coins
+        EXPECT_EQ(Money(), 1000 + c.reward);   // paid at once
+        EXPECT_EQ(d.textCoins->text, "1000");  // the text follows the coins
         EXPECT_EQ(d.coinValue, c.reward / c.coins);
         int shown = 0;
         for (auto& coin : d.coinsRewardEffect) shown += coin->activeSelf() ? 1 : 0;
@@ -270,7 +272,8 @@ TEST_F(DailyRewardTest, CoinsFlyAndTheTextCountsUp) {
         for (auto& coin : d.coinsRewardEffect) EXPECT_FALSE(coin->activeSelf());
         EXPECT_NE(LastService().find(R"("amount":)" + std::to_string(c.reward) +
                                      R"(.0,"itemType":"DailyReward","itemId":")" + std::to_string(1000 + c.reward)),
-                  std::string::npos) << LastService();
+                  std::string::npos)
+            << LastService();
         world().Destroy(&d.gameObject());
         cards.clear();
         ClearClaim();
@@ -310,7 +313,8 @@ TEST_F(DailyRewardTest, ItemChestsGiveTheItemsInTurn) {
         cards[size_t(day)]->interactable = true;
         Claim(d, day);
         EXPECT_TRUE(Owns(items[size_t(day % 2)].Get()));
-        EXPECT_NE(LastService().find(R"("itemType":"DailyReward","itemId":")" + std::to_string(items[size_t(day % 2)]->GetInstanceID())),
+        EXPECT_NE(LastService().find(R"("itemType":"DailyReward","itemId":")" +
+                                     std::to_string(items[size_t(day % 2)]->GetInstanceID())),
                   std::string::npos);
         RunFor(1.55f);
         std::string upper = expected[day];

@@ -26,8 +26,8 @@
 #include "game/track/Boss.h"
 #include "game/track/Money.h"
 #include "game/track/Pickup.h"
-#include "game/ui/CoinHud.h"
 #include "game/ui/CanvasEffectManager.h"
+#include "game/ui/CoinHud.h"
 #include "game/ui/LvlUI.h"
 #include "game/ui/UILevelCounter.h"
 
@@ -60,7 +60,8 @@ protected:
     // What the gold coins picked up in the level now standing are worth.
     int CoinsPickedUp() {
         int sum = 0;
-        for (Pickup* p : InstanceOf<LevelPrefabManager>().CurrentLevelPrefab->gameObject().GetComponentsInChildren<Pickup>(true))
+        for (Pickup* p :
+             InstanceOf<LevelPrefabManager>().CurrentLevelPrefab->gameObject().GetComponentsInChildren<Pickup>(true))
             if (p->Taken()) sum += p->coins;
         return sum;
     }

@@ -278,8 +278,8 @@ TEST_F(FlowSceneTest, MainSceneWiresTheScreensAndTheirButtons) {
     LvlUI& ui = InstanceOf<LvlUI>();
     EXPECT_TRUE(ui.confetti);
     EXPECT_FALSE(ui.tutorial->activeSelf());  // until the runner's first frame asks for it
-    for (const Button* button : {ui.lvlCompleteButton.Get(), ui.lvlRestartButton.Get(),
-                                 ui.tutorial->GetComponent<Button>()}) {
+    for (const Button* button :
+         {ui.lvlCompleteButton.Get(), ui.lvlRestartButton.Get(), ui.tutorial->GetComponent<Button>()}) {
         ASSERT_NE(button, nullptr);
         EXPECT_FALSE(button->onClick.bindings.empty()) << World::PathOf(button->gameObject());
         EXPECT_EQ(button->onClick.Validate(), "") << World::PathOf(button->gameObject());

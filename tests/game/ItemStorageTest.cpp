@@ -24,8 +24,8 @@ TEST_F(ItemStorageTest, FirstLaunchWritesIdentifiersAndLockedSlots) {
 TEST_F(ItemStorageTest, ChangedItemsLockExactlyTheirSlots) {
     struct Case {
         const char* what;
-        std::vector<std::string> next;   // slot order at the second launch
-        std::vector<bool> stillOwned;    // per slot of the second launch
+        std::vector<std::string> next;  // slot order at the second launch
+        std::vector<bool> stillOwned;   // per slot of the second launch
     };
     const std::vector<Case> cases = {
         {"unchanged", {"A", "B", "C", "D"}, {true, true, true, true}},
@@ -79,7 +79,7 @@ TEST_F(ItemStorageTest, SingleSlotOperationsTouchOnlyTheStore) {
     auto items = MakeItems({"Hat", "Cape"});
     ItemStorage& storage = MakeStorage(items);
     storage.GetAccessToItem(items[1]);
-    storage.GetAccessToItem(7);         // outside the list
+    storage.GetAccessToItem(7);                                      // outside the list
     storage.GetAccessToItem(Ref<GameObject>(MakeItem("Stranger")));  // not in the list
     EXPECT_EQ(storage.itemAccess, (std::vector<int>{0, 1}));
     EXPECT_FALSE(Inventory().accessToAllItems[1]);  // the mirror catches up at the next start-up

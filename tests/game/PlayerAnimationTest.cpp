@@ -78,7 +78,7 @@ TEST_F(PlayerRotationTest, TurnsWithinTheLimitsWhileTheFingerIsHeld) {
         bool at;
         int change;  // +1 turns right, -1 turns left, 0 stays
     } cases[] = {{0, 1, false, +1}, {0, -1, false, -1}, {30, 1, false, +1}, {330, -1, false, -1},
-                 {40, 1, true, 0}, {320, -1, true, 0}, {40, -1, true, 0}, {100, 1, false, 0}};
+                 {40, 1, true, 0},  {320, -1, true, 0}, {40, -1, true, 0},  {100, 1, false, 0}};
     Press(540, 500);
     for (const Case& c : cases) {
         PlayerRotation& rot = Body(c.yaw);

@@ -41,7 +41,7 @@ TEST_F(PlayerControlTest, SidewaysStepFollowsTheFingersTravel) {
     } cases[] = {
         {10.8f, 1, Force::DependsOnSwipe, Motion::DependsOnFingerMotion, 10 * 10 * 1.f / 60},  // 1% of the width
         {-21.6f, 0.5f, Force::DependsOnSwipe, Motion::DependsOnFingerMotion, -10 * 20 * 0.5f / 60},
-        {540, 1, Force::DependsOnSwipe, Motion::Infinitely, 10},     // capped at the limit
+        {540, 1, Force::DependsOnSwipe, Motion::Infinitely, 10},  // capped at the limit
         {-540, 1, Force::DependsOnSwipe, Motion::Infinitely, -10},
         {200, 3, Force::PermanentLength, Motion::Infinitely, 3.f / 60},  // direction only
         {-1, 3, Force::PermanentLength, Motion::Infinitely, -3.f / 60},
@@ -102,7 +102,7 @@ TEST_F(PlayerControlTest, AHeldFingerTurnsRightForOneFrameThenStraight) {
     PlayerControl& r = Running();
     Press(540, 500);  // the press frame measures from the press point: no turn
     EXPECT_EQ(r.currentTurnXAngle, 0);
-    Tick();           // now from the left edge: 500 thousandths, a right turn for this frame
+    Tick();  // now from the left edge: 500 thousandths, a right turn for this frame
     EXPECT_NEAR(r.currentTurnXAngle, 500, 1e-3);
     EXPECT_NEAR(r.previousTurnXAngle, 500, 1e-3);
     float turned = Yaw(r);
@@ -120,7 +120,7 @@ TEST_F(PlayerControlTest, PlateSizeFollowsTheDigits) {
     struct Case {
         int value;
         float width;
-    } cases[] = {{2, 60}, {4, 60}, {8, 60}, {16, 100}, {32, 100}, {64, 100},
+    } cases[] = {{2, 60},    {4, 60},    {8, 60},    {16, 100},   {32, 100},  {64, 100},
                  {128, 125}, {256, 125}, {512, 125}, {1024, 150}, {2048, 150}};
     for (const Case& c : cases) {
         r.playerValue = c.value;
@@ -179,7 +179,8 @@ TEST_P(PlayerMeetingTest, SettlesByComparingNumbers) {
     EnemyControl& enemy = PlaceEnemy(m.enemy, {0, 0, 6});
     auto* hit = enemy.transform().Find("Hit")->gameObject().GetComponent<BoxCollider>();
     // Run to the contact.
-    ASSERT_TRUE(RunUntil([&] { return !hit->enabled(); }, 2)) << "the hit volume is met once and switched off" << Errors();
+    ASSERT_TRUE(RunUntil([&] { return !hit->enabled(); }, 2))
+        << "the hit volume is met once and switched off" << Errors();
     const int perHit = Config().settings.MoneyPerHit;
 
     switch (m.outcome) {

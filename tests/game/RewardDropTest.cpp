@@ -33,7 +33,7 @@ TEST_F(RewardDropTest, EveryDrawFillsTheHundredPlacesWithinTheQuotas) {
     };
     const std::vector<Case> cases = {
         {{50, 30, 20}, {50, 30, 20}},
-        {{0, 100}, {0, 100}},   // a share of 0 keeps the item out
+        {{0, 100}, {0, 100}},  // a share of 0 keeps the item out
         {{60, 70}, {-1, -1}},  // more than 100 in all: each at most its share (checked below)
         {{30, 20}, {60, 40}},  // less than 100: the quotas start over, keeping their proportions
     };
@@ -69,7 +69,8 @@ TEST_F(RewardDropTest, ChestDropsComeOutInTheirSharesAndReportChest) {
     EXPECT_NEAR(seen["Cape"], 600, 80);
     EXPECT_NEAR(seen["Boots"], 400, 70);
     for (auto& item : items) EXPECT_TRUE(Owns(item.Get())) << item->name;
-    EXPECT_NE(LastService().find(R"("flow":"source","currency":"Item","amount":1.0,"itemType":"Chest")"), std::string::npos)
+    EXPECT_NE(LastService().find(R"("flow":"source","currency":"Item","amount":1.0,"itemType":"Chest")"),
+              std::string::npos)
         << LastService();
 }
 
@@ -90,7 +91,8 @@ TEST_F(RewardDropTest, TheRailHandsItemsOutInOrderAndStartsOver) {
         EXPECT_EQ(config.RailsDropSettings.railsDropIndex, positionsAfter[i]);
     }
     const std::string id = std::to_string(items[1]->GetInstanceID());
-    EXPECT_NE(LastService().find(R"("itemType":"RailsDrop","itemId":")" + id + "\""), std::string::npos) << LastService();
+    EXPECT_NE(LastService().find(R"("itemType":"RailsDrop","itemId":")" + id + "\""), std::string::npos)
+        << LastService();
     for (auto& item : items) EXPECT_TRUE(Owns(item.Get()));
 }
 

@@ -1,21 +1,21 @@
 // End to end on the real assets: the reward screens opened from the menu with a finger.
 #include "RewardTestWorld.h"
 #include "engine/core/Clock.h"
-#include "engine/storage/Preferences.h"
-#include "game/core/StorageManager.h"
-#include "game/rewards/ChestOpen.h"
-#include "game/rewards/ItemLook.h"
-#include "game/rewards/RewardGate.h"
-#include "game/rewards/RewardReveal.h"
-#include "game/rewards/RewardTickets.h"
-#include "game/core/GameConfig.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
+#include "engine/storage/Preferences.h"
+#include "game/core/GameConfig.h"
+#include "game/core/StorageManager.h"
 #include "game/player/PlayerControl.h"
+#include "game/rewards/ChestOpen.h"
 #include "game/rewards/DailyRewardsManager.h"
 #include "game/rewards/DayMarks.h"
 #include "game/rewards/FortuneWheel.h"
+#include "game/rewards/ItemLook.h"
 #include "game/rewards/PiggyBank.h"
+#include "game/rewards/RewardGate.h"
+#include "game/rewards/RewardReveal.h"
+#include "game/rewards/RewardTickets.h"
 #include "game/rewards/ShopFunc.h"
 #include "game/rewards/Wardrobe.h"
 
@@ -38,10 +38,13 @@ protected:
         auto* skin = runner ? runner->GetComponentInChildren<SkinnedMeshRenderer>() : nullptr;
         if (!skin) return false;
         bool marked = false;
-        for (const Transform* t : skin->transform().children()) marked = marked || t->gameObject().name == "Worn " + item;
+        for (const Transform* t : skin->transform().children())
+            marked = marked || t->gameObject().name == "Worn " + item;
         return marked && skin->wear.size() == 1 && skin->wear[0].look == look;
     }
-    GameObject& Screen(GameObject& menu, const char* name) { return menu.transform().Find(std::string("Screens/") + name)->gameObject(); }
+    GameObject& Screen(GameObject& menu, const char* name) {
+        return menu.transform().Find(std::string("Screens/") + name)->gameObject();
+    }
 };
 
 TEST_F(RewardScreensTest, EveryRewardAssetChecksClean) {

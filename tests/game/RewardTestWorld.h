@@ -105,7 +105,8 @@ protected:
         RunFrames(2);
         // A first start shows the tutorial over everything; a player taps it away first.
         if (GameObject* ui = world().Find("LevelUI"))
-            if (Transform* tutorial = ui->transform().Find("Tutorial"); tutorial && tutorial->gameObject().activeInHierarchy()) {
+            if (Transform* tutorial = ui->transform().Find("Tutorial");
+                tutorial && tutorial->gameObject().activeInHierarchy()) {
                 TapOn(tutorial->gameObject());
                 RunFrames(2);
             }

@@ -24,7 +24,8 @@ using Motion = PlayerControlTypes::MotionType;
 enum class Scheme { SwipeVertical, SwipeHorizontal, SwipeFree, MoveHorizontal, MoveVertical, Joystick };
 
 const char* Name(Scheme s) {
-    const char* names[] = {"SwipeVertical", "SwipeHorizontal", "SwipeFree", "MoveHorizontal", "MoveVertical", "Joystick"};
+    const char* names[] = {"SwipeVertical",  "SwipeHorizontal", "SwipeFree",
+                           "MoveHorizontal", "MoveVertical",    "Joystick"};
     return names[int(s)];
 }
 
@@ -145,19 +146,22 @@ TEST_F(SchemeFormulaTest, AnUnknownForceTypeGivesNoInputStepButTheVerticalLineSt
 
 TEST_F(SchemeFormulaTest, AZeroDragOfUnitLengthGivesNoStep) {
     Vector2 press{530, 1080};  // the finger is where it was pressed
-    ExpectNear(Position(Scheme::Joystick, press, Force::PermanentLength, Motion::Infinitely), {0, -0.3f, 0}, "joystick");
-    ExpectNear(Position(Scheme::MoveVertical, press, Force::PermanentLength, Motion::Infinitely), {0, -0.3f, 0}, "vertical");
+    ExpectNear(Position(Scheme::Joystick, press, Force::PermanentLength, Motion::Infinitely), {0, -0.3f, 0},
+               "joystick");
+    ExpectNear(Position(Scheme::MoveVertical, press, Force::PermanentLength, Motion::Infinitely), {0, -0.3f, 0},
+               "vertical");
 }
 
 TEST_F(SchemeFormulaTest, EachAxisIsHeldToItsLimit) {
     Vector2 press{500, 1000};
-    ExpectNear(Position(Scheme::SwipeFree, press, Force::DependsOnSwipe, Motion::Infinitely, 0.25f), {0.25f, -0.25f, 0.25f},
-               "position steps per call");
+    ExpectNear(Position(Scheme::SwipeFree, press, Force::DependsOnSwipe, Motion::Infinitely, 0.25f),
+               {0.25f, -0.25f, 0.25f}, "position steps per call");
     ExpectNear(Body(Scheme::SwipeFree, press, Force::DependsOnSwipe, Motion::Infinitely, {1, -40, 3}, 0.5f),
                {0.5f, -0.5f, 0.5f}, "body velocity");
     // The joystick keeps accelerating under a constant drag until each component is at its limit.
     body->SetVelocity({0, 0, 0});
-    for (int i = 0; i < 100; ++i) schemes->Joystick(*body, 2, 1, press, Force::DependsOnSwipe, Motion::Infinitely, 5, 1, 8, 0, 1);
+    for (int i = 0; i < 100; ++i)
+        schemes->Joystick(*body, 2, 1, press, Force::DependsOnSwipe, Motion::Infinitely, 5, 1, 8, 0, 1);
     ExpectNear(body->velocity(), {5, 0, 8}, "joystick at its limits");
 }
 

@@ -77,9 +77,9 @@ TEST_F(ScreenFitTest, EveryButtonOfEveryScreenLiesInsideEachScreenShape) {
                 EXPECT_TRUE(r.x >= screen.x - slack && r.y >= screen.y - slack &&
                             r.x + r.width <= screen.x + screen.width + slack &&
                             r.y + r.height <= screen.y + screen.height + slack)
-                    << Path(c->gameObject()) << " spans x " << r.x << ".." << r.x + r.width << ", y " << r.y
-                    << ".." << r.y + r.height << " on a canvas of x " << screen.x << ".." << screen.x + screen.width
-                    << ", y " << screen.y << ".." << screen.y + screen.height;
+                    << Path(c->gameObject()) << " spans x " << r.x << ".." << r.x + r.width << ", y " << r.y << ".."
+                    << r.y + r.height << " on a canvas of x " << screen.x << ".." << screen.x + screen.width << ", y "
+                    << screen.y << ".." << screen.y + screen.height;
             }
         }
         EXPECT_GT(buttons, 0) << scene;

@@ -35,7 +35,8 @@ protected:
         auto* shop = root->AddComponent<ShopFunc>();
         shop->moneyCount = MakeText("Money", &root->transform());
         shop->allProducts = products;
-        for (size_t i = 0; i < products.size(); ++i) shop->buyButtons.emplace_back(MakeButton("Buy", &root->transform()));
+        for (size_t i = 0; i < products.size(); ++i)
+            shop->buyButtons.emplace_back(MakeButton("Buy", &root->transform()));
         root->SetActive(true);
         return *shop;
     }
@@ -146,9 +147,11 @@ TEST_F(ShopPiggyBankTest, BuyingNeedsTheMoneyAndDisablesTheButton) {
         EXPECT_FALSE(shop.allowBuy);
         EXPECT_EQ(analyticsEvents().Count("resource"), c.bought ? 1 : 0);
         if (c.bought) {
-            EXPECT_NE(LastService().find(R"("flow":"sink","currency":"Coins","amount":)" + std::to_string(c.price) +
-                                         R"(.0,"itemType":"Red Cap","itemId":")" + std::to_string(items[0]->GetInstanceID())),
-                      std::string::npos) << LastService();
+            EXPECT_NE(
+                LastService().find(R"("flow":"sink","currency":"Coins","amount":)" + std::to_string(c.price) +
+                                   R"(.0,"itemType":"Red Cap","itemId":")" + std::to_string(items[0]->GetInstanceID())),
+                std::string::npos)
+                << LastService();
             EXPECT_TRUE(log().Contains("Shop - Item: Red Cap"));
         }
         shop.gameObject().SetActive(false);  // the next showing keeps an owned product's button off

@@ -69,13 +69,10 @@ TEST_F(SplineMotionTest, AStepReachingTheLimitIsDroppedWholeWhileTheBodyStillSte
     struct Sample {
         float at, offset, direction;
     } samples[] = {
-        {100, 0, 0},              // the first sample only records
-        {101.5f, 1.5f, 1.5f},
-        {103, 1.5f, 1.5f},        // 1.5 + 1.5 = 3 is not inside: dropped whole
-        {103.5f, 2, 0.5f},
-        {104.75f, 2, 1.25f},      // 3.25: dropped
-        {101, -1.75f, -3.75f},
-        {99.75f, -1.75f, -1.25f}, // -3 on the other edge: dropped
+        {100, 0, 0},                                      // the first sample only records
+        {101.5f, 1.5f, 1.5f},  {103, 1.5f, 1.5f},         // 1.5 + 1.5 = 3 is not inside: dropped whole
+        {103.5f, 2, 0.5f},     {104.75f, 2, 1.25f},       // 3.25: dropped
+        {101, -1.75f, -3.75f}, {99.75f, -1.75f, -1.25f},  // -3 on the other edge: dropped
     };
     for (const Sample& s : samples) {
         motion->MoveX(s.at);

@@ -175,21 +175,23 @@ protected:
         Press(540, 300);
         size_t next = 0;
         std::string trace;  // per row: where the runner crossed and what it carried after
-        bool fought = RunUntil([&] {
-            float z = r.transform().position().z;
-            // Once clear of a row (its depth and the runner's grown capsule), head for the next one.
-            while (next < rows.size() && rows[next].z + 3 < z) {
-                char line[96];
-                std::snprintf(line, sizeof line, "\n  row at z %.0f: planned x %.2f, crossed at %.2f, number %d",
-                              rows[next].z, plan.xs[next], r.transform().position().x, r.playerValue);
-                trace += line;
-                ++next;
-            }
-            float target = next < rows.size() ? plan.xs[next] : 0;
-            float dx = std::clamp((target - r.transform().position().x) * pixelsPerUnit, -300.f, 300.f);
-            MoveTo(finger().x + dx, finger().y);
-            return InstanceOf<Boss>().needToRun || Lost();
-        }, 60);
+        bool fought = RunUntil(
+            [&] {
+                float z = r.transform().position().z;
+                // Once clear of a row (its depth and the runner's grown capsule), head for the next one.
+                while (next < rows.size() && rows[next].z + 3 < z) {
+                    char line[96];
+                    std::snprintf(line, sizeof line, "\n  row at z %.0f: planned x %.2f, crossed at %.2f, number %d",
+                                  rows[next].z, plan.xs[next], r.transform().position().x, r.playerValue);
+                    trace += line;
+                    ++next;
+                }
+                float target = next < rows.size() ? plan.xs[next] : 0;
+                float dx = std::clamp((target - r.transform().position().x) * pixelsPerUnit, -300.f, 300.f);
+                MoveTo(finger().x + dx, finger().y);
+                return InstanceOf<Boss>().needToRun || Lost();
+            },
+            60);
         Release();
         ASSERT_TRUE(fought) << "never reached the boss" << Errors();
         ASSERT_FALSE(Lost()) << "lost on the track at z " << r.transform().position().z << trace;

@@ -5,15 +5,15 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/rewards/RewardTickets.h"
 #include "game/track/Finish.h"
 #include "game/track/GravitationModifier.h"
 #include "game/track/HideDistant.h"
 #include "game/track/JumpPlatform.h"
 #include "game/track/LevelControl.h"
-#include "game/track/PlayerResources.h"
 #include "game/track/Pickup.h"
+#include "game/track/PlayerResources.h"
 #include "game/track/ResourceCollector.h"
-#include "game/rewards/RewardTickets.h"
 #include "game/ui/CompleteUI.h"
 #include "game/ui/GameplayUI.h"
 
@@ -40,8 +40,8 @@ TEST_F(TrackObjectsTest, SpikesHalveTheNumberOrEndTheLevelAtTwo) {
         int start, spikes;  // the runner's number, spikes in a row
         int expected;       // its number after them
         bool lost;
-    } cases[] = {{2, 1, 2, true}, {4, 1, 2, false}, {2048, 1, 1024, false}, {16, 1, 8, false},
-                 {8, 2, 2, false}, {8, 3, 2, true}};
+    } cases[] = {{2, 1, 2, true},   {4, 1, 2, false}, {2048, 1, 1024, false},
+                 {16, 1, 8, false}, {8, 2, 2, false}, {8, 3, 2, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + " through " + std::to_string(c.spikes) + " spikes");
         TearDown();
@@ -59,7 +59,10 @@ TEST_F(TrackObjectsTest, SpikesHalveTheNumberOrEndTheLevelAtTwo) {
         EXPECT_EQ(r.canvasPlayerNumberImage->color, Row(k).powerMaterial.color);
         // The plate follows the digits down, as it follows them up on a merge.
         float w = r.sizeForFourDigit.x;
-        float expectedWidth = c.expected < 10 ? w / 2.5f : c.expected < 100 ? w / 1.5f : c.expected < 1000 ? w / 1.2f : w;
+        float expectedWidth = c.expected < 10     ? w / 2.5f
+                              : c.expected < 100  ? w / 1.5f
+                              : c.expected < 1000 ? w / 1.2f
+                                                  : w;
         EXPECT_NEAR(r.rectTransform->sizeDelta.x, expectedWidth, 1e-3);
         if (c.lost) {
             RunFrames(2);
@@ -129,10 +132,10 @@ TEST_F(TrackObjectsTest, HideDistantShowsOnlyWithinTheDistance) {
         GameObject* enemy = Place("prefabs/enemy.json", {0, 0, z});
         return enemy->GetComponent<HideDistant>();
     };
-    HideDistant* near = make(30);             // within both distances
-    HideDistant* between = make(50);          // beyond 40, within the configured one
-    HideDistant* exact = make(configured);    // exactly at the distance: hidden
-    Tick();  // the first check uses the component's 40
+    HideDistant* near = make(30);           // within both distances
+    HideDistant* between = make(50);        // beyond 40, within the configured one
+    HideDistant* exact = make(configured);  // exactly at the distance: hidden
+    Tick();                                 // the first check uses the component's 40
     EXPECT_TRUE(near->objRenderer->activeSelf());
     EXPECT_FALSE(between->objRenderer->activeSelf());
     EXPECT_FALSE(exact->objRenderer->activeSelf());
@@ -196,12 +199,14 @@ TEST_F(TrackObjectsTest, AJumpPadCarriesTheRunnerOverWhatStandsBehindItAndItLand
     PlaceEnemy(16, {0, 0, 12});
     Place("prefabs/spikes.json", {0, 0, 15});
     float highest = 0, landedAt = -1;
-    RunUntil([&] {
-        const Vector3 p = r.transform().position();
-        highest = std::max(highest, p.y);
-        if (highest > 1 && p.y < 0.02f && landedAt < 0) landedAt = p.z;
-        return p.z > 30;
-    }, 5);
+    RunUntil(
+        [&] {
+            const Vector3 p = r.transform().position();
+            highest = std::max(highest, p.y);
+            if (highest > 1 && p.y < 0.02f && landedAt < 0) landedAt = p.z;
+            return p.z > 30;
+        },
+        5);
     EXPECT_FALSE(Lost()) << "the enemy and the spikes behind the pad are flown over";
     EXPECT_EQ(r.playerValue, 2);
     EXPECT_GT(highest, 3.f);

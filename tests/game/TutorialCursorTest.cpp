@@ -110,11 +110,21 @@ TEST_F(TutorialCursorTest, EachKindPlaysItsTimelineAndLoops) {
         std::vector<Sample> samples;
     } cases[] = {
         // click: pause 1, tilt 0.3, press 0.5, tilt back 0.3 (2.1 s), then again
-        {Kind::kClick, {{0.5f, false, false}, {1.15f, true, false}, {1.55f, true, true}, {1.95f, true, false},
-                        {2.3f, false, false}, {3.25f, true, false}}},
+        {Kind::kClick,
+         {{0.5f, false, false},
+          {1.15f, true, false},
+          {1.55f, true, true},
+          {1.95f, true, false},
+          {2.3f, false, false},
+          {3.25f, true, false}}},
         // swipes: pause 1, tilt 0.3, path 0.7 pressed, tilt back 0.3 (2.3 s), then again
-        {Kind::kDown, {{0.5f, false, false}, {1.15f, true, false}, {1.65f, true, true}, {2.15f, true, false},
-                       {2.5f, false, false}, {3.45f, true, false}}},
+        {Kind::kDown,
+         {{0.5f, false, false},
+          {1.15f, true, false},
+          {1.65f, true, true},
+          {2.15f, true, false},
+          {2.5f, false, false},
+          {3.45f, true, false}}},
         {Kind::kUp, {{0.5f, false, false}, {1.65f, true, true}, {2.5f, false, false}}},
         {Kind::kRight, {{0.5f, false, false}, {1.65f, true, true}, {2.5f, false, false}}},
         {Kind::kLeft, {{0.5f, false, false}, {1.65f, true, true}, {2.5f, false, false}}},

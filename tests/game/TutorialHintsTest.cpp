@@ -127,8 +127,7 @@ TEST_F(TutorialHintsTest, TheStickShowsAtThePressAndHoldsTheKnobWithinItsLimit) 
         {{30, 0}, {30, 0}},      // inside
         {{60, 80}, {60, 80}},    // exactly at the limit: still under the finger
         {{300, 400}, {60, 80}},  // beyond: on the circle in the drag's direction
-        {{-500, 0}, {-100, 0}},
-        {{0, 0}, {0, 0}},
+        {{-500, 0}, {-100, 0}}, {{0, 0}, {0, 0}},
     };
     for (const Case& c : cases) {
         Press(400, 600);
@@ -155,7 +154,7 @@ TEST_F(TutorialHintsTest, OnASmallerScreenTheKnobStillSitsUnderTheFinger) {
     stick->externalCircle = base->GetComponent<Image>();
     stick->internalCircle = knob->GetComponent<Image>();
     stick->maxLengthFromCenter = 150;  // canvas units: 75 pixels here
-    Tick();  // the canvas takes the screen's scale
+    Tick();                            // the canvas takes the screen's scale
     Press(200, 300);
     Drag(50, 0);
     EXPECT_NEAR(knob->transform().position().x, 250, 1e-3) << "at the finger";
@@ -186,10 +185,10 @@ TEST_F(TutorialHintsTest, TheFigureEightRunsRoundItsStartingPoint) {
         float speed, after;
         Vector2 offset;  // from StartPosition
     } cases[] = {
-        {0, 5, {80, 0}},                       // standing still at its right end
-        {kPi, 1, {-80, 0}},            // half a loop: the left end
-        {kPi, 2, {80, 0}},             // a whole loop: 2 pi / speed seconds
-        {kPi / 2, 1, {0, 0}},          // a quarter: through the centre
+        {0, 5, {80, 0}},       // standing still at its right end
+        {kPi, 1, {-80, 0}},    // half a loop: the left end
+        {kPi, 2, {80, 0}},     // a whole loop: 2 pi / speed seconds
+        {kPi / 2, 1, {0, 0}},  // a quarter: through the centre
     };
     for (const Case& c : cases) {
         GameObject* go = world().CreateObject("Hint");

@@ -25,7 +25,8 @@ protected:
         wheel->wheelRoundsAppearence = MakeRect("Rounds", &root->transform())->AddComponent<ParticleEffect>();
         wheel->congratulationsEffect = MakeRect("Congratulations", &root->transform())->AddComponent<ParticleEffect>();
         wheel->objectsOneByOne = MakeItems(std::vector<std::string>(size_t(segments), "Item"));
-        for (int i = 0; i < segments; ++i) wheel->objectsOneByOne[size_t(i)] = MakeItem("Item", "item" + std::to_string(i));
+        for (int i = 0; i < segments; ++i)
+            wheel->objectsOneByOne[size_t(i)] = MakeItem("Item", "item" + std::to_string(i));
         wheel->rotCoef = rotCoef;
         wheel->firstRotTime = 1;
         wheel->rotToEndTime = 3;

@@ -66,13 +66,25 @@ TEST_F(GraphicsComponentsTest, ValidateNamesTheBadValue) {
         const char* message;
     };
     auto light = [](void (*f)(Light&)) {
-        return [f](GameObject& g) { Light* c = g.AddComponent<Light>(); f(*c); return c->Validate(); };
+        return [f](GameObject& g) {
+            Light* c = g.AddComponent<Light>();
+            f(*c);
+            return c->Validate();
+        };
     };
     auto trail = [](void (*f)(Trail&)) {
-        return [f](GameObject& g) { Trail* c = g.AddComponent<Trail>(); f(*c); return c->Validate(); };
+        return [f](GameObject& g) {
+            Trail* c = g.AddComponent<Trail>();
+            f(*c);
+            return c->Validate();
+        };
     };
     auto look = [](void (*f)(RenderSettings&)) {
-        return [f](GameObject& g) { RenderSettings* c = g.AddComponent<RenderSettings>(); f(*c); return c->Validate(); };
+        return [f](GameObject& g) {
+            RenderSettings* c = g.AddComponent<RenderSettings>();
+            f(*c);
+            return c->Validate();
+        };
     };
     Case cases[] = {
         {light([](Light& c) { c.intensity = -1; }), "intensity must not be negative"},
@@ -83,7 +95,10 @@ TEST_F(GraphicsComponentsTest, ValidateNamesTheBadValue) {
         {trail([](Trail& c) { c.capacity = 1; }), "capacity must lie from 2"},
         {look([](RenderSettings& c) { c.fogStart = 20, c.fogEnd = 10; }), "fogEnd must be beyond fogStart"},
         {look([](RenderSettings& c) { c.fogStart = -1; }), "fogStart must not be negative"},
-        {look([](RenderSettings& c) { c.sunDirection = {0, 0, 0}; }), "sunDirection must not be zero"},
+        {look([](RenderSettings& c) {
+             c.sunDirection = {0, 0, 0};
+         }),
+         "sunDirection must not be zero"},
         {[](GameObject& g) {
              auto* c = g.AddComponent<SkinnedMeshRenderer>();
              c->character.clear();

@@ -178,15 +178,33 @@ TEST_F(ParticleEffectTest, ValidateNamesTheBadValue) {
     };
     Case cases[] = {
         {[](ParticleEffect& e) { e.duration = -1; }, "duration must be positive"},
-        {[](ParticleEffect& e) { e.bursts = {{0, -3}}; }, "bursts[0].count must not be negative"},
-        {[](ParticleEffect& e) { e.bursts = {{0, 1}, {2, 1}}; }, "bursts[1].time must lie from 0 to duration"},
-        {[](ParticleEffect& e) { e.startSize = {-0.1f, 0.2f}; }, "startSize.min must be at least 0"},
-        {[](ParticleEffect& e) { e.startLifetime = {1, 0.5f}; }, "startLifetime.min must not be above"},
-        {[](ParticleEffect& e) { e.startLifetime = {0, 0.5f}; }, "startLifetime.min must be above 0"},
+        {[](ParticleEffect& e) {
+             e.bursts = {{0, -3}};
+         },
+         "bursts[0].count must not be negative"},
+        {[](ParticleEffect& e) {
+             e.bursts = {{0, 1}, {2, 1}};
+         },
+         "bursts[1].time must lie from 0 to duration"},
+        {[](ParticleEffect& e) {
+             e.startSize = {-0.1f, 0.2f};
+         },
+         "startSize.min must be at least 0"},
+        {[](ParticleEffect& e) {
+             e.startLifetime = {1, 0.5f};
+         },
+         "startLifetime.min must not be above"},
+        {[](ParticleEffect& e) {
+             e.startLifetime = {0, 0.5f};
+         },
+         "startLifetime.min must be above 0"},
         {[](ParticleEffect& e) { e.maxParticles = 0; }, "maxParticles must lie from 1"},
         {[](ParticleEffect& e) { e.rateOverTime = -5; }, "rateOverTime must not be negative"},
         {[](ParticleEffect& e) { e.shapeRadius = -1; }, "shapeRadius must not be negative"},
-        {[](ParticleEffect& e) { e.boxSize = {1, -1, 1}; }, "boxSize must not be negative"},
+        {[](ParticleEffect& e) {
+             e.boxSize = {1, -1, 1};
+         },
+         "boxSize must not be negative"},
     };
     for (const Case& c : cases) {
         auto* e = world().CreateObject("Effect")->AddComponent<ParticleEffect>();

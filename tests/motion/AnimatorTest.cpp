@@ -119,8 +119,8 @@ TEST_F(AnimatorTest, TriggersAreConsumedOnlyByTheTransitionThatUsesThem) {
     EXPECT_EQ(a->CurrentStateName(), "Run");
     EXPECT_TRUE(a->GetBool("Punch"));
     a->SetBool("Run", false);
-    a->Update(0.3f);  // Run -> Stand
-    a->Update(0.01f); // Stand -> Punch, with the waiting trigger
+    a->Update(0.3f);   // Run -> Stand
+    a->Update(0.01f);  // Stand -> Punch, with the waiting trigger
     EXPECT_EQ(a->CurrentStateName(), "Punch");
 
     a->SetTrigger("Punch");
@@ -284,13 +284,17 @@ TEST_F(AnimatorTest, BadControllersNameTheFilePathAndWhatWasExpected) {
          "states[1].name: a second state named \"A\""},
         {R"({"type": "AnimatorController", "defaultState": "A", "states": [{"name": "A", "clip": "stand", "length": -1}]})",
          "states[0].length: expected a length above 0"},
-        {with(params + R"(, "transitions": [{"from": "A", "to": "C", "conditions": [{"param": "On", "mode": "true"}]}])"),
+        {with(params +
+              R"(, "transitions": [{"from": "A", "to": "C", "conditions": [{"param": "On", "mode": "true"}]}])"),
          "transitions[0].to: no state named \"C\""},
-        {with(params + R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"param": "Off", "mode": "true"}]}])"),
+        {with(params +
+              R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"param": "Off", "mode": "true"}]}])"),
          "transitions[0].conditions[0].param: no parameter named \"Off\""},
-        {with(params + R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"param": "On", "mode": "trigger"}]}])"),
+        {with(params +
+              R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"param": "On", "mode": "trigger"}]}])"),
          "transitions[0].conditions[0].mode: \"trigger\" needs a trigger parameter"},
-        {with(params + R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"param": "Go", "mode": "fired"}]}])"),
+        {with(params +
+              R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"param": "Go", "mode": "fired"}]}])"),
          "transitions[0].conditions[0].mode: unknown mode \"fired\""},
         {with(params + R"(, "transitions": [{"from": "A", "to": "B", "exitTime": 1.5}])"),
          "transitions[0].exitTime: expected null or a number from 0 to 1"},
@@ -326,8 +330,8 @@ TEST_F(AnimatorTest, AnimatorWithABadControllerReportsItAndCarriesOn) {
 }
 
 TEST_F(AnimatorTest, ControllerPathsStayInsideTheAssetsFolder) {
-    for (const char* path : {"../assets/controllers/enemy.json", "controllers/../../assets/controllers/enemy.json",
-                             "/etc/passwd"}) {
+    for (const char* path :
+         {"../assets/controllers/enemy.json", "controllers/../../assets/controllers/enemy.json", "/etc/passwd"}) {
         auto load = AnimatorControllerLoader::Load(path);
         EXPECT_FALSE(load) << path;
         EXPECT_NE(load.error.find("expected a path inside the assets folder"), std::string::npos) << load.error;
@@ -335,8 +339,8 @@ TEST_F(AnimatorTest, ControllerPathsStayInsideTheAssetsFolder) {
 }
 
 TEST_F(AnimatorTest, ShippedControllersLoadAndUseOnlyProceduralClips) {
-    for (const char* path : {"controllers/runner.json", "controllers/enemy.json", "controllers/boss.json",
-                             "controllers/attacker.json"}) {
+    for (const char* path :
+         {"controllers/runner.json", "controllers/enemy.json", "controllers/boss.json", "controllers/attacker.json"}) {
         auto load = AnimatorControllerLoader::Load(path);
         ASSERT_TRUE(load) << load.error;
         for (auto& s : load.controller->states) EXPECT_TRUE(IsProceduralClip(s.clip)) << path << " " << s.name;

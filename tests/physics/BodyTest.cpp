@@ -79,15 +79,11 @@ TEST_F(BodyTest, ConstraintsHoldFrozenAxes) {
             } else {
                 EXPECT_NE(p[a], start[a]) << "axis " << a;
             }
-            if (rotFrozen)
-                EXPECT_EQ(w[a], 0) << "axis " << a;
-            else
-                EXPECT_NE(w[a], 0) << "axis " << a;
+            if (rotFrozen) EXPECT_EQ(w[a], 0) << "axis " << a;
+            else EXPECT_NE(w[a], 0) << "axis " << a;
         }
-        if (HasConstraints(constraints, C::FreezeRotation))
-            EXPECT_EQ(rb->rotation(), Quaternion(1, 0, 0, 0));
-        else
-            EXPECT_NE(rb->rotation(), Quaternion(1, 0, 0, 0));
+        if (HasConstraints(constraints, C::FreezeRotation)) EXPECT_EQ(rb->rotation(), Quaternion(1, 0, 0, 0));
+        else EXPECT_NE(rb->rotation(), Quaternion(1, 0, 0, 0));
         world().Destroy(g);
         Steps(1);
     }
@@ -239,13 +235,16 @@ TEST(PhysicsValidation, BadSizesAndMassesAreLoadErrors) {
         {"sphere fine", [&] { return sphere(0.1f); }, ""},
         {"sphere zero", [&] { return sphere(0); }, "radius must be positive and at most 10000, got 0"},
         {"sphere huge", [&] { return sphere(4.3e9f); }, "radius must be positive and at most 10000, got 4.3e+09"},
-        {"box huge", [&] { return box({1, 1, 1e6f}); }, "size must be positive and at most 10000"},
+        {"box huge",
+         [&] {
+             return box({1, 1, 1e6f});
+         },
+         "size must be positive and at most 10000"},
         {"capsule huge", [&] { return capsule(0.5f, 1e5f, 1); }, "height must be positive and at most 10000"},
         {"capsule fine", [&] { return capsule(0.5f, 0.5f, 2); }, ""},
         {"capsule radius", [&] { return capsule(-1, 2, 1); }, "radius must be positive"},
         {"capsule height", [&] { return capsule(0.5f, 0, 1); }, "height must be positive"},
-        {"capsule axis", [&] { return capsule(0.5f, 2, 3); },
-         "direction must be 0 (x), 1 (y) or 2 (z), got 3"},
+        {"capsule axis", [&] { return capsule(0.5f, 2, 3); }, "direction must be 0 (x), 1 (y) or 2 (z), got 3"},
         {"body fine", [&] { return body(70, 0); }, ""},
         {"body massless", [&] { return body(0, 0); }, "mass must be positive, got 0"},
         {"body negative mass", [&] { return body(-2, 0); }, "mass must be positive"},
@@ -253,10 +252,8 @@ TEST(PhysicsValidation, BadSizesAndMassesAreLoadErrors) {
     };
     for (const Case& c : cases) {
         std::string message = c.validate();
-        if (*c.fragment)
-            EXPECT_NE(message.find(c.fragment), std::string::npos) << c.name << ": " << message;
-        else
-            EXPECT_EQ(message, "") << c.name;
+        if (*c.fragment) EXPECT_NE(message.find(c.fragment), std::string::npos) << c.name << ": " << message;
+        else EXPECT_EQ(message, "") << c.name;
     }
     // The loader reaches the same check through the reflected type.
     BoxCollider flat;

@@ -48,8 +48,7 @@ TEST_F(BossContactTest, AttackerTouchingBossRaisesOneContactOnBoth) {
     RunFor(3.0f);  // reaches the boss after about 1.8 s and keeps pushing
     EXPECT_EQ(attackerHeard->collisionEnters, 1);
     EXPECT_EQ(bossHeard->collisionEnters, 1);
-    EXPECT_EQ(attackerHeard->collisionExits + bossHeard->collisionExits, 0)
-        << "the contact holds while it pushes";
+    EXPECT_EQ(attackerHeard->collisionExits + bossHeard->collisionExits, 0) << "the contact holds while it pushes";
     EXPECT_EQ(attackerHeard->triggerEnters + bossHeard->triggerEnters, 0);
 
     const Collision& seenByBoss = bossHeard->lastEnter;

@@ -110,8 +110,7 @@ protected:
         c->isTrigger = trigger;
         return c;
     }
-    static CapsuleCollider* AddCapsule(GameObject* g, float radius = 0.5f, float height = 2,
-                                       int direction = 1) {
+    static CapsuleCollider* AddCapsule(GameObject* g, float radius = 0.5f, float height = 2, int direction = 1) {
         auto* c = g->AddComponent<CapsuleCollider>();
         c->radius = radius;
         c->height = height;

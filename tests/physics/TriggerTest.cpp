@@ -258,8 +258,7 @@ TEST_F(PhysicsTest, CollidersAwayFromTheirBodyMoveWithIt) {
         EXPECT_GE(seen->z, 3.4f - 0.01f);
         EXPECT_LE(seen->z, 3.4f + 0.2f + 0.01f);
         EXPECT_NEAR(body->transform().position().z, 10, 0.2f) << "the body's own pose is written back";
-        EXPECT_NEAR(holder->transform().position().z - body->transform().position().z, c.onChild ? 2 : 0,
-                    1e-4f);
+        EXPECT_NEAR(holder->transform().position().z - body->transform().position().z, c.onChild ? 2 : 0, 1e-4f);
         world().Destroy(body);
         world().Destroy(gate);
         Steps(1);

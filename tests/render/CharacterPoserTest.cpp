@@ -71,7 +71,9 @@ TEST(CharacterPoser, EachClipReadsAtAGlance) {
         {"a punch throws a fist well ahead of the body", CharacterClip::Punch, 0.42f,
          [](const Body& b, const Body&) { return b.maxForward > 0.55f; }},
         {"a guard holds both fists up in front of the chest", CharacterClip::Idle, 0.3f,
-         [](const Body& b, const Body&) { return b.LowestFist() > 0.7f && std::min(b.fists[0].z, b.fists[1].z) > 0.15f; }},
+         [](const Body& b, const Body&) {
+             return b.LowestFist() > 0.7f && std::min(b.fists[0].z, b.fists[1].z) > 0.15f;
+         }},
         {"a knock-down ends lying on the ground", CharacterClip::FallDown, 1.0f,
          [](const Body& b, const Body&) { return b.top < 0.7f && b.head.z < -0.6f; }},
         {"a dead character lies still", CharacterClip::Dead, 1.0f,
@@ -115,8 +117,10 @@ TEST(CharacterPoser, BlendsPassBetweenPosesAndLoopsRepeat) {
     EXPECT_FLOAT_EQ(CharacterPoser::Blend(stand, fall, 2).tipPitch, fall.tipPitch) << "weights beyond 1 are held";
 
     // Looping clips repeat every unit of time; the others hold their last pose.
-    EXPECT_FLOAT_EQ(CharacterPoser::PoseOf(CharacterClip::Run, 1.3f).legL, CharacterPoser::PoseOf(CharacterClip::Run, 0.3f).legL);
-    EXPECT_FLOAT_EQ(CharacterPoser::PoseOf(CharacterClip::Dead, 3).tipPitch, CharacterPoser::PoseOf(CharacterClip::Dead, 1).tipPitch);
+    EXPECT_FLOAT_EQ(CharacterPoser::PoseOf(CharacterClip::Run, 1.3f).legL,
+                    CharacterPoser::PoseOf(CharacterClip::Run, 0.3f).legL);
+    EXPECT_FLOAT_EQ(CharacterPoser::PoseOf(CharacterClip::Dead, 3).tipPitch,
+                    CharacterPoser::PoseOf(CharacterClip::Dead, 1).tipPitch);
 }
 
 TEST(CharacterPoser, PartsFollowThePlacementAndCastOneShadow) {

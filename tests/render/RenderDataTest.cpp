@@ -7,14 +7,14 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "render/GlyphCache.h"
 #include "render/CharacterPoser.h"
-#include "render/WornArt.h"
+#include "render/GlyphCache.h"
 #include "render/MeshBuilder.h"
 #include "render/RenderFrame.h"
 #include "render/SpriteArt.h"
 #include "render/SpriteAtlas.h"
 #include "render/UiBatcher.h"
+#include "render/WornArt.h"
 
 namespace tf {
 namespace {
@@ -357,7 +357,8 @@ TEST(WornArtTest, EveryLookHasAPictureAndHatsTakeThePlaceOfTheCap) {
         if (slot == WornSlot::Trail) continue;
         frame.Clear();
         const WornDraw wear[] = {{look, {1, 0, 0, 1}}};
-        const int dressed = CharacterPoser::Emit(frame, glm::mat4(1), {1, 1, 1, 1}, CharacterStyle::Runner, stand, 0, wear);
+        const int dressed =
+            CharacterPoser::Emit(frame, glm::mat4(1), {1, 1, 1, 1}, CharacterStyle::Runner, stand, 0, wear);
         frame.Clear();
         const int piece = WornArt::Emit(frame, look, WornArt::StandingBody(), {1, 0, 0, 1});
         const bool hidesCap = slot == WornSlot::Head || look == "ninja_suit";

@@ -10,10 +10,10 @@
 #include <GLES3/gl3.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "scenes/DemoScene.h"
 #include "render/GlesRenderer.h"
 #include "render/Screenshot.h"
 #include "render/Window.h"
+#include "scenes/DemoScene.h"
 
 namespace tf {
 namespace {
@@ -94,7 +94,8 @@ std::string* Offscreen::initError_ = nullptr;
 
 TEST_F(Offscreen, SmallFrameShowsSkyGroundBoxesUiAndText) {
     AddGround();
-    for (int i = 0; i < 3; ++i) frame_.AddMesh(MeshKind::Box, Place({-2.0f + 2.0f * i, 0.5f, 6}), {0.9f, 0.2f, 0.2f, 1});
+    for (int i = 0; i < 3; ++i)
+        frame_.AddMesh(MeshKind::Box, Place({-2.0f + 2.0f * i, 0.5f, 6}), {0.9f, 0.2f, 0.2f, 1});
     frame_.ui.Rect({20, 20}, {100, 60}, {0.8f, 0.1f, 0.6f, 1}, {.radius = 12});
     frame_.ui.Rect({20, 700}, {220, 70}, {0.1f, 0.1f, 0.2f, 1}, {.radius = 8});
     frame_.ui.Text("Hello 42", {20, 700}, {220, 70}, 40, {1, 1, 1, 1});
@@ -130,7 +131,10 @@ TEST_F(Offscreen, SmallFrameShowsSkyGroundBoxesUiAndText) {
 TEST_F(Offscreen, RepeatedMeshesShareOneDrawCall) {
     auto drawBoxes = [&](int n) {
         frame_.Clear();
-        for (int i = 0; i < n; ++i) frame_.AddMesh(MeshKind::Box, Place({float(i % 10) * 0.4f - 2, 0.5f, 8.0f + float(i / 10)}, glm::vec3(0.3f)), {1, 1, 1, 1});
+        for (int i = 0; i < n; ++i)
+            frame_.AddMesh(MeshKind::Box,
+                           Place({float(i % 10) * 0.4f - 2, 0.5f, 8.0f + float(i / 10)}, glm::vec3(0.3f)),
+                           {1, 1, 1, 1});
         Draw();
         return renderer_->Stats();
     };
@@ -142,8 +146,8 @@ TEST_F(Offscreen, RepeatedMeshesShareOneDrawCall) {
 }
 
 TEST_F(Offscreen, WorstCaseFrameStaysUnderTheDrawCallBudget) {
-    DemoScene::Build(frame_, {.crowd = 50, .enemies = 50, .platePerCharacter = true, .confetti = 300,
-                              .viewport = size_});
+    DemoScene::Build(frame_,
+                     {.crowd = 50, .enemies = 50, .platePerCharacter = true, .confetti = 300, .viewport = size_});
     Draw();
     const RenderStats& s = renderer_->Stats();
     EXPECT_GE(s.meshInstances, 700);

@@ -9,10 +9,10 @@
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "render/GlesRenderer.h"
-#include "scenes/SampleScene.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
 #include "render/Window.h"
+#include "scenes/SampleScene.h"
 
 namespace tf {
 namespace {

@@ -28,8 +28,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
 #include "render/CharacterPoser.h"
-#include "scenes/SampleScene.h"
 #include "render/SceneRenderer.h"
+#include "scenes/SampleScene.h"
 
 namespace tf {
 namespace {

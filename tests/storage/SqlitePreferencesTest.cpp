@@ -212,8 +212,7 @@ void MakeFullStore(const std::string& path) {
 }
 
 const DamageCase kDamage[] = {
-    {"Garbage",
-     [](const std::string& path) { WriteFile(path, std::string(3000, '\x5a') + "not a database"); }},
+    {"Garbage", [](const std::string& path) { WriteFile(path, std::string(3000, '\x5a') + "not a database"); }},
     {"TextFile", [](const std::string& path) { WriteFile(path, "ScoreMoneyKey=120\n"); }},
     {"TruncatedToHalf",
      [](const std::string& path) {
@@ -232,8 +231,7 @@ const DamageCase kDamage[] = {
          file.seekp(4096 * 5);
          file << std::string(4096, '\xff');
      }},
-    {"OtherAppsTables",
-     [](const std::string& path) { Exec(path, "CREATE TABLE scores (player TEXT, points INT)"); }},
+    {"OtherAppsTables", [](const std::string& path) { Exec(path, "CREATE TABLE scores (player TEXT, points INT)"); }},
     {"PrefsTableWithOtherColumns",
      [](const std::string& path) { Exec(path, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value)"); }},
     {"PrefsTableWithoutPrimaryKey",

@@ -31,11 +31,11 @@ protected:
     void RunFor(float seconds, float dt = kFrame);  // whole frames until seconds have passed
 
     // ---- The finger (screen pixels, origin bottom left) ----
-    void Press(float x, float y);   // move there and press; one frame
+    void Press(float x, float y);       // move there and press; one frame
     void Drag(float dx, float dy = 0);  // move by (dx, dy) while held; one frame
-    void MoveTo(float x, float y);  // move without a frame
-    void Release();                 // release; one frame
-    void Tap(float x, float y);     // press, a frame, release, a frame
+    void MoveTo(float x, float y);      // move without a frame
+    void Release();                     // release; one frame
+    void Tap(float x, float y);         // press, a frame, release, a frame
     Vector2 finger() const { return finger_; }
 
     // ---- Hooks for suites that install more engine systems ----

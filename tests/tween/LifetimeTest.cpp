@@ -20,7 +20,10 @@ class LifetimeTest : public TweenFixture {};
 
 TEST_F(LifetimeTest, KillStopsATweenAtOnce) {
     Transform& t = NewTransform();
-    Tween tw = Tweens::LocalMove(t, {10, 0, 0}, 1.f).SetEase(Ease::Linear).OnUpdate(Record("update")).OnComplete(Record("done"));
+    Tween tw = Tweens::LocalMove(t, {10, 0, 0}, 1.f)
+                   .SetEase(Ease::Linear)
+                   .OnUpdate(Record("update"))
+                   .OnComplete(Record("done"));
     Tick();
     Play(0.5f);
     tw.Kill();
@@ -76,7 +79,10 @@ TEST_F(LifetimeTest, AKillFromInsideACallbackTakesEffectAtOnce) {
         // A callback kills a tween of its own sequence ahead of it; the sequence goes on.
         Tween victim = Linear(nested, 1, 0.25f).OnStart(Record("victim start"));
         Sequence other = Tweens::Sequence();
-        other.AppendCallback([victim] { victim.Kill(); }).AppendInterval(0.1f).Append(victim).OnComplete(Record("other done"));
+        other.AppendCallback([victim] { victim.Kill(); })
+            .AppendInterval(0.1f)
+            .Append(victim)
+            .OnComplete(Record("other done"));
         // A tween killed by an earlier tween's callback in the same frame does not move in it.
         Tween later;
         Tweens::To([] { return 0.f; }, [](float) {}, 1.f, 0.5f).OnComplete([&later] { later.Kill(); });
@@ -100,11 +106,15 @@ TEST_F(LifetimeTest, CompletingFromItsOwnCallbacksFinishesOnce) {
     float x = 0;
     int completes = 0;
     Tween tw;
-    tw = Linear(x, 1, 0.5f).OnUpdate([&] { if (x > 0.5f) tw.Complete(); }).OnComplete([&] {
-        ++completes;
-        tw.Complete();
-        tw.Kill(true);
-    });
+    tw = Linear(x, 1, 0.5f)
+             .OnUpdate([&] {
+                 if (x > 0.5f) tw.Complete();
+             })
+             .OnComplete([&] {
+                 ++completes;
+                 tw.Complete();
+                 tw.Kill(true);
+             });
     Tick();
     Play(1.f);
     EXPECT_EQ(completes, 1);
@@ -151,7 +161,9 @@ TEST_F(LifetimeTest, ADestroyedTargetKillsItsTweensInThatFrameWithoutCallbacks) 
     GameObject* alone = world().CreateObject("Alone");
     Holder* holder = holderObject->AddComponent<Holder>();
     Holder* lone = alone->AddComponent<Holder>();
-    Tween move = Tweens::LocalMove(mover->transform(), {5, 0, 0}, 1.f).OnUpdate(Record("move update")).OnComplete(Record("move done"));
+    Tween move = Tweens::LocalMove(mover->transform(), {5, 0, 0}, 1.f)
+                     .OnUpdate(Record("move update"))
+                     .OnComplete(Record("move done"));
     Tween value = Tweens::To([holder] { return holder->value; }, [holder](float v) { holder->value = v; }, 1.f, 1.f)
                       .SetTarget(holder)
                       .OnComplete(Record("value done"));
@@ -288,29 +300,57 @@ const Vector3 kPathPoints[] = {{1, 0, 0}};
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadInputTest,
     ::testing::Values(
-        BadInput{"negative duration", [](Transform& t, float&) { return Tweens::LocalMove(t, {2, 0, 0}, -1.f); },
-                 "a tween's duration must be a finite number of seconds", {2, 0, 0}, 0},
-        BadInput{"NaN duration", [](Transform&, float& x) { return Linear(x, 3, kNaN); },
-                 "a tween's duration must be a finite number of seconds", {0, 0, 0}, 3},
-        BadInput{"NaN end value", [](Transform& t, float&) { return Tweens::LocalMove(t, {kNaN, 1, 0}, 0.5f); },
-                 "end value is not a number", {0, 1, 0}, 0},
-        BadInput{"NaN delay", [](Transform&, float& x) { return Linear(x, 1, 0.5f).SetDelay(kNaN); },
-                 "a delay must be a finite number", {0, 0, 0}, 1},
+        BadInput{"negative duration",
+                 [](Transform& t, float&) {
+                     return Tweens::LocalMove(t, {2, 0, 0}, -1.f);
+                 },
+                 "a tween's duration must be a finite number of seconds",
+                 {2, 0, 0},
+                 0},
+        BadInput{"NaN duration",
+                 [](Transform&, float& x) { return Linear(x, 3, kNaN); },
+                 "a tween's duration must be a finite number of seconds",
+                 {0, 0, 0},
+                 3},
+        BadInput{"NaN end value",
+                 [](Transform& t, float&) {
+                     return Tweens::LocalMove(t, {kNaN, 1, 0}, 0.5f);
+                 },
+                 "end value is not a number",
+                 {0, 1, 0},
+                 0},
+        BadInput{"NaN delay",
+                 [](Transform&, float& x) { return Linear(x, 1, 0.5f).SetDelay(kNaN); },
+                 "a delay must be a finite number",
+                 {0, 0, 0},
+                 1},
         BadInput{"path without points",
                  [](Transform& t, float&) { return Tweens::LocalPath(t, std::span<const Vector3>(), 0.5f); },
-                 "a path has no points", {0, 0, 0}, 0},
+                 "a path has no points",
+                 {0, 0, 0},
+                 0},
         BadInput{"path resolution 0",
-                 [](Transform& t, float&) {
-                     return Tweens::LocalPath(t, kPathPoints, 0.5f, PathType::CatmullRom, 0);
-                 },
-                 "resolution must be 1 or more", {1, 0, 0}, 0},
-        BadInput{"unknown ease", [](Transform&, float& x) { return Linear(x, 1, 0.5f).SetEase(Ease(99)); },
-                 "unknown ease 99", {0, 0, 0}, 1},
-        BadInput{"loops below -1", [](Transform&, float& x) { return Linear(x, 1, 0.5f).SetLoops(-5); },
-                 "loops must be -1", {0, 0, 0}, 1},
+                 [](Transform& t, float&) { return Tweens::LocalPath(t, kPathPoints, 0.5f, PathType::CatmullRom, 0); },
+                 "resolution must be 1 or more",
+                 {1, 0, 0},
+                 0},
+        BadInput{"unknown ease",
+                 [](Transform&, float& x) { return Linear(x, 1, 0.5f).SetEase(Ease(99)); },
+                 "unknown ease 99",
+                 {0, 0, 0},
+                 1},
+        BadInput{"loops below -1",
+                 [](Transform&, float& x) { return Linear(x, 1, 0.5f).SetLoops(-5); },
+                 "loops must be -1",
+                 {0, 0, 0},
+                 1},
         BadInput{"shake without vibrato",
-                 [](Transform& t, float&) { return Tweens::ShakeRotation(t, 0.5f, {0, 0, 30}, 0); },
-                 "vibrato must be 1 or more", {0, 0, 0}, 0}),
+                 [](Transform& t, float&) {
+                     return Tweens::ShakeRotation(t, 0.5f, {0, 0, 30}, 0);
+                 },
+                 "vibrato must be 1 or more",
+                 {0, 0, 0},
+                 0}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -320,7 +360,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LifetimeTest, MissingFunctionsOrSystemMakeNoTween) {
     float (*noGetter)() = nullptr;
-    Tween none = Tweens::To(noGetter, [](float) {}, 1.f, 1.f);
+    Tween none = Tweens::To(
+        noGetter, [](float) {}, 1.f, 1.f);
     EXPECT_FALSE(none.IsActive());
     Tween alsoNone = Tweens::Fade([] { return Color::White(); }, std::function<void(Color)>(), 0.f, 1.f);
     EXPECT_FALSE(alsoNone.IsActive());

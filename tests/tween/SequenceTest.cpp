@@ -45,13 +45,15 @@ TEST_F(SequenceTest, AppendJoinInsertAndIntervalsPlaceTweensOnTheTimeline) {
         const float* value;
         float start, length;
     };
-    const Placed placed[] = {{&a, 0.5f, 1.f}, {&b, 0.5f, 0.5f}, {&c, 1.5f, 0.25f}, {&e, 0.25f, 0.5f}, {&f, 0.25f, 0.2f}};
+    const Placed placed[] = {
+        {&a, 0.5f, 1.f}, {&b, 0.5f, 0.5f}, {&c, 1.5f, 0.25f}, {&e, 0.25f, 0.5f}, {&f, 0.25f, 0.2f}};
     Tick();  // starts: time 0
     for (frame = 1; frame <= 120; ++frame) {
         Tick();
         float t = frame / 60.f;
         for (const Placed& p : placed)
-            ASSERT_NEAR(*p.value, Clamp01((t - p.start) / p.length), 1e-4f) << "at " << t << " s, tween from " << p.start;
+            ASSERT_NEAR(*p.value, Clamp01((t - p.start) / p.length), 1e-4f)
+                << "at " << t << " s, tween from " << p.start;
     }
     EXPECT_EQ(calls, (std::vector<std::string>{"one@60", "end@120", "complete@120"}));
     EXPECT_FALSE(seq.IsActive());
@@ -63,8 +65,9 @@ TEST_F(SequenceTest, CallbacksAtAnInstantFireBeforeATweenThereReadsItsStart) {
         Time::maximumDeltaTime = 100;
         float x = 0, seen = -1;
         Sequence seq = Tweens::Sequence();
-        seq.Append(Linear(x, 2, 0.5f))  // 0 .. 0.5: x to 2
-            // Added before the callback, starting at the same instant: still reads after it.
+        seq.Append(
+               Linear(x, 2, 0.5f))  // 0 .. 0.5: x to 2
+                                    // Added before the callback, starting at the same instant: still reads after it.
             .Insert(0.5f, Tweens::To([&] { return seen = x; }, [](float) {}, 0.f, 0.f))
             .AppendCallback([&] { x = 5; })  // at 0.5, after the first tween has ended
             .Append(Linear(x, 10, 1.f));     // 0.5 .. 1.5: from 5
@@ -80,7 +83,8 @@ TEST_F(SequenceTest, CallbacksAtAnInstantFireBeforeATweenThereReadsItsStart) {
 TEST_F(SequenceTest, ATweenReadsItsStartValueWhenItStarts) {
     Transform& t = NewTransform();
     Sequence seq = Tweens::Sequence();
-    seq.Append(Tweens::LocalMove(t, {1, 0, 0}, 0.5f)).Append(Tweens::LocalMove(t, {2, 0, 0}, 0.5f).SetEase(Ease::Linear));
+    seq.Append(Tweens::LocalMove(t, {1, 0, 0}, 0.5f))
+        .Append(Tweens::LocalMove(t, {2, 0, 0}, 0.5f).SetEase(Ease::Linear));
     t.SetLocalPosition({-1, 0, 0});  // later in the same frame: the first tween starts from here
     Tick();
     Play(0.25f);
@@ -200,7 +204,8 @@ void BuildBusyTimeline(Outcome& o, int loops, LoopType type) {
         .AppendCallback(rec("at 0.5"))
         .Append(to(o.x, 3, 0.5f).SetEase(Ease::OutBack).OnStart(rec("x2 start")).OnComplete(rec("x2 done")))
         .Join(inner)
-        .Insert(0.5f, to(o.z, 1, 0.2f).SetLoops(2, LoopType::Yoyo).OnStepComplete(rec("z step")).OnComplete(rec("z done")))
+        .Insert(0.5f,
+                to(o.z, 1, 0.2f).SetLoops(2, LoopType::Yoyo).OnStepComplete(rec("z step")).OnComplete(rec("z done")))
         .InsertCallback(0.9f, rec("at 0.9"))
         .AppendCallback(rec("at end"))
         .SetLoops(loops, type)
@@ -250,14 +255,13 @@ TEST_F(SequenceTest, TheBusyTimelineFiresInTimeOrder) {
     Play(1.f);
     Tick();
     const std::vector<std::string> expected = {
-        "at 0", "x1 start",                        // 0
-        "x1 done", "at 0.5", "x2 start",           // 0.5: the end first, then the callback, then the start
-        "inner begin",                             // the nested sequence begins at 0.5 too
-        "z step",                                  // 0.7
-        "y done", "inner end",                     // 0.75
-        "z step", "z done",                        // 0.9, before the callback there
-        "at 0.9",
-        "x2 done", "at end", "loop", "complete",  // 1.0
+        "at 0",        "x1 start",               // 0
+        "x1 done",     "at 0.5",    "x2 start",  // 0.5: the end first, then the callback, then the start
+        "inner begin",                           // the nested sequence begins at 0.5 too
+        "z step",                                // 0.7
+        "y done",      "inner end",              // 0.75
+        "z step",      "z done",                 // 0.9, before the callback there
+        "at 0.9",      "x2 done",   "at end",   "loop", "complete",  // 1.0
     };
     EXPECT_EQ(o.calls, expected);
     EXPECT_FLOAT_EQ(o.x, 3.f);

@@ -113,7 +113,7 @@ TEST_F(TargetsTest, PathsThroughPointsAtAnEvenSpeed) {
     for (int k = 1; k <= 180; ++k) {
         Tick();
         float t = k / 60.f;
-        Vector3 expected = t <= 1 ? Vector3(10 * t, 0, 0)
+        Vector3 expected = t <= 1   ? Vector3(10 * t, 0, 0)
                            : t <= 2 ? Vector3(10, 10 * (t - 1), 0)
                                     : Vector3(10 - 10 * (t - 2), 10, 0);
         ASSERT_NEAR(glm::length(linear.position() - expected), 0, 1e-3f) << t;

@@ -61,14 +61,13 @@ TEST_F(EventSystemTest, HitTestFindsTheTopMostRaycastTarget) {
         Graphic* expected;
     };
     const Case cases[] = {
-        {{540, 960}, child},          // deeper child over its parent
-        {{750, 960}, later},          // later sibling over the earlier one and its child; the label lets it through
-        {{290, 960}, overImage},      // higher sorting order over everything of the base canvas
+        {{540, 960}, child},      // deeper child over its parent
+        {{750, 960}, later},      // later sibling over the earlier one and its child; the label lets it through
+        {{290, 960}, overImage},  // higher sorting order over everything of the base canvas
         {{300, 700}, back},
-        {{100, 100}, plateImage},     // only the world-space canvas below screen-space ones is here
+        {{100, 100}, plateImage},  // only the world-space canvas below screen-space ones is here
     };
-    for (auto& c : cases)
-        EXPECT_EQ(events().Raycast(c.at), c.expected) << c.at.x << "," << c.at.y;
+    for (auto& c : cases) EXPECT_EQ(events().Raycast(c.at), c.expected) << c.at.x << "," << c.at.y;
 
     events().SetWorldToScreen(nullptr);
     EXPECT_EQ(events().Raycast({100, 100}), nullptr) << "no projection: world-space UI is not hit";
@@ -120,7 +119,8 @@ TEST_F(EventSystemTest, ButtonsThatCannotTakeTheClickAreNotClicked) {
         {"group not interactable", [](Button& b) { b.gameObject().AddComponent<CanvasGroup>()->interactable = false; },
          [](Button& b) { b.GetComponent<CanvasGroup>()->interactable = true; }},
         {"disabled", [](Button& b) { b.SetEnabled(false); }, [](Button& b) { b.SetEnabled(true); }},
-        {"inactive", [](Button& b) { b.gameObject().SetActive(false); }, [](Button& b) { b.gameObject().SetActive(true); }},
+        {"inactive", [](Button& b) { b.gameObject().SetActive(false); },
+         [](Button& b) { b.gameObject().SetActive(true); }},
         {"hidden by zero scale", [](Button& b) { b.transform().SetLocalScale(Vector3(0)); },
          [](Button& b) { b.transform().SetLocalScale(Vector3(1)); }},
     };
@@ -184,7 +184,8 @@ TEST_F(EventSystemTest, GameCodeInUpdateKnowsWhetherThePressLandedOnTheUi) {
 TEST_F(EventSystemTest, PointerHandlersGetDownDragUpAndClickOnTheirElement) {
     GameObject* panel = MakeElement("Panel", canvas->transform(), {.size = {400, 400}});
     auto* log = panel->AddComponent<PointerLog>();
-    MakeImage("Icon", panel->transform(), {.size = {100, 100}});  // the hit graphic is a child: the handler is found above it
+    MakeImage("Icon", panel->transform(),
+              {.size = {100, 100}});  // the hit graphic is a child: the handler is found above it
 
     Press(540, 960);
     Tick();  // held still: no drag

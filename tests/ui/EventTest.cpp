@@ -58,8 +58,14 @@ protected:
 
 TEST_F(EventTest, BindingsCallTheirMethodWithOrWithoutAnArgument) {
     Event e;
-    e.bindings = {Bind("Ping"), Bind("Add", {3}), Bind("Add", {2.f}), Bind("Scale", {2}), Bind("Say", {std::string("hi")}),
-                  Bind("Give", {std::string("Key")}), Bind("Point", {target->GetHandle()}), Bind("Add")};
+    e.bindings = {Bind("Ping"),
+                  Bind("Add", {3}),
+                  Bind("Add", {2.f}),
+                  Bind("Scale", {2}),
+                  Bind("Say", {std::string("hi")}),
+                  Bind("Give", {std::string("Key")}),
+                  Bind("Point", {target->GetHandle()}),
+                  Bind("Add")};
     std::vector<std::string> order;
     e.AddListener([&] { order.push_back("listener after " + std::to_string(receiver->calls.size())); });
     e.Invoke();
@@ -80,8 +86,13 @@ TEST_F(EventTest, BindingsCallTheirMethodWithOrWithoutAnArgument) {
 TEST_F(EventTest, BadBindingsAreLoggedByNameAndTheRestStillRun) {
     GameObject* other = world().CreateObject("Other");
     Event e;
-    e.bindings = {Bind("Launch"), Bind("Ping", {}, "Missile"), Bind("Fail"), Bind("Add", {std::string("three")}),
-                  EventBinding{other, "Receiver", "Ping", {}}, EventBinding{nullptr, "Receiver", "Ping", {}}, Bind("Ping")};
+    e.bindings = {Bind("Launch"),
+                  Bind("Ping", {}, "Missile"),
+                  Bind("Fail"),
+                  Bind("Add", {std::string("three")}),
+                  EventBinding{other, "Receiver", "Ping", {}},
+                  EventBinding{nullptr, "Receiver", "Ping", {}},
+                  Bind("Ping")};
     Button* owner = MakeButton("Next", MakeCanvas()->transform(), {}, nullptr);
     e.InvokeFrom(owner, "onClick");
     EXPECT_EQ(receiver->calls, (std::vector<std::string>{"Ping"})) << "the last, good binding ran";

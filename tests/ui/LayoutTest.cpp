@@ -15,8 +15,8 @@ void ExpectNear(Vector3 actual, Vector2 expected, const char* what) {
 struct PlaceCase {
     const char* name;
     Place place;
-    Vector2 pivotAt;      // world position of the pivot (screen pixels)
-    Vector2 bottomLeft;   // world corners
+    Vector2 pivotAt;     // world position of the pivot (screen pixels)
+    Vector2 bottomLeft;  // world corners
     Vector2 topRight;
 };
 
@@ -24,10 +24,22 @@ TEST_F(LayoutTest, AnchorsPivotAndAnchoredPositionPlaceElementsInScreenPixels) {
     const PlaceCase cases[] = {
         {"centre", {}, {540, 960}, {490, 910}, {590, 1010}},
         {"bottom-left corner", {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {200, 100}}, {10, 20}, {10, 20}, {210, 120}},
-        {"stretched with margins", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200}}, {540, 960}, {50, 100}, {1030, 1820}},
+        {"stretched with margins",
+         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200}},
+         {540, 960},
+         {50, 100},
+         {1030, 1820}},
         {"top bar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {0, 200}}, {540, 1870}, {0, 1670}, {1080, 1870}},
-        {"top-right, pivot in its corner", {{1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100}}, {1060, 1890}, {860, 1790}, {1060, 1890}},
-        {"left half, pivot off centre", {{0, 0}, {0.5f, 1}, {0.25f, 0.5f}, {10, 0}, {0, 0}}, {145, 960}, {10, 0}, {550, 1920}},
+        {"top-right, pivot in its corner",
+         {{1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100}},
+         {1060, 1890},
+         {860, 1790},
+         {1060, 1890}},
+        {"left half, pivot off centre",
+         {{0, 0}, {0.5f, 1}, {0.25f, 0.5f}, {10, 0}, {0, 0}},
+         {145, 960},
+         {10, 0},
+         {550, 1920}},
     };
     Canvas* canvas = MakeCanvas();
     for (auto& c : cases) {
@@ -68,11 +80,15 @@ struct ScaleCase {
 TEST_F(LayoutTest, ScreenSpaceCanvasScalesReferencePixelsToTheScreen) {
     using enum CanvasMatchMode;
     const ScaleCase cases[] = {
-        {1080, 1920, Expand, 0, 1},        {540, 960, Expand, 0, 0.5f},
-        {1280, 720, Expand, 0, 0.375f},    {1170, 2532, Expand, 0, 1170 / 1080.f},  // the reference fits
-        {1280, 720, Shrink, 0, 1280 / 1080.f},                                      // the reference covers
-        {540, 960, MatchWidthOrHeight, 0, 0.5f},     {540, 960, MatchWidthOrHeight, 1, 0.5f},
-        {1080, 1080, MatchWidthOrHeight, 0, 1},      {1080, 1080, MatchWidthOrHeight, 1, 0.5625f},
+        {1080, 1920, Expand, 0, 1},
+        {540, 960, Expand, 0, 0.5f},
+        {1280, 720, Expand, 0, 0.375f},
+        {1170, 2532, Expand, 0, 1170 / 1080.f},  // the reference fits
+        {1280, 720, Shrink, 0, 1280 / 1080.f},   // the reference covers
+        {540, 960, MatchWidthOrHeight, 0, 0.5f},
+        {540, 960, MatchWidthOrHeight, 1, 0.5f},
+        {1080, 1080, MatchWidthOrHeight, 0, 1},
+        {1080, 1080, MatchWidthOrHeight, 1, 0.5625f},
         {1080, 1080, MatchWidthOrHeight, 0.5f, 0.75f},  // log-space blend
         {2160, 1920, MatchWidthOrHeight, 0.5f, std::sqrt(2.f)},
     };
@@ -115,7 +131,8 @@ TEST_F(LayoutTest, ElementsMovedByTheirTransformStayWhereTheyWerePut) {
     mover->transform().SetPosition(goal);
     RunFrames(2);
     ExpectNear(mover->transform().position(), Vector2(goal), "moved by world position");
-    ExpectNear(Vector3(Rt(mover).anchoredPosition, 0), Vector2(goal), "anchoredPosition follows (anchors at the origin)");
+    ExpectNear(Vector3(Rt(mover).anchoredPosition, 0), Vector2(goal),
+               "anchoredPosition follows (anchors at the origin)");
 
     // Moving by anchoredPosition works as well, and so does a parent that changes size.
     Rt(mover).anchoredPosition = {10, 10};

@@ -33,9 +33,9 @@ struct ClampCase {
 
 TEST_F(SliderTest, ValueIsHeldToTheRangeAndRoundedForWholeNumbers) {
     const ClampCase cases[] = {
-        {0, 1, false, 0.25f, 0.25f}, {0, 1, false, -3, 0},   {0, 1, false, 7, 1},       {0, 1, false, NAN, 0},
-        {0, 10, true, 3.4f, 3},      {0, 10, true, 3.6f, 4}, {0, 10, true, 12.7f, 10},  {-5, 5, true, -4.5f, -5},
-        {0.5f, 2.5f, true, 2.4f, 2}, {5, 1, false, 3, 5},    // min above max: pinned at min (Validate reports it)
+        {0, 1, false, 0.25f, 0.25f}, {0, 1, false, -3, 0},   {0, 1, false, 7, 1},      {0, 1, false, NAN, 0},
+        {0, 10, true, 3.4f, 3},      {0, 10, true, 3.6f, 4}, {0, 10, true, 12.7f, 10}, {-5, 5, true, -4.5f, -5},
+        {0.5f, 2.5f, true, 2.4f, 2}, {5, 1, false, 3, 5},  // min above max: pinned at min (Validate reports it)
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + (c.whole ? " whole" : "") + " set " +

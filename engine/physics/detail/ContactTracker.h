@@ -38,8 +38,7 @@ public:
     void Reserve(size_t pairs);
     // A touch between x and y this step; contact (optional) has its normal toward x;
     // relative: y's velocity minus x's.
-    void Add(ColliderProxy* x, ColliderProxy* y, bool trigger, const PairContact* contact,
-             const Vector3& relative);
+    void Add(ColliderProxy* x, ColliderProxy* y, bool trigger, const PairContact* contact, const Vector3& relative);
     // Ends the step: appends the pairs that began and those that ended since the last one.
     void Finish(std::vector<ContactPair>& enters, std::vector<ContactPair>& exits);
     void Forget(const ColliderProxy* c);  // its pairs end without an Exit

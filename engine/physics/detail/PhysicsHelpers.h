@@ -110,7 +110,7 @@ inline bool NearlySame(const btTransform& a, const btTransform& b) {
 // the hierarchy otherwise, keeping the old value when only rounding differs (a moving body would
 // otherwise seem to move its colliders on it every step).
 inline btTransform LocalOnBody(const Collider& c, const Vector3& center, const Vector3& lossyScale,
-                        const Transform& body, const btTransform& old) {
+                               const Transform& body, const btTransform& old) {
     if (&c.transform() == &body) return btTransform(btQuaternion::getIdentity(), ToBt(center * lossyScale));
     btTransform local = PoseOf(body).inverse() * ColliderPose(c, center);
     return NearlySame(local, old) ? old : local;
@@ -128,6 +128,5 @@ inline void SwapRemove(std::vector<T*>& list, T* item, size_t T::*index) {
     list[i]->*index = i;
     list.pop_back();
 }
-
 
 }  // namespace tf::detail

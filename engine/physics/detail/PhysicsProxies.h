@@ -32,9 +32,8 @@ struct ObjectOwner {
 
 // A convex shape built in place, so a change of size allocates nothing.
 struct ShapeSlot {
-    static constexpr size_t kBytes =
-        std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape), sizeof(btCapsuleShapeX),
-                  sizeof(btCapsuleShapeZ)});
+    static constexpr size_t kBytes = std::max({sizeof(btBoxShape), sizeof(btSphereShape), sizeof(btCapsuleShape),
+                                               sizeof(btCapsuleShapeX), sizeof(btCapsuleShapeZ)});
     alignas(16) unsigned char bytes[kBytes];
     btConvexShape* shape = nullptr;
     ColliderShape::Kind kind = ColliderShape::Kind::Box;
@@ -71,10 +70,9 @@ struct ColliderProxy {
     ColliderShape desc;                     // values it was built with
     uint64_t poseKey = 0, ancestryKey = 0;  // chain keys at the last sync
     ShapeSlot shape;
-    std::unique_ptr<btCollisionObject>
-        own;                    // static collider or trigger riding on a body; made on first need
-    BodyProxy* body = nullptr;  // attached body while live on one
-    int childIndex = -1;        // place in the body's compound (Host::Compound)
+    std::unique_ptr<btCollisionObject> own;          // static collider or trigger riding on a body; made on first need
+    BodyProxy* body = nullptr;                       // attached body while live on one
+    int childIndex = -1;                             // place in the body's compound (Host::Compound)
     btTransform local = btTransform::getIdentity();  // pose relative to the body's transform
     float minExtent = 0;                             // smallest half size: motion beyond it is swept
     size_t allIndex = 0, liveIndex = 0;

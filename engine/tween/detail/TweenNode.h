@@ -26,9 +26,9 @@ inline constexpr double kEps = 1e-5;
 
 // What a tween drives.
 enum class TweenValue : uint8_t {
-    None,           // sequences and callbacks
-    Custom,         // any value through a getter and a setter (float, int, vectors, colours)
-    Position,       // transform's world position
+    None,      // sequences and callbacks
+    Custom,    // any value through a getter and a setter (float, int, vectors, colours)
+    Position,  // transform's world position
     LocalPosition,
     LocalScale,
     Rotation,       // world or local (TweenNode::local), read per RotateMode
@@ -63,37 +63,37 @@ struct TweenNode {
     RotateMode rotateMode = RotateMode::Fast;
     ChildPhase phase = ChildPhase::Before;
     uint8_t callbacks = 0;
-    uint8_t dims = 4;           // Custom values: components in use
-    bool simple = false;        // a started tween of one value, on its own, not paused: the quick update
-    bool local = false;         // rotation and path tweens: local space
-    bool started = false;       // start values read, OnStart called
-    bool fresh = false;         // made outside the tween phase: its first update moves no time
+    uint8_t dims = 4;      // Custom values: components in use
+    bool simple = false;   // a started tween of one value, on its own, not paused: the quick update
+    bool local = false;    // rotation and path tweens: local space
+    bool started = false;  // start values read, OnStart called
+    bool fresh = false;    // made outside the tween phase: its first update moves no time
     bool paused = false;
-    bool unscaled = false;      // runs on real time
-    bool relative = false;      // the end value is an offset from the start value
+    bool unscaled = false;  // runs on real time
+    bool relative = false;  // the end value is an offset from the start value
     bool delayDone = false;
     bool firedThisLoop = false;      // a sequence callback: fired in the parent's current loop
     bool completedThisLoop = false;  // a nested tween: completed in the parent's current loop
-    bool completing = false;    // its last callbacks are running: Complete() again does nothing
-    int32_t loops = 1;          // -1: for ever
+    bool completing = false;         // its last callbacks are running: Complete() again does nothing
+    int32_t loops = 1;               // -1: for ever
     int32_t loopIndex = 0;
-    float easeA = -1, easeB = -1;    // overshoot or amplitude, period; negative: the curve's default
-    double duration = 0;        // one loop; for a sequence, its timeline
-    double inner = 0;           // position in the current loop, 0..duration
-    bool reversed = false;      // a yoyo loop playing backwards
-    Handle subject;             // the transform a transform tween moves
+    float easeA = -1, easeB = -1;     // overshoot or amplitude, period; negative: the curve's default
+    double duration = 0;              // one loop; for a sequence, its timeline
+    double inner = 0;                 // position in the current loop, 0..duration
+    bool reversed = false;            // a yoyo loop playing backwards
+    Handle subject;                   // the transform a transform tween moves
     Transform* subjectPtr = nullptr;  // the same, while the system knows no object was freed
-    Handle target;              // the object the tween belongs to (Kill(target), lifetime)
+    Handle target;                    // the object the tween belongs to (Kill(target), lifetime)
     Vector4 from{0}, to{0};
     SmallFunction<void(const Vector4&)> set;  // Custom values
     // Delays and sequences.
     double delay = 0;
     double delayElapsed = 0;
-    double seqPos = 0;          // a sequence's position on its (eased) timeline
-    double nextEvent = 0;       // a sequence: timeline time of its next child event, when known
-    bool nextEventKnown = false;  // reset whenever children may have moved back
-    double start = 0;           // where this node's values begin on its parent's timeline
-    double lastInsert = 0;      // a sequence being built: where the last added tween started
+    double seqPos = 0;               // a sequence's position on its (eased) timeline
+    double nextEvent = 0;            // a sequence: timeline time of its next child event, when known
+    bool nextEventKnown = false;     // reset whenever children may have moved back
+    double start = 0;                // where this node's values begin on its parent's timeline
+    double lastInsert = 0;           // a sequence being built: where the last added tween started
     uint32_t activeIndex = kNoNode;  // place in the update list (tweens on their own)
     uint32_t parent = kNoNode;       // the sequence holding this node
     uint32_t firstChild = kNoNode, lastChild = kNoNode, next = kNoNode;

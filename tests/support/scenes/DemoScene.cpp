@@ -51,22 +51,26 @@ void DemoScene::AddCharacter(RenderFrame& frame, const vec3& feet, float yaw, co
         frame.AddMesh(k, root * local, c, flags);
     };
     // Legs swing from the hips; arms swing against them.
-    part(MeshKind::Capsule, glm::scale(glm::rotate(glm::translate(mat4(1), {-0.13f, 0.34f, 0}), swing, {1, 0, 0}) *
-                                           glm::translate(mat4(1), {0, -0.16f, 0}),
-                                       {0.17f, 0.13f, 0.17f}),
+    part(MeshKind::Capsule,
+         glm::scale(glm::rotate(glm::translate(mat4(1), {-0.13f, 0.34f, 0}), swing, {1, 0, 0}) *
+                        glm::translate(mat4(1), {0, -0.16f, 0}),
+                    {0.17f, 0.13f, 0.17f}),
          dark);
-    part(MeshKind::Capsule, glm::scale(glm::rotate(glm::translate(mat4(1), {0.13f, 0.34f, 0}), -swing, {1, 0, 0}) *
-                                           glm::translate(mat4(1), {0, -0.16f, 0}),
-                                       {0.17f, 0.13f, 0.17f}),
+    part(MeshKind::Capsule,
+         glm::scale(glm::rotate(glm::translate(mat4(1), {0.13f, 0.34f, 0}), -swing, {1, 0, 0}) *
+                        glm::translate(mat4(1), {0, -0.16f, 0}),
+                    {0.17f, 0.13f, 0.17f}),
          dark);
     part(MeshKind::Capsule, Trs({0, 0.62f + bob, 0}, {0.48f, 0.27f, 0.42f}), colour, MeshCastShadow);
-    part(MeshKind::Capsule, glm::scale(glm::rotate(glm::translate(mat4(1), {-0.29f, 0.74f + bob, 0}), -swing, {1, 0, 0}) *
-                                           glm::rotate(mat4(1), 0.25f, {0, 0, 1}) * glm::translate(mat4(1), {0, -0.14f, 0}),
-                                       {0.13f, 0.12f, 0.13f}),
+    part(MeshKind::Capsule,
+         glm::scale(glm::rotate(glm::translate(mat4(1), {-0.29f, 0.74f + bob, 0}), -swing, {1, 0, 0}) *
+                        glm::rotate(mat4(1), 0.25f, {0, 0, 1}) * glm::translate(mat4(1), {0, -0.14f, 0}),
+                    {0.13f, 0.12f, 0.13f}),
          colour);
-    part(MeshKind::Capsule, glm::scale(glm::rotate(glm::translate(mat4(1), {0.29f, 0.74f + bob, 0}), swing, {1, 0, 0}) *
-                                           glm::rotate(mat4(1), -0.25f, {0, 0, 1}) * glm::translate(mat4(1), {0, -0.14f, 0}),
-                                       {0.13f, 0.12f, 0.13f}),
+    part(MeshKind::Capsule,
+         glm::scale(glm::rotate(glm::translate(mat4(1), {0.29f, 0.74f + bob, 0}), swing, {1, 0, 0}) *
+                        glm::rotate(mat4(1), -0.25f, {0, 0, 1}) * glm::translate(mat4(1), {0, -0.14f, 0}),
+                    {0.13f, 0.12f, 0.13f}),
          colour);
     part(MeshKind::Sphere, Trs({0, 1.12f + bob, 0}, vec3(0.5f)), colour);
     // Eyes on the forward (+Z) side of the head.
@@ -82,10 +86,14 @@ void DemoScene::AddPlate(RenderFrame& frame, const vec3& anchor, int value, cons
     UiDrawList& ui = frame.worldUi;
     ui.Rect({-w * 0.5f + 4, -h * 0.5f - 7}, {w, h}, {0.05f, 0.08f, 0.2f, 0.3f}, {.radius = 24, .softness = 8});
     ui.Rect({-w * 0.5f, -h * 0.5f}, {w, h}, colour,
-            {.radius = 24, .outlineColour = {1, 1, 1, 1}, .outlineWidth = 6,
+            {.radius = 24,
+             .outlineColour = {1, 1, 1, 1},
+             .outlineWidth = 6,
              .gradientTop = glm::mix(colour, vec4(1), 0.28f)});
     ui.Text(text, {-w * 0.5f, -h * 0.5f}, {w, h}, 54, {1, 1, 1, 1},
-            {.outlineColour = vec4(vec3(colour) * 0.45f, 1), .outlineWidth = 4, .shadowColour = {0, 0, 0, 0.25f},
+            {.outlineColour = vec4(vec3(colour) * 0.45f, 1),
+             .outlineWidth = 4,
+             .shadowColour = {0, 0, 0, 0.25f},
              .shadowOffset = {0, -3}});
     frame.EndWorldItem();
 }
@@ -125,8 +133,10 @@ void DemoScene::Build(RenderFrame& frame, const DemoOptions& o) {
                       side == 0 ? Rgb(0x2FA8F5) : Rgb(0xF5414F));
         frame.BeginWorldItem({x, 2.9f, gateZ}, 0.012f, false);
         frame.worldUi.Text(side == 0 ? "+20" : "-10", {-100, -40}, {200, 80}, 72, {1, 1, 1, 1},
-                           {.outlineColour = side == 0 ? Rgb(0x0A6FB8) : Rgb(0xB01F2E), .outlineWidth = 6,
-                            .shadowColour = {0, 0, 0, 0.3f}, .shadowOffset = {0, -5}});
+                           {.outlineColour = side == 0 ? Rgb(0x0A6FB8) : Rgb(0xB01F2E),
+                            .outlineWidth = 6,
+                            .shadowColour = {0, 0, 0, 0.3f},
+                            .shadowOffset = {0, -5}});
         frame.EndWorldItem();
     }
 
@@ -136,8 +146,10 @@ void DemoScene::Build(RenderFrame& frame, const DemoOptions& o) {
         const float spin = t * 2.5f + float(i) * 0.5f;
         frame.AddMesh(MeshKind::Cylinder, Trs(p, {0.62f, 0.06f, 0.62f}, spin, kPi / 2), Rgb(0xF2A81D), MeshCastShadow)
             .emissive = 0.1f;
-        frame.AddMesh(MeshKind::Cylinder, Trs(p, {0.44f, 0.075f, 0.44f}, spin, kPi / 2), Rgb(0xFFD447)).emissive = 0.15f;
-        frame.particles.push_back({p + vec3(0.12f, 0.18f, -0.2f), 0.5f, Rgb(0xFFF6C8, 0.8f), 0, 1, ParticleKind::Spark});
+        frame.AddMesh(MeshKind::Cylinder, Trs(p, {0.44f, 0.075f, 0.44f}, spin, kPi / 2), Rgb(0xFFD447)).emissive =
+            0.15f;
+        frame.particles.push_back(
+            {p + vec3(0.12f, 0.18f, -0.2f), 0.5f, Rgb(0xFFF6C8, 0.8f), 0, 1, ParticleKind::Spark});
     }
 
     // The player's crowd runs away from the camera; the enemies wait, facing it.
@@ -187,7 +199,8 @@ void DemoScene::Build(RenderFrame& frame, const DemoOptions& o) {
     for (int c = 0; c < 4; ++c) {
         for (int k = 0; k < 5; ++k) {
             const float r = 4.5f + 2.0f * float((k * 7 + c) % 3);
-            const vec3 p = clouds[c] + vec3((float(k) - 2) * 5.5f, float(k % 2) * 2.0f - float(std::abs(k - 2)) * 1.5f, 0);
+            const vec3 p =
+                clouds[c] + vec3((float(k) - 2) * 5.5f, float(k % 2) * 2.0f - float(std::abs(k - 2)) * 1.5f, 0);
             frame.AddMesh(MeshKind::Sphere, Trs(p, {r * 2, r * 1.5f, r}), Rgb(0xFFFFFF), MeshNoFog).emissive = 0.35f;
         }
     }
@@ -213,7 +226,9 @@ void DemoScene::Build(RenderFrame& frame, const DemoOptions& o) {
     ui.Circle({W * 0.5f + 158 * s, H - 101 * s}, 24 * s, Rgb(0xD8DDE8), white, 4 * s);
     ui.Text("13", {W * 0.5f + 134 * s, H - 125 * s}, {48 * s, 48 * s}, 24 * s, Rgb(0x8A93A8));
     ui.Text("LEVEL 12", {0, H - 78 * s}, {W, 50 * s}, 34 * s, white,
-            {.outlineColour = navy, .outlineWidth = 3.5f * s, .shadowColour = {0, 0, 0.2f, 0.35f},
+            {.outlineColour = navy,
+             .outlineWidth = 3.5f * s,
+             .shadowColour = {0, 0, 0.2f, 0.35f},
              .shadowOffset = {0, -4 * s}});
     // Coin counter.
     ui.Rect({W - 146 * s, H - 58 * s}, {130 * s, 40 * s}, {0.05f, 0.08f, 0.25f, 0.35f}, {.radius = 20 * s});
@@ -235,7 +250,9 @@ void DemoScene::Build(RenderFrame& frame, const DemoOptions& o) {
     ui.Sprite("hand", {hx - SpriteArt::kHandTip.x * handSize, hy - (1 - SpriteArt::kHandTip.y) * handSize},
               {handSize, handSize});
     ui.Text("SWIPE TO MOVE", {0, 40 * s}, {W, 50 * s}, 34 * s, white,
-            {.outlineColour = navy, .outlineWidth = 3.5f * s, .shadowColour = {0, 0, 0.2f, 0.35f},
+            {.outlineColour = navy,
+             .outlineWidth = 3.5f * s,
+             .shadowColour = {0, 0, 0.2f, 0.35f},
              .shadowOffset = {0, -4 * s}});
 }
 

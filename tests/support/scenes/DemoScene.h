@@ -7,13 +7,13 @@ namespace tf {
 
 // What to put in the demo frame.
 struct DemoOptions {
-    int crowd = 12;          // the player's characters (blue, running away from the camera)
-    int enemies = 9;         // the opponents (red, facing the camera)
+    int crowd = 12;                  // the player's characters (blue, running away from the camera)
+    int enemies = 9;                 // the opponents (red, facing the camera)
     bool platePerCharacter = false;  // a number plate over every character, not one per group
     int confetti = 120;
-    float time = 0.6f;       // seconds: animation phase of legs, coins and confetti
+    float time = 0.6f;  // seconds: animation phase of legs, coins and confetti
     glm::ivec2 viewport{540, 960};
-    bool ui = true;          // the screen UI (level bar, coin counter, tutorial hand)
+    bool ui = true;  // the screen UI (level bar, coin counter, tutorial hand)
 };
 
 class DemoScene {

@@ -50,8 +50,8 @@ GameObject* Mesh(World& w, const char* name, PrimitiveMesh mesh, const Vector3& 
 
 RectTransform& RectOf(GameObject* go) { return static_cast<RectTransform&>(go->transform()); }
 
-GameObject* Element(World& w, const char* name, Transform& parent, Vector2 anchorMin, Vector2 anchorMax,
-                    Vector2 pos, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
+GameObject* Element(World& w, const char* name, Transform& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
+                    Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
     GameObject* go = w.CreateObject(name, &parent, true);
     RectTransform& rt = RectOf(go);
     rt.anchorMin = anchorMin;
@@ -93,8 +93,8 @@ void Plate(World& w, Transform& owner, float height, int value, const Color& col
     Label(w, go->transform(), text, 54, Color{colour.r * 0.45f, colour.g * 0.45f, colour.b * 0.45f, 1}, 4);
 }
 
-GameObject* Character(World& w, const char* name, const char* style, const Vector3& pos, float yawDegrees,
-                      float scale, const Color& colour, std::string_view clip, bool loop, float length) {
+GameObject* Character(World& w, const char* name, const char* style, const Vector3& pos, float yawDegrees, float scale,
+                      const Color& colour, std::string_view clip, bool loop, float length) {
     GameObject* go = w.CreateObject(name);
     go->transform().SetLocalPosition(pos);
     go->transform().SetLocalEulerAngles({0, yawDegrees, 0});
@@ -167,7 +167,8 @@ void SampleScene::Build(World& w, const SampleOptions& o) {
     light->intensity = 0.6f;
 
     // The runner with its plate; enemies waiting with theirs.
-    GameObject* runner = Character(w, "Player", "runner", {0.3f, 0, o.runnerZ}, 0, 1, PowerColour(8), "run", true, 0.6f);
+    GameObject* runner =
+        Character(w, "Player", "runner", {0.3f, 0, o.runnerZ}, 0, 1, PowerColour(8), "run", true, 0.6f);
     Plate(w, runner->transform(), 2.2f, 8, PowerColour(8));
     for (int i = 0; i < o.enemies; ++i) {
         const int value = 2 << (i % 6);
@@ -228,13 +229,14 @@ void SampleScene::Build(World& w, const SampleOptions& o) {
     GameObject* ui = w.CreateObject("Canvas", nullptr, true);
     ui->AddComponent<Canvas>();
     const Color navy = Hex(0x1D2B53);
-    Label(w, Element(w, "LevelText", ui->transform(), {0, 1}, {1, 1}, {0, -130}, {0, 110})->transform(), "LEVEL 12",
-          68, navy, 7);
+    Label(w, Element(w, "LevelText", ui->transform(), {0, 1}, {1, 1}, {0, -130}, {0, 110})->transform(), "LEVEL 12", 68,
+          navy, 7);
     GameObject* coins = Element(w, "Coins", ui->transform(), {1, 1}, {1, 1}, {-40, -40}, {260, 80}, {1, 1});
     auto* pill = coins->AddComponent<Image>();
     pill->color = Color{0.05f, 0.08f, 0.25f, 0.35f};
     pill->cornerRadius = 40;
-    auto* coinIcon = Element(w, "Icon", coins->transform(), {0, 0.5f}, {0, 0.5f}, {0, 0}, {112, 112})->AddComponent<Image>();
+    auto* coinIcon =
+        Element(w, "Icon", coins->transform(), {0, 0.5f}, {0, 0.5f}, {0, 0}, {112, 112})->AddComponent<Image>();
     coinIcon->sprite.name = "coin";
     coinIcon->preserveAspect = true;
     Label(w, coins->transform(), "1,250", 48, navy, 0)->alignment = TextAnchor::MiddleRight;

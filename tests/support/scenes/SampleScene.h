@@ -21,12 +21,12 @@ namespace tf {
 class AnimatorController;
 
 struct SampleOptions {
-    int enemies = 5;                 // opponents along the track, each with a number plate
-    int attackers = 0;               // the troop formed in front of the boss
-    bool platePerAttacker = false;   // a number plate over every attacker
-    int confetti = 0;                // confetti particles of the burst (0 = none)
-    bool screenUi = true;            // the screen canvas
-    float runnerZ = 2.5f;            // where the runner stands on the track
+    int enemies = 5;                // opponents along the track, each with a number plate
+    int attackers = 0;              // the troop formed in front of the boss
+    bool platePerAttacker = false;  // a number plate over every attacker
+    int confetti = 0;               // confetti particles of the burst (0 = none)
+    bool screenUi = true;           // the screen canvas
+    float runnerZ = 2.5f;           // where the runner stands on the track
 };
 
 class SampleScene {
