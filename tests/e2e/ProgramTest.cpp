@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/storage/SqlitePreferences.h"
+#include "tests/e2e/ProgramRun.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -26,50 +27,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code = -1;
-    std::string output;  // stdout and stderr together
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using Result = tf::e2e::ProgramResult;
+using tf::e2e::Quote;
+using tf::e2e::TempDir;
 
 // Runs the program with args (and environment assignments before it, e.g. "DISPLAY= ").
 Result Twofold(const std::vector<std::string>& args, const std::string& env = "") {
-    std::string cmd = env + " " + Quote(TWOFOLD_BINARY);
-    for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " 2>&1";
-    Result r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) r.output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return tf::e2e::RunTwofold(args, env);
 }
-
-// A fresh folder per test (the data folder holds progress, which changes how a run goes).
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "twofold-e2e-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return (fs::path(path_) / name).string(); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 std::string Write(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;

@@ -11,51 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = -1;
-    std::string output;  // stdout and stderr together
-};
+using Outcome = tf::e2e::ProgramResult;
+using Folder = tf::e2e::TempDir;
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-Outcome Twofold(const std::vector<std::string>& args) {
-    std::string cmd = "timeout 60 " + Quote(TWOFOLD_BINARY);
-    for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " 2>&1";
-    Outcome r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) r.output.append(buffer, n);
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-class Folder {
-public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "twofold-start-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return (fs::path(path_) / name).string(); }
-
-private:
-    std::string path_;
-};
+// A run that must stop before the game runs; the timeout catches one that would not.
+Outcome Twofold(const std::vector<std::string>& args) { return tf::e2e::RunTwofold(args, "timeout 60"); }
 
 TEST(StartUp, ABrokenPrefabOfALevelStopsTheProgramNamingTheFile) {
     Folder dir;
