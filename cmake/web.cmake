@@ -31,14 +31,17 @@ set(TWOFOLD_WITH_BENCH OFF CACHE BOOL "" FORCE)
 # the font, at the paths the native build reads them from).
 function(twofold_web_program target)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX .html)
-  set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+  set(font /usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf)  # the renderer's font
+  # SHELL: keeps each option with its value (CMake would merge the repeated --preload-file).
   target_link_options(${target} PRIVATE
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web -sEXIT_RUNTIME=0
-    -sEXPORTED_RUNTIME_METHODS=FS,ENV -lidbfs.js
-    --shell-file ${PROJECT_SOURCE_DIR}/app/web/shell.html
-    --preload-file ${PROJECT_SOURCE_DIR}/assets@/assets
-    --preload-file ${font}@${font}
-    --exclude-file "*.md")
+    -sEXPORTED_RUNTIME_METHODS=FS,ENV -lidbfs.js -sMINIFY_HTML=0  # the packaged emcc cannot run htmlmin
+    # SDL's browser sound calls these from its inline JavaScript (a file: CMake mangles the '$').
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/app/web/library-funcs.json
+    "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/app/web/shell.html"
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${font}@${font}"
+    "SHELL:--exclude-file *.md")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/app/web/shell.html)
 endfunction()

@@ -42,7 +42,7 @@ void SpriteAtlas::Build() {
 #else
     const int workers = std::max(1, std::min(count, int(std::thread::hardware_concurrency())));
 #endif
-    auto draw = [this, workers, count](int w) {
+    auto draw = [&](int w) {
         for (int i = w; i < count; i += workers) {
             SpriteCanvas canvas(kCell);
             SpriteArt::Draw(names_[size_t(i)], canvas);
