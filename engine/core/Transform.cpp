@@ -58,22 +58,43 @@ void Transform::SetLocalScale(const Vector3& s) {
 Vector3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(FromEuler(d)); }
 
-glm::mat4 Transform::localToWorldMatrix() const {
+const Transform::WorldPose& Transform::Derived() const {
+    static uint64_t nextStamp = 0;
+    const WorldPose* up = parent_ ? &parent_->Derived() : nullptr;
+    const uint64_t upStamp = up ? up->stamp : 0;
+    WorldPose& w = derived_;
+    if (w.stamp != 0 && w.version == version_ && w.parent == parent_ && w.parentStamp == upStamp) return w;
     glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    w.matrix = up ? up->matrix * local : local;
+    w.rotation = up ? glm::normalize(up->rotation * localRotation_) : localRotation_;
+    w.hasInverse = false;
+    w.stamp = ++nextStamp;
+    w.parentStamp = upStamp;
+    w.parent = parent_;
+    w.version = version_;
+    return w;
 }
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+const glm::mat4& Transform::DerivedInverse() const {
+    const WorldPose& w = Derived();
+    if (!w.hasInverse) {
+        derived_.inverse = glm::inverse(w.matrix);
+        derived_.hasInverse = true;
+    }
+    return w.inverse;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const { return Derived().matrix; }
+glm::mat4 Transform::worldToLocalMatrix() const { return DerivedInverse(); }
 
 Vector3 Transform::position() const {
-    return parent_ ? Vector3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1)) : localPosition_;
+    return parent_ ? Vector3(parent_->Derived().matrix * glm::vec4(localPosition_, 1)) : localPosition_;
 }
 void Transform::SetPosition(const Vector3& p) {
-    SetLocalPosition(parent_ ? Vector3(parent_->worldToLocalMatrix() * glm::vec4(p, 1)) : p);
+    SetLocalPosition(parent_ ? Vector3(parent_->DerivedInverse() * glm::vec4(p, 1)) : p);
 }
-Quaternion Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-}
+Quaternion Transform::rotation() const { return parent_ ? Derived().rotation : localRotation_; }
 void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
@@ -83,10 +104,8 @@ Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() *
 Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
 Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
 Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * glm::vec4(p, 1)); }
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return Vector3(worldToLocalMatrix() * glm::vec4(p, 1));
-}
+Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(Derived().matrix * glm::vec4(p, 1)); }
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return Vector3(DerivedInverse() * glm::vec4(p, 1)); }
 Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
 

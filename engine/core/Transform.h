@@ -1,8 +1,11 @@
 #pragma once
 // Transform: an object's pose and its place in the hierarchy.
 //
-// Local pose (position, rotation, scale) is relative to the parent; world pose is derived on read.
+// Local pose (position, rotation, scale) is relative to the parent; world pose is derived on read
+// and kept until this transform, its parent chain or a pose up that chain changes (checked on each
+// read by walking up the chain, so code that changes the hierarchy directly needs no notice).
 // Euler angles are degrees, applied z then x then y, and read back in [0, 360).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +79,20 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // The world pose as last derived, and what it was derived from.
+    struct WorldPose {
+        glm::mat4 matrix{1};
+        glm::mat4 inverse{1};
+        Quaternion rotation{1, 0, 0, 0};
+        uint64_t stamp = 0;  // unique per derivation; 0: never derived
+        uint64_t parentStamp = 0;
+        const Transform* parent = nullptr;
+        uint32_t version = 0;
+        bool hasInverse = false;
+    };
+    const WorldPose& Derived() const;  // derived again when out of date
+    const glm::mat4& DerivedInverse() const;
+    mutable WorldPose derived_;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};

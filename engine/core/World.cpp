@@ -346,6 +346,7 @@ GameObject* World::CopyTree(const GameObject& src, Transform* parent, std::vecto
     dt.localPosition_ = st.localPosition_;
     dt.localRotation_ = st.localRotation_;
     dt.localScale_ = st.localScale_;
+    dt.derived_.stamp = 0;  // the pose was written directly
     map.push_back({st.GetHandle(), dt.GetHandle()});
     if (rect) {
         auto& sr = static_cast<RectTransform&>(st);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "TestWorld.h"
 #include "engine/core/Assert.h"
 #include "engine/core/World.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace tf {
 namespace {
@@ -350,6 +353,64 @@ TEST_F(WorldTest, TimeScaleZeroStopsGameTimeRoutinesButNotRealtime) {
     Time::timeScale = 0;
     RunFor(1.0f);
     EXPECT_EQ(w->log, (std::vector<std::string>{"real"}));
+}
+
+// The world pose is kept between reads: every way the chain above can change must show at once,
+// the same as deriving it afresh from the local poses.
+TEST_F(WorldTest, WorldPoseFollowsEveryChangeUpTheChain) {
+    GameObject* a = world().CreateObject("A");
+    GameObject* b = world().CreateObject("B", &a->transform());
+    GameObject* c = world().CreateObject("C", &b->transform());
+    GameObject* other = world().CreateObject("Other");
+    other->transform().SetLocalPosition({0, 100, 0});
+    Transform& t = c->transform();
+    t.SetLocalPosition({1, 0, 0});
+    auto fresh = [&] {
+        glm::mat4 m(1);
+        std::vector<const Transform*> chain;
+        for (const Transform* p = &t; p; p = p->parent()) chain.push_back(p);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            m = m * glm::translate(glm::mat4(1), (*it)->localPosition()) * glm::mat4_cast((*it)->localRotation()) *
+                glm::scale(glm::mat4(1), (*it)->localScale());
+        return Vector3(m[3]);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"grandparent moves",
+         [&] {
+             a->transform().SetLocalPosition({0, 0, 5});
+         }},
+        {"parent turns",
+         [&] {
+             b->transform().SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"grandparent scales",
+         [&] {
+             a->transform().SetLocalScale({2, 2, 2});
+         }},
+        {"parent moves under another object", [&] { b->transform().SetParent(&other->transform(), false); }},
+        {"new parent moves",
+         [&] {
+             other->transform().SetLocalPosition({3, 0, 0});
+         }},
+        {"own pose set in world space",
+         [&] {
+             t.SetPosition({7, 8, 9});
+         }},
+        {"parent leaves its parent", [&] { b->transform().SetParent(nullptr, true); }},
+    };
+    EXPECT_NEAR(glm::distance(t.position(), fresh()), 0, 1e-5f);
+    for (const Step& s : steps) {
+        (void)t.position();  // derived before the change
+        s.change();
+        EXPECT_NEAR(glm::distance(t.position(), fresh()), 0, 1e-4f) << s.what;
+        EXPECT_NEAR(glm::distance(t.TransformPoint({0, 0, 0}), t.position()), 0, 1e-4f) << s.what;
+        EXPECT_NEAR(glm::distance(t.InverseTransformPoint(t.position()), Vector3(0)), 0, 1e-4f) << s.what;
+    }
+    EXPECT_NEAR(glm::distance(t.position(), Vector3(7, 8, 9)), 0, 1e-4f);
 }
 
 }  // namespace
