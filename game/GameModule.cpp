@@ -1,6 +1,8 @@
 #include "game/GameModule.h"
 
 #include "engine/core/Assets.h"
+#include "engine/core/NameLists.h"
+#include "game/audio/GameSounds.h"
 #include "game/core/ABManager.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/ConfigValidator.h"
@@ -144,6 +146,8 @@ void RegisterGameTypes() {
 void RegisterGameValidators() {
     static bool once = [] {
         Assets::RegisterValidator([] { return ConfigValidator::CheckAssets(); });
+        // A layout's sound names are the bank's: a typo is a problem at load, not silence in play.
+        NameLists::Set("sound", GameSoundNames());
         return true;
     }();
     (void)once;

@@ -9,7 +9,8 @@ namespace twofold {
 // Registers every game component type and the configuration record types (GameConfig,
 // GameConfigVar) that may stand in assets/. Safe to call again.
 void RegisterGameTypes();
-// Registers the configuration rules with Assets::CheckAll (see game/core/ConfigValidator.h).
+// Registers the configuration rules with Assets::CheckAll (see game/core/ConfigValidator.h) and the
+// sound names layouts may ask for (NameLists "sound": a name the bank lacks is a load problem).
 // Registered once, however often it is called.
 void RegisterGameValidators();
 

@@ -6,11 +6,13 @@ namespace tf {
 
 void SoundEvent::Reflect(TypeBuilder<SoundEvent>& t) {
     t.Field("sound", &SoundEvent::sound)
+        .Names("sound")
         .Field("volume", &SoundEvent::volume)
         .Field("pitch", &SoundEvent::pitch)
         .Field("playOnEnable", &SoundEvent::playOnEnable)
         .Method("Play", &SoundEvent::Play)
-        .Method("PlaySound", &SoundEvent::PlaySound);
+        .Method("PlaySound", &SoundEvent::PlaySound)
+        .Names("sound");
 }
 
 void SoundEvent::Play() { PlaySound(sound); }

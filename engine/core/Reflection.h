@@ -66,6 +66,8 @@ struct FieldInfo {
     std::string name;
     const ValueType* type = nullptr;
     std::function<void*(void* owner)> access;  // owner: the record, or the class the field belongs to
+    const char* names = nullptr;               // a text naming one of a kind ("sound", see NameLists.h), or nullptr
+    const char* besides = nullptr;             // ... or this word besides (e.g. "none")
 };
 
 // Describes a value type (what a field holds).
@@ -108,6 +110,7 @@ struct MethodInfo {
     std::string name;
     const ValueType* argType = nullptr;  // nullptr: no argument
     std::function<void(void* self, const Argument& arg)> invoke;
+    const char* names = nullptr;  // a text argument naming one of a kind (see NameLists.h), or nullptr
 };
 
 // Describes an Object class (GameObject, Transform or a component).
@@ -151,12 +154,31 @@ public:
         for (auto& f : info_.fields) TF_ASSERT(f.name != name, "duplicate field name");
         info_.fields.push_back(
             {name, ValueTypeOf<M>(), [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }});
+        lastIsMethod_ = false;
+        return *this;
+    }
+
+    // The text field (or text-taking method) just added names one of a kind: a layout's value is
+    // checked against NameLists when that kind has a list.
+    TypeBuilder& Names(const char* kind, const char* besides = nullptr) {
+        if (lastIsMethod_) {
+            TF_ASSERT(!info_.methods.empty() && info_.methods.back().argType &&
+                          info_.methods.back().argType->kind == ValueKind::String,
+                      "Names() after a method that takes no text");
+            info_.methods.back().names = kind;
+        } else {
+            TF_ASSERT(!info_.fields.empty() && info_.fields.back().type->kind == ValueKind::String,
+                      "Names() after a field that holds no text");
+            info_.fields.back().names = kind;
+            info_.fields.back().besides = besides;
+        }
         return *this;
     }
 
     template <class C>
     TypeBuilder& Method(const char* name, void (C::*fn)()) {
         info_.methods.push_back({name, nullptr, [fn](void* self, const Argument&) { (static_cast<T*>(self)->*fn)(); }});
+        lastIsMethod_ = true;
         return *this;
     }
 
@@ -166,6 +188,7 @@ public:
         info_.methods.push_back({name, ValueTypeOf<Arg>(), [fn](void* self, const Argument& arg) {
                                      (static_cast<T*>(self)->*fn)(ArgumentAs<Arg>(arg));
                                  }});
+        lastIsMethod_ = true;
         return *this;
     }
 
@@ -203,6 +226,7 @@ private:
     template <class R>
     static auto ResolveArgTarget(Object* o);
     TypeInfo& info_;
+    bool lastIsMethod_ = false;  // what Names() applies to
 };
 
 template <class T>

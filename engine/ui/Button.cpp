@@ -9,7 +9,7 @@ std::string gDefaultClickSound;
 }
 
 void Button::Reflect(TypeBuilder<Button>& t) {
-    t.Field("onClick", &Button::onClick).Field("clickSound", &Button::clickSound);
+    t.Field("onClick", &Button::onClick).Field("clickSound", &Button::clickSound).Names("sound", "none");
 }
 
 void Button::SetDefaultClickSound(std::string name) { gDefaultClickSound = std::move(name); }

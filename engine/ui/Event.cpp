@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/NameLists.h"
 #include "engine/core/World.h"
 
 namespace tf {
@@ -124,6 +125,12 @@ Resolved Resolve(const EventBinding& b, const Argument& fallback) {
     if (!FitArgument(m->argType, given, r.argument, r.error)) {
         r.error = b.component + "." + b.method + ": " + r.error;
         return r;
+    }
+    if (const auto* text = std::get_if<std::string>(&r.argument.value); text && m->names) {
+        if (std::string why = NameLists::Check(m->names, *text); !why.empty()) {
+            r.error = b.component + "." + b.method + ": " + why;
+            return r;
+        }
     }
     r.self = type->cast(c);
     r.method = m;

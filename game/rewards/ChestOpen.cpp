@@ -97,6 +97,7 @@ void ChestOpen::Reflect(TypeBuilder<ChestOpen>& t) {
     using Self = ChestOpen;
     t.Field("chestCover", &Self::chestCover)
         .Field("openSound", &Self::openSound)
+        .Names("sound")
         .Field("chest", &Self::chest)
         .Field("insideLight", &Self::insideLight)
         .Field("treasureRays", &Self::treasureRays)

@@ -308,7 +308,9 @@ void ChestRoomFunc::Reflect(TypeBuilder<ChestRoomFunc>& t) {
     using Self = ChestRoomFunc;
     t.Field("moneyCount", &Self::moneyCount)
         .Field("openSound", &Self::openSound)
+        .Names("sound")
         .Field("coinSound", &Self::coinSound)
+        .Names("sound")
         .Field("allChestsGO", &Self::allChestsGO)
         .Field("allChests", &Self::allChests)
         .Field("topChest", &Self::topChest)

@@ -491,7 +491,9 @@ void DailyRewardsManager::Reflect(TypeBuilder<DailyRewardsManager>& t) {
     using Self = DailyRewardsManager;
     t.Field("textCoins", &Self::textCoins)
         .Field("claimSound", &Self::claimSound)
+        .Names("sound")
         .Field("counterSound", &Self::counterSound)
+        .Names("sound")
         .Field("textDaysRewards", &Self::textDaysRewards)
         .Field("blackEffectCanvas", &Self::blackEffectCanvas)
         .Field("headline", &Self::headline)

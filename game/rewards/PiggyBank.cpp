@@ -79,7 +79,9 @@ void PiggyBank::WriteLog(const std::string& bankContenBefore, const std::string&
 void PiggyBank::Reflect(TypeBuilder<PiggyBank>& t) {
     t.Field("contentText", &PiggyBank::contentText)
         .Field("fullSound", &PiggyBank::fullSound)
+        .Names("sound")
         .Field("payoutSound", &PiggyBank::payoutSound)
+        .Names("sound")
         .Field("fill", &PiggyBank::fill)
         .Method("PiggyBankAddReward", &PiggyBank::PiggyBankAddReward)
         .Method("FillPiggyBank", &PiggyBank::FillPiggyBank);

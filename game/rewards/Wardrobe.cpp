@@ -102,6 +102,7 @@ void Wardrobe::ApplyToRunner() {
 void Wardrobe::Reflect(TypeBuilder<Wardrobe>& t) {
     t.Field("outfits", &Wardrobe::outfits)
         .Field("wearSound", &Wardrobe::wearSound)
+        .Names("sound")
         .Field("wearButtons", &Wardrobe::wearButtons)
         .Field("wearLabels", &Wardrobe::wearLabels)
         .Field("wornIcon", &Wardrobe::wornIcon)

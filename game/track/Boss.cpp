@@ -86,7 +86,9 @@ void Boss::Reflect(TypeBuilder<Boss>& t) {
         .Field("capsuleCollider", &Boss::capsuleCollider)
         .Field("isWinSequenceStarted", &Boss::isWinSequenceStarted)
         .Field("hitSound", &Boss::hitSound)
-        .Field("downSound", &Boss::downSound);
+        .Names("sound")
+        .Field("downSound", &Boss::downSound)
+        .Names("sound");
 }
 
 }  // namespace twofold

@@ -108,6 +108,7 @@ void BossFight::Reflect(TypeBuilder<BossFight>& t) {
         .Field("offsetX", &BossFight::offsetX)
         .Field("offsetZ", &BossFight::offsetZ)
         .Field("formSound", &BossFight::formSound)
+        .Names("sound")
         .Method("ActivateCollider", &BossFight::ActivateCollider);
 }
 

@@ -20,7 +20,8 @@ void JumpPlatform::OnTriggerEnter(Collider& other) {
 void JumpPlatform::Reflect(TypeBuilder<JumpPlatform>& t) {
     t.Field("jumpForce", &JumpPlatform::jumpForce)
         .Field("notUsed", &JumpPlatform::notUsed)
-        .Field("jumpSound", &JumpPlatform::jumpSound);
+        .Field("jumpSound", &JumpPlatform::jumpSound)
+        .Names("sound");
 }
 
 }  // namespace twofold

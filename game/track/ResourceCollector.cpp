@@ -22,6 +22,7 @@ void ResourceCollector::Reflect(TypeBuilder<ResourceCollector>& t) {
     t.Field("playerResources", &ResourceCollector::playerResources)
         .Field("gameplayUI", &ResourceCollector::gameplayUI)
         .Field("collectSound", &ResourceCollector::collectSound)
+        .Names("sound")
         .Method("ResourceCollect", &ResourceCollector::ResourceCollect);
 }
 

@@ -30,7 +30,9 @@ private:
 public:
     static void Reflect(TypeBuilder<SpikesHit>& t) {
         t.Field("hitSound", &SpikesHit::hitSound)
+            .Names("sound")
             .Field("knockedSound", &SpikesHit::knockedSound)
+            .Names("sound")
             .Field("shakeSeconds", &SpikesHit::shakeSeconds)
             .Field("shakeStrength", &SpikesHit::shakeStrength)
             .Field("flashSeconds", &SpikesHit::flashSeconds)

@@ -212,5 +212,29 @@ TEST_F(CoreConfigTest, TheCheckFindsBrokenVariantsAndWeightsInTheScene) {
     EXPECT_NE(std::find(all.begin(), all.end(), problems.front()), all.end());
 }
 
+TEST_F(CoreConfigTest, TheCheckNamesEachSoundALayoutAsksForThatTheBankLacks) {
+    UseAssetCopy();
+    const std::string spikes = Assets::ReadText("prefabs/spikes.json");
+    std::string broken = spikes;
+    const std::string at = "\"type\": \"SpikesHit\"";
+    broken.replace(broken.find(at), at.size(), at + ", \"hitSound\": \"spikez\", \"knockedSound\": \"knockdown\"");
+    WriteAsset("prefabs/spikes.json", broken);
+    WriteAsset("prefabs/sound_test.json", R"({"type": "Prefab", "root": {"name": "Panel", "components": [
+        {"type": "SoundEvent", "sound": "win"},
+        {"type": "Button", "clickSound": "none", "onClick": [
+            {"target": {"ref": ""}, "component": "SoundEvent", "method": "PlaySound", "argument": "coin"},
+            {"target": {"ref": ""}, "component": "SoundEvent", "method": "PlaySound", "argument": "coins"}]}],
+      "children": [{"name": "Other", "components": [{"type": "Button", "clickSound": "tapp"}]}]}})");
+
+    auto problems = Assets::CheckFiles({"prefabs/spikes.json", "prefabs/sound_test.json"}, false);
+    const std::vector<std::string> expected = {
+        "prefabs/spikes.json: root.components[0].hitSound: no sound named \"spikez\"",
+        "prefabs/sound_test.json: root.children[0].components[0].clickSound: no sound named \"tapp\"",
+        "prefabs/sound_test.json: root.components[1]: onClick binding [1]: SoundEvent.PlaySound: no sound named "
+        "\"coins\"",
+    };
+    EXPECT_EQ(problems, expected);
+}
+
 }  // namespace
 }  // namespace twofold

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/NameLists.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
 
@@ -181,6 +182,7 @@ public:
                     continue;
                 }
                 ReadValue(*f->type, value, f->access(owning->cast(obj)), at, docRoot);
+                CheckName(*f, value, at);
             } else {
                 auto it = std::find_if(fields.begin(), fields.end(),
                                        [&name = key](const FieldInfo& f) { return f.name == name; });
@@ -189,8 +191,16 @@ public:
                     continue;
                 }
                 ReadValue(*it->type, value, it->access(owner), at, docRoot);
+                CheckName(*it, value, at);
             }
         }
+    }
+
+    // A text field that names one of a kind (a sound) holds a name of that kind's list.
+    void CheckName(const FieldInfo& f, const json& value, const std::string& at) {
+        if (!f.names || !value.is_string()) return;
+        std::string why = NameLists::Check(f.names, value.get<std::string>(), f.besides ? f.besides : "");
+        if (!why.empty()) Problem(at, why);
     }
 
     bool ReadFloats(const json& j, float* out, int n, const std::string& where) {
