@@ -21,4 +21,14 @@ T& InstanceOf() {
     throw MissingReference("no " + TypeOf<T>().name + " instance (the application is shutting down)");
 }
 
+// A level template's references stay inside the level, and the scene cannot point at the level
+// built now: a reference a layout leaves empty (or whose object is gone) is taken from the scene
+// when it is needed, the first active T, and kept. Fails the step when the scene has none.
+template <class T>
+T& OrInScene(Ref<T>& ref) {
+    if (!ref) ref = FindObjectOfType<T>();
+    if (!ref) throw MissingReference("no active " + TypeOf<T>().name + " in the scene");
+    return *ref;
+}
+
 }  // namespace twofold

@@ -8,6 +8,11 @@
 
 namespace twofold {
 
+void LevelControl::Awake() {
+    if (!playerControl) playerControl = &InstanceOf<PlayerControl>();
+    OrInScene(completeUI);
+}
+
 void LevelControl::Update() {
     if (!levelStarted && Input::GetMouseButtonDown(0)) LevelStart();
 }
@@ -18,7 +23,11 @@ void LevelControl::LevelStart() {
 }
 
 void LevelControl::LevelComplete() {
-    finish->MoveToFinishCenter(playerControl->playerRb);
+    PlayerControl& runner = *playerControl;
+    runner.isPlayerControlActive = false;
+    runner.isPlayerRun = false;
+    runner.playerRb->SetVelocity({0, 0, 0});
+    finish->MoveToFinishCenter(runner.playerRb);
     completeUI->PlayConfetti();
     gameplayUI->HideTextInf();
     StartCoroutine(DelayCanvasComplete());

@@ -2,6 +2,11 @@
 // LevelControl: the simple level flow. The first touch starts the level and shows the pickup
 // counter; the finish pulls the runner to its centre, plays the confetti, hides the counter and,
 // a second later, opens the completion panel.
+//
+// A level template cannot point at the scene: the runner and the star screen it leaves empty are
+// found in the scene (the runner, the first active CompleteUI) when the level wakes. The runner
+// is stopped at the finish before it is pulled to the finish's centre, so the pull is not fought
+// by the run.
 #include "game/core/Common.h"
 
 namespace twofold {
@@ -15,10 +20,10 @@ class LevelControl : public Behaviour {
     TF_OBJECT(LevelControl, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<PlayerControl> playerControl;  // the runner, pulled to the finish
+    Ref<PlayerControl> playerControl;  // the runner, pulled to the finish (empty: the scene's)
     Ref<Finish> finish;                // the level's finish line
     Ref<GameplayUI> gameplayUI;        // the in-level pickup counter
-    Ref<CompleteUI> completeUI;        // the completion panel
+    Ref<CompleteUI> completeUI;        // the completion panel (empty: the scene's)
     bool levelStarted = false;         // set by the first touch
 
     // ---- Operations ----
@@ -28,6 +33,7 @@ public:
 
     static constexpr float kPanelDelay = 1;
 
+    void Awake() override;  // the references left to the scene
     void Update() override;
 
     static void Reflect(TypeBuilder<LevelControl>& t);

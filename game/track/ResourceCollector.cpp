@@ -2,7 +2,9 @@
 
 #include "engine/audio/Audio.h"
 
+#include "game/track/Money.h"
 #include "game/track/PlayerResources.h"
+#include "game/ui/CoinPops.h"
 #include "game/ui/GameplayUI.h"
 
 namespace twofold {
@@ -13,9 +15,15 @@ void ResourceCollector::OnTriggerEnter(Collider& other) {
 
 void ResourceCollector::ResourceCollect(Ref<GameObject> resource) {
     resource->SetActive(false);
-    playerResources->resourceQuantity += 1;
+    PlayerResources& count = OrInScene(playerResources);
+    count.resourceQuantity += 1;
     Audio::Play(collectSound);
-    if (gameplayUI) gameplayUI->RenewUI(playerResources->resourceQuantity);
+    if (!gameplayUI) gameplayUI = FindObjectOfType<GameplayUI>();
+    if (gameplayUI) gameplayUI->RenewUI(count.resourceQuantity);
+    if (coinsPerResource > 0) {
+        InstanceOf<Money>().AddMoney(coinsPerResource);
+        CoinPops::AtWorld(resource->transform().position() + Vector3{0, 1.5f, 0}, coinsPerResource);
+    }
 }
 
 void ResourceCollector::Reflect(TypeBuilder<ResourceCollector>& t) {
@@ -23,6 +31,7 @@ void ResourceCollector::Reflect(TypeBuilder<ResourceCollector>& t) {
         .Field("gameplayUI", &ResourceCollector::gameplayUI)
         .Field("collectSound", &ResourceCollector::collectSound)
         .Names("sound")
+        .Field("coinsPerResource", &ResourceCollector::coinsPerResource)
         .Method("ResourceCollect", &ResourceCollector::ResourceCollect);
 }
 

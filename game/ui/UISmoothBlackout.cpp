@@ -11,8 +11,16 @@ Tween FadeImage(Image* image, float alpha, float seconds) {
 }  // namespace
 
 void UISmoothBlackout::SmoothBlackout() {
+    if (running_) return;
     Image* image = &*panel;
-    FadeImage(image, 1, time).SetEase(ease).OnComplete([image] { FadeImage(image, 0, kFadeOutSeconds); });
+    running_ = true;
+    Ref<UISmoothBlackout> self = this;
+    FadeImage(image, 1, time).SetEase(ease).OnComplete([image, self] {
+        if (self) self->onBlack.InvokeFrom(self.Get(), "onBlack");
+        FadeImage(image, 0, kFadeOutSeconds).OnComplete([self] {
+            if (self) self->running_ = false;
+        });
+    });
 }
 
 std::string UISmoothBlackout::Validate() const {
@@ -25,6 +33,7 @@ void UISmoothBlackout::Reflect(TypeBuilder<UISmoothBlackout>& t) {
     t.Field("panel", &UISmoothBlackout::panel)
         .Field("ease", &UISmoothBlackout::ease)
         .Field("time", &UISmoothBlackout::time)
+        .Field("onBlack", &UISmoothBlackout::onBlack)
         .Method("SmoothBlackout", &UISmoothBlackout::SmoothBlackout);
 }
 

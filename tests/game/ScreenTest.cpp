@@ -339,17 +339,26 @@ TEST_F(ScreenTest, SmoothBlackoutFadesInWithItsEaseThenOutInOneSecond) {
     blackout->panel = panel;
     blackout->ease = Ease::Linear;
     blackout->time = 0.5f;
+    std::vector<float> alphaAtBlack;  // the opacity each time onBlack was raised
+    blackout->onBlack.AddListener([&] { alphaAtBlack.push_back(panel->color.a); });
     blackout->SmoothBlackout();
     StartClock();
     RunTo(0.25f);
     EXPECT_NEAR(panel->color.a, 0.5f, 1e-3f);
+    blackout->SmoothBlackout();  // a second tap while it runs changes nothing
+    EXPECT_TRUE(alphaAtBlack.empty());
     RunTo(0.5f);
     EXPECT_NEAR(panel->color.a, 1, 1e-3f);
+    EXPECT_EQ(alphaAtBlack, std::vector<float>{1.f}) << "raised once, at full black";
     RunTo(1.0f);  // half way back, default ease (out-quad): 1 - 0.75
     EXPECT_NEAR(panel->color.a, 0.25f, 0.03f);
     RunTo(1.6f);
     EXPECT_EQ(panel->color.a, 0.f);
     EXPECT_EQ(panel->color.r, 0.f);
+    EXPECT_FALSE(blackout->Running());
+    blackout->SmoothBlackout();  // over: the next one runs again
+    RunTo(2.2f);
+    EXPECT_EQ(alphaAtBlack.size(), 2u);
 }
 
 TEST_F(ScreenTest, GameplayCounterWritesShowsAndHides) {

@@ -261,24 +261,26 @@ TEST_F(TrackObjectsTest, LevelCoinsGoToTheSavedTotal) {
 
 TEST_F(TrackObjectsTest, PickupsAreTakenOnce) {
     PlayerControl& r = Running(2);
-    // A resource is counted by the runner's collector, once per pickup.
+    // A resource is counted by the runner's collector into the level's count, once per pickup,
+    // and pays the collector's coins.
+    auto* resources = world().CreateObject("BonusLevel")->AddComponent<PlayerResources>();
+    const int perResource = r.GetComponent<ResourceCollector>()->coinsPerResource;
     GameObject* resource = Place("prefabs/resource.json", {0, 0, 6});
     // A coin pays into the level's coins, a key into the saved keys, once each.
     GameObject* coin = Place("prefabs/coin.json", {0, 0, 9});
     GameObject* key = Place("prefabs/key.json", {0, 0, 12});
     const int before = money().moneyCollectedThisLevel;
     RunFor(1.6f);
-    auto* resources = r.GetComponent<PlayerResources>();
     EXPECT_EQ(resources->resourceQuantity, 1);
     EXPECT_FALSE(resource->activeSelf());
     EXPECT_FALSE(coin->activeSelf());
     EXPECT_FALSE(key->activeSelf());
-    EXPECT_EQ(money().moneyCollectedThisLevel, before + 1);
+    EXPECT_EQ(money().moneyCollectedThisLevel, before + perResource + 1);
     EXPECT_EQ(RewardTickets::Count(Pickup::kKeysTicket), 1);
 
     coin->GetComponent<Pickup>()->Collect();
     key->GetComponent<Pickup>()->Collect();
-    EXPECT_EQ(money().moneyCollectedThisLevel, before + 1) << "a coin pays once";
+    EXPECT_EQ(money().moneyCollectedThisLevel, before + perResource + 1) << "a coin pays once";
     EXPECT_EQ(RewardTickets::Count(Pickup::kKeysTicket), 1) << "a key counts once";
     resource->SetActive(true);
     r.GetComponent<ResourceCollector>()->ResourceCollect(resource);
@@ -316,12 +318,13 @@ TEST_F(TrackObjectsTest, FinishPullsTheRunnerInAndOpensThePanelASecondLater) {
     GameObject* flow = world().CreateObject("Flow");
     flow->SetActive(false);
     auto* control = flow->AddComponent<LevelControl>();
-    control->playerControl = &r;
     control->finish = finish;
     control->gameplayUI = gameplay;
-    control->completeUI = complete;
     finish->levelControl = control;
     flow->SetActive(true);
+    // A level cannot point at the scene: the runner and the star screen are found there.
+    EXPECT_EQ(control->playerControl.Get(), &r);
+    EXPECT_EQ(control->completeUI.Get(), complete);
     line->SetActive(true);
     label->gameObject().SetActive(false);
 
@@ -331,8 +334,8 @@ TEST_F(TrackObjectsTest, FinishPullsTheRunnerInAndOpensThePanelASecondLater) {
 
     ASSERT_TRUE(RunUntil([&] { return Tweens::IsTweening(r.playerRb.Get()); }, 2)) << "the finish pulls the body";
     EXPECT_FALSE(label->gameObject().activeSelf());
-    r.isPlayerControlActive = false;  // this flow has no runner stop of its own; keep it from running on
-    r.playerRb->SetVelocity(Vector3(0));
+    EXPECT_FALSE(r.isPlayerControlActive) << "the runner stops at the finish, so the pull is not fought";
+    EXPECT_FALSE(r.isPlayerRun);
     float y = r.playerRb->position().y;
     RunFor(0.9f);
     EXPECT_EQ(complete->background->transform().localScale(), Vector3(0)) << "the panel waits a second";
