@@ -19,12 +19,15 @@
 #include "game/track/EnemyControl.h"
 #include "game/track/JumpPlatform.h"
 #include "game/track/Money.h"
+#include "game/track/PlayerResources.h"
 #include "game/track/SpikesHit.h"
+#include "game/ui/CompleteUI.h"
 #include "game/ui/LvlUI.h"
 
 namespace app {
 
 using twofold::Boss;
+using twofold::CompleteUI;
 using twofold::EnemyControl;
 using twofold::JumpPlatform;
 using twofold::LevelPrefab;
@@ -125,6 +128,11 @@ Autoplay::Autoplay(Settings settings) : settings_(settings) {
 int Autoplay::Wins() const {
     return int(std::count_if(results_.begin(), results_.end(), [](auto& r) { return r.outcome == Outcome::Won; }));
 }
+int Autoplay::LevelResults() const {
+    return int(std::count_if(results_.begin(), results_.end(), [](auto& r) { return !r.bonus; }));
+}
+bool Autoplay::LevelsDone() const { return settings_.levels > 0 && LevelResults() >= settings_.levels; }
+
 int Autoplay::Losses() const {
     return int(std::count_if(results_.begin(), results_.end(), [](auto& r) { return r.outcome == Outcome::Lost; }));
 }
@@ -151,6 +159,7 @@ void Autoplay::FindScene(tf::World& world) {
     if (!missing || (tf::Time::frameCount % 30 != 0 && scene_.runner)) return;
     if (!scene_.runner) scene_.runner = FindFirst<PlayerControl>(world);
     if (!scene_.screens) scene_.screens = FindFirst<LvlUI>(world);
+    if (!scene_.stars) scene_.stars = FindFirst<CompleteUI>(world);
     if (!scene_.money) scene_.money = FindFirst<Money>(world);
     if (!scene_.storage) scene_.storage = FindFirst<StorageManager>(world);
     if (!scene_.levels) scene_.levels = FindFirst<LevelPrefabManagerBase>(world);
@@ -161,6 +170,7 @@ void Autoplay::FollowLevel() {
     if (level == scene_.level.Get() && (level || obstacleCount_ == 0)) return;
     scene_.level = level;
     obstacleCount_ = 0;
+    gemCount_ = 0;
     rowCount_ = 0;
     if (!level) return;
     // Once per level object: what stands on its track.
@@ -182,6 +192,26 @@ void Autoplay::FollowLevel() {
         add(Kind::Spikes, spikes->GetComponent<tf::Collider>(), nullptr);
     for (JumpPlatform* pad : root.GetComponentsInChildren<JumpPlatform>(true))
         add(Kind::Jump, pad->GetComponent<tf::Collider>(), nullptr);
+    for (tf::Collider* c : root.GetComponentsInChildren<tf::Collider>(true))
+        if (c->gameObject().CompareTag("Resource") && gemCount_ < kMaxObstacles) gems_[gemCount_++] = c;
+}
+
+float Autoplay::NearestGemX(float runnerZ, float fallback) const {
+    float bestZ = 0, bestX = fallback;
+    bool found = false;
+    for (int i = 0; i < gemCount_; ++i) {
+        const tf::Collider* gem = gems_[i].Get();
+        if (!gem || !gem->gameObject().activeInHierarchy()) continue;  // taken
+        float x, z, hx, hz;
+        VolumeOf(*gem, x, z, hx, hz);
+        if (z + hz < runnerZ || z - runnerZ > settings_.sightDistance) continue;
+        if (!found || z < bestZ) {
+            found = true;
+            bestZ = z;
+            bestX = x;
+        }
+    }
+    return std::clamp(bestX, -kBand, kBand);
 }
 
 // ---- Each frame ----
@@ -211,7 +241,8 @@ Autoplay::Touch Autoplay::Step(tf::World& world, float dt) {
         haveLast_ = false;
         return HandleScreen(screen, *button, dt);
     }
-    if (lastScreen_ == Screen::Complete || lastScreen_ == Screen::Failed) BeginAttempt();
+    if (lastScreen_ == Screen::Complete || lastScreen_ == Screen::Failed || lastScreen_ == Screen::Stars)
+        BeginAttempt();
     lastScreen_ = Screen::None;
     tapStage_ = 0;
     return Play(world, dt);
@@ -232,6 +263,10 @@ Autoplay::Screen Autoplay::ShowingScreen(tf::Button*& button) const {
         button = ui.lvlRestartButton.Get();
         return Screen::Failed;
     }
+    if (scene_.stars && grown(scene_.stars->next.Get())) {
+        button = scene_.stars->next.Get();
+        return Screen::Stars;
+    }
     return Screen::None;
 }
 
@@ -244,6 +279,7 @@ Autoplay::Touch Autoplay::HandleScreen(Screen screen, tf::Button& button, float 
         tapStage_ = 0;
         if (screen == Screen::Complete) NoteResult(Outcome::Won);
         if (screen == Screen::Failed) NoteResult(Outcome::Lost);
+        if (screen == Screen::Stars) NoteResult(Outcome::Won, true);
     }
     // Lift a steering finger before anything else.
     if (held_ && tapStage_ == 0) return Release();
@@ -273,22 +309,28 @@ Autoplay::Touch Autoplay::HandleScreen(Screen screen, tf::Button& button, float 
     held_ = true;
     finger_ = at;
     tapStage_ = 1;
-    if (screen != Screen::Tutorial && settings_.levels > 0 && int(results_.size()) >= settings_.levels)
-        lastResultTapped_ = true;
+    if (screen != Screen::Tutorial && LevelsDone()) lastResultTapped_ = true;
     return t;
 }
 
-void Autoplay::NoteResult(Outcome outcome) {
-    if (settings_.levels > 0 && int(results_.size()) >= settings_.levels) return;
+void Autoplay::NoteResult(Outcome outcome, bool bonus) {
+    if (LevelsDone()) return;
     LevelResult r;
     r.level = attemptLevel_;
     r.outcome = outcome;
+    r.bonus = bonus;
+    if (bonus) {
+        // What the level's own count says, as its counter showed it.
+        LevelPrefab* level = scene_.level.Get();
+        auto* count = level ? level->GetComponent<twofold::PlayerResources>() : nullptr;
+        r.pickups = count ? count->resourceQuantity : 0;
+    }
     // The won level's coins go to the saved coins when continue is tapped; a lost level's are dropped.
     r.coins = outcome == Outcome::Won && scene_.money ? scene_.money->moneyCollectedThisLevel : 0;
     r.seconds = float(clock_ - attemptStart_);
     r.levelName = runLevel_;
-    r.number = runNumber_;
-    r.bossHealth = runBossHealth_;
+    r.number = bonus ? 0 : runNumber_;
+    r.bossHealth = bonus ? 0 : runBossHealth_;
     results_.push_back(r);
     if (scene_.storage) NoteOwned(scene_.storage->CurrentMoneyIndex());
 }
@@ -375,7 +417,8 @@ Autoplay::Touch Autoplay::Play(tf::World& world, float dt) {
     }
 
     See(p.z);
-    targetX_ = Plan(p.x, runner.playerValue, p.z);
+    // A bonus level has gems and no enemies: the next gem ahead is where to go (its pads included).
+    targetX_ = gemCount_ > 0 ? NearestGemX(p.z, p.x) : Plan(p.x, runner.playerValue, p.z);
     if (!held_) {
         // Finger down; the frame of the press measures no travel.
         finger_ = RestingFinger(world);

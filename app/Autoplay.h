@@ -30,6 +30,10 @@
 // LevelManager's Win and Lose open those screens, and the button is what a player waits for. Once
 // the button has stopped growing the bot waits reactionSeconds and taps its middle. The first-start
 // tutorial is tapped away the same way. No result within stuckSeconds of an attempt: "stuck".
+//
+// Bonus levels (no boss; gems and a finish line) end on the star screen: its next button growing
+// is a won bonus result. On a bonus level the bot steers for the nearest gem ahead. Bonus results
+// are listed with the others but do not count towards `levels`: ten levels are ten boss levels.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +49,7 @@ class World;
 }  // namespace tf
 
 namespace twofold {
+class CompleteUI;
 class EnemyControl;
 class LevelPrefab;
 class LevelPrefabManagerBase;
@@ -94,10 +99,13 @@ public:
         std::string levelName;  // the level template's name ("Level 03")
         int number = 0;         // the runner's number when it reached the boss (or last ran)
         int bossHealth = 0;     // the boss's health before the fight
+        bool bonus = false;     // a bonus level (the star screen); number and boss say nothing then
+        int pickups = 0;        // gems taken on a bonus level
     };
     const std::vector<LevelResult>& results() const { return results_; }
     int Wins() const;
     int Losses() const;
+    int LevelResults() const;  // results of boss levels: what `levels` counts
     bool Stuck() const { return stuck_; }
     // The run is over: the level count reached (and its last button tapped) or an attempt stuck.
     bool Done() const { return done_; }
@@ -120,6 +128,7 @@ private:
     struct Scene {
         tf::Ref<twofold::PlayerControl> runner;
         tf::Ref<twofold::LvlUI> screens;
+        tf::Ref<twofold::CompleteUI> stars;  // the bonus levels' star screen (optional)
         tf::Ref<twofold::Money> money;
         tf::Ref<twofold::StorageManager> storage;
         tf::Ref<twofold::LevelPrefabManagerBase> levels;
@@ -150,13 +159,14 @@ private:
         Region regions[kMaxRegions];
         int regionCount = 0;
     };
-    enum class Screen : uint8_t { None, Tutorial, Complete, Failed };
+    enum class Screen : uint8_t { None, Tutorial, Complete, Failed, Stars };
 
     void FindScene(tf::World& world);
     void FollowLevel();
     Screen ShowingScreen(tf::Button*& button) const;
     Touch HandleScreen(Screen screen, tf::Button& button, float dt);
-    void NoteResult(Outcome outcome);
+    void NoteResult(Outcome outcome, bool bonus = false);
+    bool LevelsDone() const;    // the `levels` results are in
     void NoteOwned(int owned);  // the saved coins now, for the last result
     void BeginAttempt();
     Touch Play(tf::World& world, float dt);
@@ -171,6 +181,9 @@ private:
     Scene scene_;
     Obstacle obstacles_[kMaxObstacles];
     int obstacleCount_ = 0;
+    tf::Ref<tf::Collider> gems_[kMaxObstacles];  // a bonus level's pickups ("Resource")
+    int gemCount_ = 0;
+    float NearestGemX(float runnerZ, float fallback) const;
     Row rows_[kMaxRows];
     int rowCount_ = 0;
     float runnerRadius_ = 0.5f;  // the runner's half width, as it grows with merges

@@ -78,7 +78,12 @@ std::string AutoplayReport::Json(const Autoplay& bot) const {
                           {"number", r.number},
                           {"bossHealth", r.bossHealth},
                           {"margin", twofold::BossFight::AttackersFor(r.number) - r.bossHealth},
-                          {"seconds", Round(r.seconds, 100)}});
+                          {"seconds", Round(r.seconds, 100)},
+                          {"bonus", r.bonus}});
+        if (r.bonus) {
+            levels.back()["margin"] = nullptr;  // no boss
+            levels.back()["pickups"] = r.pickups;
+        }
         stuck += r.outcome == Autoplay::Outcome::Stuck;
     }
     const FrameStats f = Frames();
@@ -112,9 +117,13 @@ std::string AutoplayReport::Summary(const Autoplay& bot) const {
     const FrameStats f = Frames();
     char line[256];
     const int stuck = int(bot.results().size()) - bot.Wins() - bot.Losses();
-    std::snprintf(
-        line, sizeof line, "%zu level results: %d won, %d lost%s; %ld frames, %.3f ms p50, %.3f ms p99, %.3f ms max",
-        bot.results().size(), bot.Wins(), bot.Losses(), stuck > 0 ? ", stuck" : "", f.frames, f.p50, f.p99, f.max);
+    const int bonus = int(bot.results().size()) - bot.LevelResults();
+    char bonusText[48] = "";
+    if (bonus > 0) std::snprintf(bonusText, sizeof bonusText, " (and %d bonus levels)", bonus);
+    std::snprintf(line, sizeof line,
+                  "%d level results%s: %d won, %d lost%s; %ld frames, %.3f ms p50, %.3f ms p99, %.3f ms max",
+                  bot.LevelResults(), bonusText, bot.Wins() - bonus, bot.Losses(), stuck > 0 ? ", stuck" : "", f.frames,
+                  f.p50, f.p99, f.max);
     return line;
 }
 

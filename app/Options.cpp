@@ -27,7 +27,7 @@ usage: twofold [options]
   --seed S            seed the game's random numbers (deterministic runs)
   --dev               open the developer's panel at launch (F1 or five taps on the level counter open it too)
   --autoplay          let the bot play (with --levels N: stop after N level results)
-  --levels N          number of level results the bot plays
+  --levels N          number of level results the bot plays (bonus levels come on top)
   --report FILE       with --autoplay: write a JSON report of the run
   --screenshot FILE   save a PNG of the last frame
   --record FILE       record frame times and input of this run

@@ -66,8 +66,8 @@ int FinishAutoplay(const app::Autoplay& bot, const app::AutoplayReport& report, 
         std::fprintf(stderr, "twofold --autoplay: level %d got stuck: no result after %.0f s of game time\n", r.level,
                      double(r.seconds));
         rc = 1;
-    } else if (options.levels > 0 && int(bot.results().size()) < options.levels) {
-        std::fprintf(stderr, "twofold --autoplay: the run ended after %zu of %d level results\n", bot.results().size(),
+    } else if (options.levels > 0 && bot.LevelResults() < options.levels) {
+        std::fprintf(stderr, "twofold --autoplay: the run ended after %d of %d level results\n", bot.LevelResults(),
                      options.levels);
         rc = 1;
     }

@@ -24,12 +24,18 @@
 #include "game/player/PlayerControl.h"
 #include "game/track/Attacker.h"
 #include "game/track/Boss.h"
+#include "game/track/LevelControl.h"
 #include "game/track/Money.h"
 #include "game/track/Pickup.h"
+#include "game/track/PlayerResources.h"
+#include "game/track/ResourceCollector.h"
 #include "game/ui/CanvasEffectManager.h"
 #include "game/ui/CoinHud.h"
+#include "game/ui/CompleteUI.h"
+#include "game/ui/GameplayUI.h"
 #include "game/ui/LvlUI.h"
 #include "game/ui/UILevelCounter.h"
+#include "game/ui/UISmoothBlackout.h"
 
 namespace twofold {
 namespace {
@@ -223,6 +229,69 @@ namespace {
 
 // A later launch: no "How to play" panel, a light start hint; the menu's buttons open their
 // screens before the run and leave the screen once it runs.
+TEST_F(EndToEndTest, ABonusLevelCountsItsGemsAndItsStarScreenLeadsBackToTheNormalFlow) {
+    // The fifth level of the list is a bonus level: gems, a finish line, no boss.
+    Storage().SetCurrentLevelIndex(4);
+    Relaunch();
+    Launch();
+    LevelPrefab& bonus = *InstanceOf<LevelPrefabManager>().CurrentLevelPrefab;
+    ASSERT_NE(bonus.GetComponent<LevelControl>(), nullptr) << "level 5 is not a bonus level";
+    EXPECT_EQ(bonus.gameObject().GetComponentInChildren<Boss>(true), nullptr);
+    const Handle bonusLevel = LevelObject();
+    const PlayerResources& count = *bonus.GetComponent<PlayerResources>();
+    const Text& counter = *bonus.GetComponent<LevelControl>()->gameplayUI->text;
+    const int perGem = Runner().GetComponent<ResourceCollector>()->coinsPerResource;
+    const int savedBefore = Storage().CurrentMoneyIndex();
+    TapOn(*Screens().startHint->GetComponent<Button>());
+    EXPECT_TRUE(counter.gameObject().activeInHierarchy()) << "the first touch shows the counter";
+
+    // Down the middle lane, over its jump pad, to the finish line.
+    Steer({{1000, 0}});
+    int taken = 0;
+    for (const Collider* c : bonus.gameObject().GetComponentsInChildren<Collider>(true))
+        taken += c->gameObject().CompareTag("Resource") && !c->gameObject().activeSelf();
+    EXPECT_GE(taken, 10) << "the middle lane's gems";
+    EXPECT_EQ(count.resourceQuantity, taken) << "each gem counted once";
+    EXPECT_EQ(counter.text, std::to_string(taken));
+    EXPECT_EQ(LevelCoins(), taken * perGem) << "each gem pays";
+    EXPECT_FALSE(counter.gameObject().activeInHierarchy()) << "the counter goes at the finish";
+    EXPECT_FALSE(Runner().isPlayerControlActive) << "the runner stops at the finish";
+
+    // The star screen opens a second after the finish; its Next button pops last.
+    CompleteUI& stars = InstanceOf<CompleteUI>();
+    auto nextScale = [&] { return stars.next->transform().localScale().x; };
+    for (int i = 0; i < 10 * 60 && nextScale() < 1.4f; ++i) Tick();  // popping up
+    for (int i = 0; i < 60 && nextScale() > 1 + 1e-3f; ++i) Tick();  // and settling
+    ASSERT_NEAR(nextScale(), 1, 1e-3f) << "no star screen";
+    for (const auto& star : stars.stars) EXPECT_NEAR(star->transform().localScale().x, 1, 1e-3f);
+    EXPECT_EQ(Storage().CurrentLevelIndex(), 4) << "nothing is completed before Next";
+
+    // Next: a blackout; the bonus level stays until it is fully black, then the next level stands
+    // there, the runner at its start, and the bonus level's coins are saved.
+    const Image& panel = *InstanceOf<UISmoothBlackout>().panel;
+    RunFor(0.6f);
+    TapOn(*stars.next);
+    for (int i = 0; i < 5 * 60 && panel.color.a < 1; ++i) {
+        ASSERT_EQ(LevelObject(), bonusLevel) << "the next level shows at opacity " << panel.color.a;
+        Tick();
+    }
+    ASSERT_GE(panel.color.a, 1.f);
+    EXPECT_EQ(Storage().CurrentLevelIndex(), 5);
+    EXPECT_EQ(Preferences::GetInt("HighScoreLevelIndex"), 5);
+    EXPECT_NE(LevelObject(), bonusLevel);
+    EXPECT_EQ(InstanceOf<LevelPrefabManager>().CurrentLevelPrefab->GetComponent<LevelControl>(), nullptr);
+    EXPECT_NEAR(Runner().transform().position().z, 0, 1e-3f) << "the runner is back at the start";
+    EXPECT_EQ(Storage().CurrentMoneyIndex(), savedBefore + taken * perGem);
+    EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), savedBefore + taken * perGem);
+    EXPECT_EQ(stars.next->transform().localScale(), Vector3(0)) << "the star screen closes";
+
+    RunFor(1.2f);
+    EXPECT_EQ(panel.color.a, 0.f) << "the blackout clears";
+    RunFor(3);  // the normal flow: the controls come back and the runner sets off
+    EXPECT_TRUE(Runner().isPlayerRun);
+    EXPECT_EQ(FindObjectOfType<UILevelCounter>()->lvlText->text, "Level 6");
+}
+
 TEST_F(EndToEndTest, ALaterLaunchStartsWithTheHintAndTheMenuAnswersBeforeTheRun) {
     Storage().SetCurrentLevelIndex(1);
     Relaunch();
