@@ -169,6 +169,7 @@ void Autoplay::FollowLevel() {
     LevelPrefab* level = scene_.levels ? scene_.levels->CurrentLevelPrefab.Get() : nullptr;
     if (level == scene_.level.Get() && (level || obstacleCount_ == 0)) return;
     scene_.level = level;
+    scene_.boss = level ? level->gameObject().GetComponentInChildren<Boss>(true) : nullptr;
     obstacleCount_ = 0;
     gemCount_ = 0;
     rowCount_ = 0;
@@ -412,7 +413,10 @@ Autoplay::Touch Autoplay::Play(tf::World& world, float dt) {
     if (LevelPrefab* level = scene_.level.Get(); level && runner.isPlayerRun) {
         runLevel_ = level->gameObject().name;
         if (const size_t clone = runLevel_.find("(Clone)"); clone != std::string::npos) runLevel_.resize(clone);
-        if (auto* boss = level->gameObject().GetComponentInChildren<Boss>(true)) runBossHealth_ = boss->health;
+        // A level may place its boss after it starts: looked for again now and then while missing.
+        if (!scene_.boss && tf::Time::frameCount % 30 == 0)
+            scene_.boss = level->gameObject().GetComponentInChildren<Boss>(true);
+        if (Boss* boss = scene_.boss.Get()) runBossHealth_ = boss->health;
         runNumber_ = runner.playerValue;
     }
 

@@ -49,6 +49,7 @@ class World;
 }  // namespace tf
 
 namespace twofold {
+class Boss;
 class CompleteUI;
 class EnemyControl;
 class LevelPrefab;
@@ -133,6 +134,7 @@ private:
         tf::Ref<twofold::StorageManager> storage;
         tf::Ref<twofold::LevelPrefabManagerBase> levels;
         tf::Ref<twofold::LevelPrefab> level;  // the level object whose track is followed
+        tf::Ref<twofold::Boss> boss;          // its boss, found with it
     };
     enum class Kind : uint8_t { Enemy, Spikes, Jump };
     struct Obstacle {
