@@ -225,7 +225,7 @@ void PhysicsSystem::UpdateShapeAndPose(ColliderProxy& c, const ColliderShape& d,
             c.own->setWorldTransform(world);
             c.own->setInterpolationWorldTransform(world);
         }
-        if (!c.own->getBroadphaseHandle()) bullet_->AddObject(c.own.get());
+        if (!c.own->getBroadphaseHandle()) bullet_->AddObject(c.own.get(), /*isStatic=*/!c.body);
         else if (!c.body) bullet_->Refit(c.own.get());
         if (rebuilt && !fresh) bullet_->ForgetContacts(c.own.get());
     }
@@ -252,7 +252,7 @@ void PhysicsSystem::Park(ColliderProxy& c) {
     } else if (c.host == ColliderProxy::Host::Own) {
         c.owner.live = false;
         c.owner.body = nullptr;
-        bullet_->ForgetContacts(c.own.get());
+        bullet_->RemoveObject(c.own.get());  // back in when it joins again
         c.own->forceActivationState(DISABLE_SIMULATION);
         if (c.body) std::erase(c.body->followers, &c);
     }
@@ -284,6 +284,7 @@ void PhysicsSystem::MakeLive(BodyProxy& b) {
 
 void PhysicsSystem::ParkBody(BodyProxy& b) {
     if (!b.live) return;
+    b.live = false;
     // Its colliders leave with it, to be placed again once they can be.
     while (!b.solids.empty()) {
         ColliderProxy* c = b.solids.back();
@@ -295,9 +296,11 @@ void PhysicsSystem::ParkBody(BodyProxy& b) {
         Park(*c);
         MarkDirty(*c);
     }
-    b.live = false;
     b.owner.live = false;
-    bullet_->ForgetContacts(b.body.get());
+    if (b.inWorld) {  // back in when it is enabled again
+        bullet_->RemoveBody(b.body.get());
+        b.inWorld = false;
+    }
     b.body->forceActivationState(DISABLE_SIMULATION);
     b.body->setLinearVelocity(btVector3(0, 0, 0));
     b.body->setAngularVelocity(btVector3(0, 0, 0));
@@ -338,9 +341,14 @@ void PhysicsSystem::ApplySettings(BodyProxy& b, float dt) {
     body.setDamping(DampingFor(rb.drag, dt), DampingFor(rb.angularDrag, dt));
     body.setLinearFactor(Factors(s.constraints, int(RigidbodyConstraints::FreezePositionX)));
     body.setAngularFactor(Factors(s.constraints, int(RigidbodyConstraints::FreezeRotationX)));
-    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // A body that cannot turn has no use for the gyroscopic term (its turn is zeroed anyway).
+    const int frozen = int(RigidbodyConstraints::FreezeRotation);
+    int flags = body.getFlags() | BT_DISABLE_WORLD_GRAVITY;
+    if ((s.constraints & frozen) == frozen) flags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    else flags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    body.setFlags(flags);
     body.setGravity(rb.useGravity && !rb.isKinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
-    if (!b.inWorld && bullet_->AddBody(&body)) {
+    if (!b.inWorld && b.live && bullet_->AddBody(&body, !b.solids.empty())) {
         b.inWorld = true;
         body.forceActivationState(b.live ? DISABLE_DEACTIVATION : DISABLE_SIMULATION);
     }
@@ -350,6 +358,7 @@ void PhysicsSystem::ApplySettings(BodyProxy& b, float dt) {
 
 void PhysicsSystem::RefreshBodyShape(BodyProxy& b) {
     btRigidBody& body = *b.body;
+    if (b.live && b.inWorld && !bullet_->SetDetecting(&body, !b.solids.empty())) b.inWorld = false;
     bool direct = b.solids.size() == 1;
     btCollisionShape* shape = direct ? static_cast<btCollisionShape*>(b.solids.front()->shape.shape) : b.compound.get();
     btTransform offset = direct ? b.solids.front()->local : btTransform::getIdentity();

@@ -132,6 +132,10 @@ PhysicsSystem* PhysicsSystem::Of(const World& world) { return world.GetSystem<Ph
 
 int PhysicsSystem::PairCount() const { return int(tracker_->PairCount()); }
 
+int PhysicsSystem::CandidatePairCount() const {
+    return bullet_->world().getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs();
+}
+
 void PhysicsSystem::SetGravity(const Vector3& g) {
     gravity_ = g;
     ++settingsEpoch_;

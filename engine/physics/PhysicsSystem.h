@@ -66,7 +66,8 @@ public:
     int BodyCount() const { return int(liveBodies_.size()); }                         // bodies simulated now
     int ColliderCount() const { return int(liveColliders_.size()); }                  // colliders detecting now
     int KnownCount() const { return int(allBodies_.size() + allColliders_.size()); }  // incl. parked
-    int PairCount() const;  // touching pairs after the last step
+    int PairCount() const;           // touching pairs after the last step
+    int CandidatePairCount() const;  // pairs of overlapping bounds the broadphase holds now
     int64_t StepCount() const { return steps_; }
 
     // ---- Called by the components ----

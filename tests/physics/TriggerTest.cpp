@@ -292,5 +292,36 @@ TEST_F(PhysicsTest, SimultaneousEventsFollowCreationOrder) {
     EXPECT_NE(EventLines()[2].find("Zone TriggerEnter C"), std::string::npos) << EventLines()[2];
 }
 
+// Pooled attackers wait at one point, some with their capsule still off; the track's statics
+// overlap each other. None of that is work for the broadphase: only a live body with a solid
+// collider pairs, and only with what it can meet.
+TEST_F(PhysicsTest, OnlyLiveBodiesWithSolidCollidersHoldBroadphasePairs) {
+    for (int i = 0; i < 10; ++i) AddBox(Make("Static", {0, 0, float(i) * 0.05f}), {1, 1, 1}, i % 2 == 0);
+    std::vector<GameObject*> pooled;
+    std::vector<Collider*> capsules;
+    for (int i = 0; i < 10; ++i) {
+        GameObject* g = Make("Attacker", {0, 0, 0});
+        AddBody(g, false, /*kinematic=*/true);  // stays where it is put
+        capsules.push_back(AddCapsule(g, 0.3f, 1.3f));
+        capsules.back()->SetEnabled(false);
+        pooled.push_back(g);
+    }
+    Steps(2);
+    EXPECT_EQ(physics().CandidatePairCount(), 0) << "statics together, empty bodies";
+    for (size_t i = 5; i < pooled.size(); ++i) pooled[i]->SetActive(false);
+    capsules[0]->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(physics().CandidatePairCount(), 10 + 0) << "one capsule: the ten statics";
+    capsules[1]->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(physics().CandidatePairCount(), 2 * 10 + 1) << "two capsules: the statics and each other";
+    pooled[0]->SetActive(false);
+    Steps(1);
+    EXPECT_EQ(physics().CandidatePairCount(), 10) << "a parked body leaves its pairs";
+    pooled[0]->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(physics().CandidatePairCount(), 2 * 10 + 1) << "and finds them again where it stands";
+}
+
 }  // namespace
 }  // namespace tf

@@ -38,11 +38,27 @@ bool BulletWorld::Admit() {
     return false;
 }
 
-bool BulletWorld::AddBody(btRigidBody* body) {
+namespace {
+// Broadphase filters: moving things meet everything, statics meet all but statics, a body with
+// nothing to touch with meets nothing.
+constexpr int kMovingGroup = btBroadphaseProxy::DefaultFilter, kMovingMask = btBroadphaseProxy::AllFilter;
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kStaticMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+}  // namespace
+
+bool BulletWorld::AddBody(btRigidBody* body, bool detecting) {
     if (!Admit()) return false;
-    world_->addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world_->addRigidBody(body, detecting ? kMovingGroup : 0, detecting ? kMovingMask : 0);
     world_->updateSingleAabb(body);  // sweep and prune fills the proxy's bounds only on updates
     return true;
+}
+
+bool BulletWorld::SetDetecting(btRigidBody* body, bool detecting) {
+    btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+    if (!proxy || (proxy->m_collisionFilterMask != 0) == detecting) return true;
+    // Out and in again: sweep and prune finds the pairs of an object only as it is inserted or moves.
+    RemoveBody(body);
+    return AddBody(body, detecting);
 }
 
 void BulletWorld::RemoveBody(btRigidBody* body) {
@@ -51,9 +67,9 @@ void BulletWorld::RemoveBody(btRigidBody* body) {
     --objects_;
 }
 
-bool BulletWorld::AddObject(btCollisionObject* object) {
+bool BulletWorld::AddObject(btCollisionObject* object, bool isStatic) {
     if (!Admit()) return false;
-    world_->addCollisionObject(object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world_->addCollisionObject(object, isStatic ? kStaticGroup : kMovingGroup, isStatic ? kStaticMask : kMovingMask);
     world_->updateSingleAabb(object);
     return true;
 }

@@ -2,8 +2,8 @@
 // Internal: the Bullet side of each collider and body, kept by PhysicsSystem.
 //
 // A proxy lives from the component's first OnEnable to its OnDestroy. While its component is out
-// of the world the proxy is parked: its Bullet objects stay allocated (and in the Bullet world,
-// skipped by the near callback) so pooled objects come and go without allocating.
+// of the world the proxy is parked: its Bullet objects stay allocated (out of the Bullet world) so
+// pooled objects come and go without allocating.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
