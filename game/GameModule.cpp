@@ -56,6 +56,7 @@
 #include "game/ui/AudioToggle.h"
 #include "game/ui/ButtonScaler.h"
 #include "game/ui/CanvasEffectManager.h"
+#include "game/ui/CoinFlight.h"
 #include "game/ui/CoinHud.h"
 #include "game/ui/CoinPops.h"
 #include "game/ui/CompleteUI.h"
@@ -126,6 +127,7 @@ void RegisterGameTypes() {
     TypeOf<MenuSlide>();
     TypeOf<AudioToggle>();
     TypeOf<DevPanel>();
+    TypeOf<CoinFlight>();
     TypeOf<CoinHud>();
     TypeOf<CoinPops>();
     TypeOf<GameplayUI>();

@@ -1,5 +1,6 @@
 #include "game/ui/CoinHud.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -22,12 +23,14 @@ void CoinHud::Start() {
         c.a = 0;
         pop->color = c;
     }
-    shown_ = Total();
+    shown_ = std::max(0, Total() - held_);
     count->text = std::to_string(shown_);
 }
 
+void CoinHud::HoldBack(int coins) { held_ = std::max(0, held_ + coins); }
+
 void CoinHud::LateUpdate() {
-    const int total = Total();
+    const int total = std::max(0, Total() - held_);
     if (total > shown_ && shown_ >= 0) Gain(total - shown_);
     shown_ = total;
     // Compared first: the label is laid out again only when its text changes.

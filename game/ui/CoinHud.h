@@ -5,7 +5,8 @@
 // the counter goes back down without a show.
 //
 // It writes the counter's label whenever that total differs from what the label says, so any
-// other writer (the menu's RenewMoneyCount) is simply overruled by the same number.
+// other writer (the menu's RenewMoneyCount) is simply overruled by the same number. Coins still
+// flying to the counter (CoinFlight) are held back from the label until they land.
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/core/Common.h"
@@ -25,6 +26,8 @@ public:
     // ---- State ----
     int Shown() const { return shown_; }  // the number on the label
     static int Total();                   // saved coins + this level's
+    void HoldBack(int coins);             // coins on their way (+) or landed (-); never below 0
+    int HeldBack() const { return held_; }
 
     std::string Validate() const;  // "" when the label is set
 
@@ -37,6 +40,7 @@ private:
     void Gain(int amount);
 
     int shown_ = -1;
+    int held_ = 0;
     Vector2 popRest_{0, 0};
 };
 

@@ -22,6 +22,8 @@
 #include "game/track/Money.h"
 #include "game/ui/ButtonScaler.h"
 #include "game/ui/CanvasEffectManager.h"
+#include "game/ui/CoinFlight.h"
+#include "game/ui/CoinHud.h"
 #include "game/ui/CompleteUI.h"
 #include "game/ui/GameplayUI.h"
 #include "game/ui/LvlUI.h"
@@ -359,6 +361,40 @@ TEST_F(ScreenTest, SmoothBlackoutFadesInWithItsEaseThenOutInOneSecond) {
     blackout->SmoothBlackout();  // over: the next one runs again
     RunTo(2.2f);
     EXPECT_EQ(alphaAtBlack.size(), 2u);
+}
+
+TEST_F(ScreenTest, FlyingCoinsAreCountedIntoTheCounterAsTheyLand) {
+    Storage().SetCurrentMoneyIndex(40);
+    CoinHud& hud = *Place("screens/menu_holder.json").GetComponentInChildren<CoinHud>();
+    GameObject* layer = world().CreateObject("Flight", nullptr, true);
+    layer->SetActive(false);
+    layer->AddComponent<Canvas>();
+    auto* flight = layer->AddComponent<CoinFlight>();
+    flight->coinExample = Assets::LoadPrefab("screens/rewards/flying_coin.json");
+    flight->target = dynamic_cast<RectTransform*>(&hud.icon.Get()->transform());
+    layer->SetActive(true);
+    auto* from = dynamic_cast<RectTransform*>(&world().CreateObject("Bank", &layer->transform(), true)->transform());
+    RunFrames(2);
+    ASSERT_EQ(hud.Shown(), 40);
+
+    Storage().AddMoney(100);  // paid at once, shown as the coins land
+    flight->Fly(*from, 5, 100);
+    std::vector<int> shown;
+    for (int i = 0; i < 3 * 60 && flight->Flying(); ++i) {
+        Tick();
+        if (shown.empty() || shown.back() != hud.Shown()) shown.push_back(hud.Shown());
+    }
+    EXPECT_FALSE(flight->Flying()) << "the coins land within three seconds";
+    EXPECT_EQ(shown, (std::vector<int>{40, 60, 80, 100, 120, 140})) << "a fifth of the payout per coin";
+    EXPECT_EQ(hud.count->text, "140");
+
+    // A flight cut short (its layer closed) lands at once: nothing stays held back.
+    Storage().AddMoney(30);
+    flight->Fly(*from, 3, 30);
+    Tick();
+    layer->SetActive(false);
+    Tick();
+    EXPECT_EQ(hud.Shown(), 170);
 }
 
 TEST_F(ScreenTest, GameplayCounterWritesShowsAndHides) {

@@ -49,23 +49,42 @@ protected:
     }
 };
 
-TEST_F(ShopPiggyBankTest, PiggyBankFillsThenPaysItsSize) {
+TEST_F(ShopPiggyBankTest, PiggyBankFillsHoldsFullAndPaysItsSizeWhenTapped) {
     SetMoney(0);
     PiggyBank& bank = MakePiggy(100, 30);
+    GameObject* badge = world().CreateObject("Badge", &bank.transform());
+    badge->SetActive(false);
+    bank.fullBadge = badge;
     struct Step {
-        int content, money, saved;
+        int content, saved;
+        bool full;
     };
-    const Step steps[] = {{30, 0, 30}, {60, 0, 60}, {90, 0, 90}, {0, 100, 0}, {30, 100, 30}};
+    // The fourth payment fills it (the 20 above the size are lost); a full bank takes no more.
+    const Step steps[] = {{30, 30, false}, {60, 60, false}, {90, 90, false}, {100, 100, true}, {100, 100, true}};
     for (const Step& s : steps) {
         bank.PiggyBankAddReward();
         EXPECT_EQ(bank.bankContent, s.content);
-        EXPECT_EQ(Money(), s.money);
+        EXPECT_EQ(bank.IsFull(), s.full);
+        EXPECT_EQ(badge->activeSelf(), s.full);
+        EXPECT_EQ(Money(), 0) << "nothing is paid before the tap";
         EXPECT_EQ(Preferences::GetInt("PiggyBankKey"), s.saved);
     }
-    EXPECT_TRUE(log().Contains("PiggyBank - Content_Before: 90, Reward: 30, Content_Now: 0, Player Money: 100"));
+    EXPECT_TRUE(log().Contains("PiggyBank - Content_Before: 90, Reward: 30, Content_Now: 100, Player Money: 0"));
+    EXPECT_EQ(bank.contentText->text, "FULL!");
+    EXPECT_EQ(analyticsEvents().Count("resource"), 0);
+
+    bank.CollectPiggyBank();
+    EXPECT_EQ(Money(), 100);
+    EXPECT_EQ(bank.bankContent, 0);
+    EXPECT_EQ(Preferences::GetInt("PiggyBankKey"), 0);
+    EXPECT_FALSE(badge->activeSelf());
+    EXPECT_TRUE(log().Contains("PiggyBank - Paid: 100, Player Money: 100"));
     EXPECT_EQ(analyticsEvents().Count("resource"), 1);  // the payout only
     EXPECT_NE(LastService().find(R"("amount":100.0,"itemType":"PiggyBank","itemId":"100")"), std::string::npos)
         << LastService();
+    bank.CollectPiggyBank();  // a second tap: an empty bank pays nothing
+    EXPECT_EQ(Money(), 100);
+    bank.PiggyBankAddReward();
     EXPECT_EQ(bank.contentText->text, "30 / 100");
 }
 
@@ -97,11 +116,12 @@ TEST_F(ShopPiggyBankTest, ThePayoutAndTheEmptiedBankAreSavedInOneBatch) {
     SetMoney(10);
     PiggyBank& bank = MakePiggy(100, 60);
     bank.PiggyBankAddReward();
+    bank.PiggyBankAddReward();  // full
     auto owned = std::make_unique<BatchRecordingStore>();
     BatchRecordingStore& store = *owned;
     for (const char* key : {"ScoreMoneyKey", "PiggyBankKey"}) owned->SetInt(key, Preferences::GetInt(key));
     Preferences::Install(std::move(owned));
-    bank.PiggyBankAddReward();
+    bank.CollectPiggyBank();
     ASSERT_EQ(store.committed, std::vector<bool>{true});
     EXPECT_EQ(store.batchOfLastWrite["ScoreMoneyKey"], 1);
     EXPECT_EQ(store.batchOfLastWrite["PiggyBankKey"], 1);
@@ -109,7 +129,7 @@ TEST_F(ShopPiggyBankTest, ThePayoutAndTheEmptiedBankAreSavedInOneBatch) {
     EXPECT_EQ(Preferences::GetInt("PiggyBankKey"), 0);
 }
 
-TEST_F(ShopPiggyBankTest, PiggyBankKeepsItsContentAcrossLaunchesAndKeyFivePays) {
+TEST_F(ShopPiggyBankTest, PiggyBankKeepsItsContentAndItsFullStateAcrossLaunchesAndKeyFivePays) {
     MakePiggy(100, 30).PiggyBankAddReward();
     Relaunch();
     AddCoreManagers(false);
@@ -124,7 +144,16 @@ TEST_F(ShopPiggyBankTest, PiggyBankKeepsItsContentAcrossLaunchesAndKeyFivePays) 
 
     PiggyBank& big = MakePiggy(50, 80);  // a reward larger than the bank fills it at once
     big.PiggyBankAddReward();
-    EXPECT_EQ(big.bankContent, 0);
+    EXPECT_TRUE(big.IsFull());
+    EXPECT_EQ(big.bankContent, 50);
+
+    // A bank left full is still full at the next launch, waiting for its tap.
+    Relaunch();
+    AddCoreManagers(false);
+    Storage().SetPiggyBankIndex(Storage().SavedScorePiggyBankIndex());
+    PiggyBank& again = MakePiggy(50, 80);
+    EXPECT_TRUE(again.IsFull());
+    EXPECT_EQ(again.contentText->text, "FULL!");
 }
 
 TEST_F(ShopPiggyBankTest, BuyingNeedsTheMoneyAndDisablesTheButton) {
