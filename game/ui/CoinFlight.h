@@ -34,7 +34,7 @@ public:
 
     std::string Validate() const;  // "" when the coin and the target are set
 
-    void Awake() override;  // the pool
+    void Awake() override;      // the pool
     void OnDisable() override;  // a flight cut short lands at once
 
     static void Reflect(TypeBuilder<CoinFlight>& t);
