@@ -70,10 +70,11 @@ void SpikesHit::HitPlayer(Collider& collider) {
     SkinnedMeshRenderer* body = runner->BodyRenderer();
     body->material = runner->playersMaterial;
     Flash(body);
-    CoinPops::TextAtWorld(runner->transform().position() + Vector3{0, 2.4f, 0},
-                          "\u00F7"
-                          "2",
-                          popColor);
+    // Beside the number plate, not over it, and carried along: the runner does not stop.
+    CoinPops::TextOn(runner->transform(), popOffset,
+                     "\u00F7"
+                     "2",
+                     popColor);
     runner->powerValueText = std::to_string(runner->playerValue);
     runner->canvasPlayerNumber->text = runner->powerValueText;
     runner->canvasPlayerNumberImage->color = body->material.color;

@@ -17,7 +17,8 @@ public:
     float shakeSeconds = 0.35f;              // the camera's wobble on a hit
     float shakeStrength = 0.3f;              // world units at its start
     float flashSeconds = 0.3f;               // the runner glows white and fades back
-    Color popColor{1, 0.3f, 0.3f, 1};        // the "÷2" rising where the runner was cut
+    Color popColor{1, 0.3f, 0.3f, 1};        // the "÷2" rising over the runner who was cut
+    Vector3 popOffset{1.1f, 2.9f, 0};        // where it starts, from the runner (beside the plate)
 
     // ---- Operations ----
     void HitPlayer(Collider& collider);  // applies the spikes to the runner whose collider entered
@@ -36,7 +37,8 @@ public:
             .Field("shakeSeconds", &SpikesHit::shakeSeconds)
             .Field("shakeStrength", &SpikesHit::shakeStrength)
             .Field("flashSeconds", &SpikesHit::flashSeconds)
-            .Field("popColor", &SpikesHit::popColor);
+            .Field("popColor", &SpikesHit::popColor)
+            .Field("popOffset", &SpikesHit::popOffset);
     }
 };
 

@@ -30,7 +30,19 @@ void CoinPops::Show(Vector3 worldPosition, int amount) {
     ShowText(worldPosition, "+" + std::to_string(amount), coinColor_);
 }
 
+void CoinPops::TextOn(Transform& carrier, Vector3 offset, const std::string& label, Color color) {
+    if (auto* pops = FindObjectOfType<CoinPops>()) pops->ShowTextOn(carrier, offset, label, color);
+}
+
 void CoinPops::ShowText(Vector3 worldPosition, const std::string& label, Color color) {
+    Launch(nullptr, worldPosition, label, color);
+}
+
+void CoinPops::ShowTextOn(Transform& carrier, Vector3 offset, const std::string& label, Color color) {
+    Launch(&carrier, offset, label, color);
+}
+
+void CoinPops::Launch(Transform* carrier, Vector3 start, const std::string& label, Color color) {
     if (pool_.empty()) return;
     Pop& pop = pool_[next_];
     next_ = (next_ + 1) % pool_.size();
@@ -40,15 +52,23 @@ void CoinPops::ShowText(Vector3 worldPosition, const std::string& label, Color c
     Tweens::Kill(root);
     Tweens::Kill(text);
     root->SetActive(true);
-    root->transform().SetPosition(worldPosition);
+    // A carried label is placed from its carrier each step, so it stays over a runner who runs on;
+    // a carrier that is gone leaves the label where it last was.
+    Ref<Transform> follow(carrier);
+    auto place = [root, follow, start, lift = rise](float f) {
+        Vector3 base = start;
+        if (follow) base += follow->position();
+        else if (follow.GetHandle()) return;
+        root->transform().SetPosition(base + Vector3{0, lift * f, 0});
+    };
+    place(0);
     text->text = label;
     Color c = color;
     c.a = 1;
     text->color = c;
-    Tweens::Move(root->transform(), worldPosition + Vector3{0, rise, 0}, seconds)
-        .SetEase(Ease::OutCubic)
-        .SetTarget(root)
-        .OnComplete([root] { root->SetActive(false); });
+    Tweens::To([] { return 0.f; }, place, 1.f, seconds).SetEase(Ease::OutCubic).SetTarget(root).OnComplete([root] {
+        root->SetActive(false);
+    });
     Tweens::To([text] { return text->color.a; },
                [text](float a) {
                    Color k = text->color;

@@ -21,7 +21,10 @@ public:
     // ---- Operations ----
     void Show(Vector3 worldPosition, int amount);
     void ShowText(Vector3 worldPosition, const std::string& label, Color color);  // any short label
+    // A label that rises from offset above a moving thing and keeps up with it (the runner's "÷2").
+    void ShowTextOn(Transform& carrier, Vector3 offset, const std::string& label, Color color);
     static void TextAtWorld(Vector3 worldPosition, const std::string& label, Color color);
+    static void TextOn(Transform& carrier, Vector3 offset, const std::string& label, Color color);
     static void AtWorld(Vector3 worldPosition, int amount);  // on the scene's CoinPops, if any
 
     std::string Validate() const;  // "" when the template is set
@@ -35,6 +38,7 @@ private:
         Ref<GameObject> root;
         Ref<Text> text;
     };
+    void Launch(Transform* carrier, Vector3 start, const std::string& label, Color color);
     std::vector<Pop> pool_;
     size_t next_ = 0;
     Color coinColor_;  // the template's own colour, kept for the "+N"
