@@ -89,6 +89,7 @@ float VarietyOf(int32_t id) {
 
 // A point of a rectangle's corner list mapped into a 2D list space.
 vec2 Map(const mat4& m, const Vector3& p) { return vec2(m * vec4(p, 1)); }
+float Cross2(vec2 a, vec2 b) { return a.x * b.y - a.y * b.x; }
 
 }  // namespace
 
@@ -390,6 +391,11 @@ void SceneRenderer::AddGraphic(const Graphic& g, UiDrawList& list, const mat4& t
 
     const auto* image = dynamic_cast<const Image*>(&g);
     if (!image) return;
+    if (image->side != ImageSide::Both) {
+        // Turned away from the viewer, its corners run the other way round on screen.
+        const bool back = Cross2(br - bl, tl - bl) < 0;
+        if (back != (image->side == ImageSide::Back)) return;
+    }
     // A filled image keeps fillAmount of its rectangle, from its fill origin; a radial fill keeps
     // a pie slice starting at the bottom, right, top or left.
     vec2 fillBl = bl;

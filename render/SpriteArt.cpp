@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 namespace tf {
 
@@ -148,6 +149,113 @@ void ChestOpen(SpriteCanvas& c) {
     });
     Twinkle(c, {0.22f, 0.22f}, 0.12f);
     Twinkle(c, {0.8f, 0.16f}, 0.09f);
+}
+
+// ---- the mystery chest in pieces: a lid that swings open on its hinge ---------------------------
+// Each piece fills its picture edge to edge and is shown `aspect` times wider than tall, so it is
+// designed in units of its height (x from 0 to aspect) and squeezed into the square canvas.
+
+template <class A>
+auto Wide(const A& a, float aspect) {
+    return MakeShape([=](vec2 p) { return a(vec2(p.x * aspect, p.y)); },
+                     Bounds{{a.bounds.min.x / aspect, a.bounds.min.y}, {a.bounds.max.x / aspect, a.bounds.max.y}});
+}
+
+constexpr uint32_t kWoodLine = 0x5A2A0E, kGoldLine = 0x9C5200;
+constexpr float kChestLine = 0.02f;
+
+// The chest's two gold bands at a fifth of its width from each side, the height of the piece.
+void ChestBands(SpriteCanvas& c, float aspect, float halfHeight, float y, uint32_t top, uint32_t bottom) {
+    for (float x : {0.2f, 0.8f}) {
+        auto band = Wide(RoundRect({x * aspect, y}, {0.04f * aspect, halfHeight}, 0.015f), aspect);
+        Outlined(c, band, kGoldLine, Down(band, top, bottom), 0.012f);
+    }
+}
+
+// The seams between planks, across the piece.
+void Planks(SpriteCanvas& c, float aspect, std::initializer_list<float> ys, uint32_t colour, float alpha = 0.7f) {
+    for (float y : ys)
+        c.Fill(Wide(Segment({0.06f, y}, {aspect - 0.06f, y}, 0.008f), aspect), Paint::Solid(Hex(colour)), 0, alpha);
+}
+
+// The body's front: planks, bands, gold rims and the lock plate with its keyhole.
+void ChestFront(SpriteCanvas& c) {
+    constexpr float a = 400.0f / 160.0f;
+    auto body = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.03f, 0.47f}, 0.06f), a);
+    Outlined(c, body, kWoodLine, Down(body, 0xC8743A, 0x8A461C), kChestLine);
+    Planks(c, a, {0.42f, 0.68f}, 0x7A3D17);
+    ChestBands(c, a, 0.45f, 0.5f, 0xFFD54A, 0xE09000);
+    for (float y : {0.08f, 0.92f}) {
+        auto rim = Wide(RoundRect({a / 2, y}, {a / 2 - 0.03f, 0.055f}, 0.03f), a);
+        Outlined(c, rim, kGoldLine, Down(rim, 0xFFE27A, 0xE8A000), 0.014f);
+    }
+    auto plate = Wide(RoundRect({a / 2, 0.34f}, {0.15f, 0.19f}, 0.06f), a);
+    Outlined(c, plate, kGoldLine, Down(plate, 0xFFF0A0, 0xF0B000), 0.016f);
+    auto keyhole = Wide(Union(Circle({a / 2, 0.3f}, 0.05f), RoundRect({a / 2, 0.38f}, {0.022f, 0.06f}, 0.01f)), a);
+    c.Fill(keyhole, Paint::Solid(Hex(0x4A2208)));
+    Gleam(c, {0.2f, 0.3f}, {0.05f, 0.02f}, 0, 0.35f);
+}
+
+// What the closed lid hides: the inside of the back wall and a heap of coins, warm with the light.
+void ChestHollow(SpriteCanvas& c) {
+    constexpr float a = 400.0f / 126.0f;
+    auto rim = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.03f, 0.47f}, 0.05f), a);
+    Outlined(c, rim, kWoodLine, Down(rim, 0x7A3D17, 0x5A2A0E), kChestLine);
+    auto wall = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.1f, 0.4f}, 0.03f), a);
+    c.Fill(wall, Down(wall, 0x2A1004, 0x5A2A0E));
+    Planks(c, a, {0.32f, 0.56f}, 0x1A0A02, 0.6f);
+    c.Fill(Wide(Ellipse({a / 2, 0.7f}, {a * 0.38f, 0.3f}), a), Paint::Solid(Hex(0xFFC83A)), 0.22f, 0.5f);
+    // Coins heaped on the floor, the middle ones highest.
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 9 - row * 3; ++i) {
+            const float n = float(9 - row * 3);
+            const float x = a / 2 + (float(i) - (n - 1) / 2) * 0.3f + (row ? 0.0f : 0.05f * float(i % 2));
+            const float y = 0.84f - float(row) * 0.13f - 0.06f * (1 - std::abs(float(i) - (n - 1) / 2) / n);
+            auto coin = Wide(Ellipse({x, y}, {0.17f, 0.09f}), a);
+            Outlined(c, coin, kGoldLine, Down(coin, 0xFFF0A0, 0xF0A000), 0.012f);
+        }
+    c.Fill(Wide(Ellipse({a / 2, 0.5f}, {a * 0.2f, 0.2f}), a), Paint::Solid(Hex(0xFFF3B8)), 0.18f, 0.45f);
+    Twinkle(c, {0.36f, 0.62f}, 0.16f);
+    Twinkle(c, {0.62f, 0.7f}, 0.12f);
+}
+
+// The lid's top seen from above: back edge (the hinge) at the top of the picture.
+void ChestLidTop(SpriteCanvas& c) {
+    constexpr float a = 400.0f / 130.0f;
+    auto lid = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.03f, 0.47f}, 0.08f), a);
+    Outlined(c, lid, kWoodLine, Down(lid, 0xA65A26, 0xE89250), kChestLine);
+    Planks(c, a, {0.36f, 0.66f}, 0x8A461C, 0.6f);
+    ChestBands(c, a, 0.46f, 0.5f, 0xE8A000, 0xFFE27A);
+    Gleam(c, {0.4f, 0.78f}, {0.1f, 0.03f}, 0, 0.35f);
+}
+
+// The lid's front face, with the hasp that closes over the lock.
+void ChestLidFront(SpriteCanvas& c) {
+    constexpr float a = 408.0f / 70.0f;
+    auto face = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.04f, 0.45f}, 0.12f), a);
+    Outlined(c, face, kWoodLine, Down(face, 0xE08A48, 0xA65A26), kChestLine * 1.6f);
+    ChestBands(c, a, 0.42f, 0.5f, 0xFFE27A, 0xE8A000);
+    auto lip = Wide(RoundRect({a / 2, 0.84f}, {a / 2 - 0.05f, 0.1f}, 0.06f), a);
+    Outlined(c, lip, kGoldLine, Down(lip, 0xFFE27A, 0xE8A000), 0.02f);
+    auto hasp = Wide(RoundRect({a / 2, 0.58f}, {0.3f, 0.36f}, 0.12f), a);
+    Outlined(c, hasp, kGoldLine, Down(hasp, 0xFFF0A0, 0xF0B000), 0.025f);
+    c.Fill(Wide(Circle({a / 2, 0.5f}, 0.09f), a), Paint::Solid(Hex(0xB86E00)));
+}
+
+// The lid's underside, seen once it has swung past upright: its front edge at the top, the hinge
+// at the bottom. A frame round a recessed panel, lit from the open chest below.
+void ChestLidUnder(SpriteCanvas& c) {
+    constexpr float a = 400.0f / 130.0f;
+    auto lid = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.03f, 0.47f}, 0.08f), a);
+    Outlined(c, lid, kWoodLine, Down(lid, 0x8E4A1F, 0xC8743A), kChestLine);
+    auto panel = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.16f, 0.33f}, 0.05f), a);
+    c.Fill(Offset(panel, 0.02f), Paint::Solid(Hex(0x3A1806)));
+    c.Fill(panel, Down(panel, 0x2E1204, 0x7A3D17));
+    Planks(c, a, {0.4f, 0.62f}, 0x1A0A02, 0.5f);
+    ChestBands(c, a, 0.46f, 0.5f, 0xB87A10, 0xF0C040);
+    auto lip = Wide(RoundRect({a / 2, 0.07f}, {a / 2 - 0.04f, 0.05f}, 0.03f), a);
+    Outlined(c, lip, kGoldLine, Down(lip, 0xFFE27A, 0xE8A000), 0.012f);
+    c.Fill(Wide(Ellipse({a / 2, 1.0f}, {a * 0.42f, 0.5f}), a), Paint::Solid(Hex(0xFFD54A)), 0.3f, 0.4f);
 }
 
 void Hand(SpriteCanvas& c) {
@@ -446,14 +554,39 @@ struct Entry {
     void (*draw)(SpriteCanvas&);
 };
 
-constexpr std::array<Entry, 27> kPictures{{
-    {"coin", Coin},          {"key", Key},          {"chest", ChestClosed}, {"chest_open", ChestOpen},
-    {"hand", Hand},          {"gem", Gem},          {"heart", Heart},       {"star", StarPicture},
-    {"lock", Lock},          {"piggy_bank", Piggy}, {"gift", Gift},         {"arrow", Arrow},
-    {"check", Check},        {"hat", Hat},          {"shirt", Shirt},       {"shoes", Shoes},
-    {"trail", TrailPicture}, {"crown", Crown},      {"close", Close},       {"play", Play},
-    {"gear", Gear},          {"sparkle", Sparkle},  {"glow", Glow},         {"circle", CirclePicture},
-    {"speaker", Speaker},    {"note", Note},        {"slash", Slash},
+constexpr std::array<Entry, 32> kPictures{{
+    {"coin", Coin},
+    {"key", Key},
+    {"chest", ChestClosed},
+    {"chest_open", ChestOpen},
+    {"hand", Hand},
+    {"gem", Gem},
+    {"heart", Heart},
+    {"star", StarPicture},
+    {"lock", Lock},
+    {"piggy_bank", Piggy},
+    {"gift", Gift},
+    {"arrow", Arrow},
+    {"check", Check},
+    {"hat", Hat},
+    {"shirt", Shirt},
+    {"shoes", Shoes},
+    {"trail", TrailPicture},
+    {"crown", Crown},
+    {"close", Close},
+    {"play", Play},
+    {"gear", Gear},
+    {"sparkle", Sparkle},
+    {"glow", Glow},
+    {"circle", CirclePicture},
+    {"speaker", Speaker},
+    {"note", Note},
+    {"slash", Slash},
+    {"chest_front", ChestFront},
+    {"chest_hollow", ChestHollow},
+    {"chest_lid_top", ChestLidTop},
+    {"chest_lid_front", ChestLidFront},
+    {"chest_lid_under", ChestLidUnder},
 }};
 
 constexpr auto kNames = [] {

@@ -2,7 +2,9 @@
 // SpriteArt: the game's pictures, drawn in code (flat vector style with soft shading).
 //
 // Names: coin, key, chest, chest_open, hand, gem, heart, star, lock, piggy_bank, gift, arrow, check,
-// hat, shirt, shoes, trail, crown, close, play, gear, sparkle, glow, circle, speaker, note, slash.
+// hat, shirt, shoes, trail, crown, close, play, gear, sparkle, glow, circle, speaker, note, slash;
+// the mystery chest in pieces that a layout hinges together: chest_front, chest_hollow,
+// chest_lid_top, chest_lid_front, chest_lid_under (each drawn for its own width to height).
 // White pictures (arrow, check, close, play, gear, sparkle, glow, circle, speaker, note) are meant
 // to be tinted.
 // "hand" points up with its index finger; its tip (kHandTip) is where a tutorial hand touches.

@@ -12,7 +12,8 @@ void Image::Reflect(TypeBuilder<Image>& t) {
         .Field("fillClockwise", &Image::fillClockwise)
         .Field("fillAmount", &Image::fillAmount)
         .Field("preserveAspect", &Image::preserveAspect)
-        .Field("cornerRadius", &Image::cornerRadius);
+        .Field("cornerRadius", &Image::cornerRadius)
+        .Field("side", &Image::side);
 }
 
 float Image::EffectiveFill() const {

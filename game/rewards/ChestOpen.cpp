@@ -26,6 +26,8 @@ void ChestOpen::OpenChest() {
     Transform& body = chest->transform();
     const Vector3 scale = body.localScale();
     openSeq.Kill();
+    // The elastic lid is nearly up a tenth of the way into its turn: the item comes out then.
+    const float lidStarts = 2 * scalingTime;
     openSeq =
         Tweens::Sequence()
             .Append(Tweens::Scale(body, scale - scaleForceChanges, scalingTime).SetEase(Ease::InQuad))
@@ -33,19 +35,17 @@ void ChestOpen::OpenChest() {
             .AppendCallback([this] { TurnLightOn(); })
             .Append(
                 Tweens::LocalRotate(chestCover->transform(), chestCoverRotation, openTime).SetEase(Ease::OutElastic))
+            .InsertCallback(lidStarts + 0.1f * openTime, [this] { RevealReward(); })
             .SetTarget(this);
 }
 
-void ChestOpen::ShowBody(const Sprite& sprite) {
-    if (!sprite) return;
-    if (auto* picture = chest->GetComponent<Image>()) picture->sprite = sprite;
-}
-
 void ChestOpen::TurnLightOn() {
-    ShowBody(openSprite);
     insideLight->SetEnabled(true);
     treasureRays->Play();
     Audio::Play(openSound);
+}
+
+void ChestOpen::RevealReward() {
     GameObject* item = InstanceOf<PlayerInventory>().LastGrantedItem();
     if (!item) return;
     if (collectButton) {
@@ -54,7 +54,13 @@ void ChestOpen::TurnLightOn() {
     }
     if (rewardImage) {
         if (const ItemLook* look = item->GetComponent<ItemLook>()) rewardImage->sprite = look->icon;
+        Transform& t = rewardImage->transform();
+        Tweens::Kill(&t);
+        t.SetLocalPosition(rewardInsidePos);
+        t.SetLocalScale(Vector3{0.2f, 0.2f, 1});
         rewardImage->gameObject().SetActive(true);
+        Tweens::LocalMove(t, rewardShownPos, revealTime).SetEase(Ease::OutBack).SetTarget(&t);
+        Tweens::Scale(t, Vector3{1, 1, 1}, revealTime).SetEase(Ease::OutBack).SetTarget(&t);
     }
     if (rewardName) {
         rewardName->text = item->name;
@@ -65,11 +71,14 @@ void ChestOpen::TurnLightOn() {
 void ChestOpen::ChestToDefault() {
     openSeq.Kill();
     chestCover->transform().SetLocalRotation(Quaternion(1, 0, 0, 0));
-    ShowBody(closedSprite);
     chestButtonOpen->interactable = true;
     insideLight->SetEnabled(false);
     treasureRays->Stop();
-    if (rewardImage) rewardImage->gameObject().SetActive(false);
+    if (rewardImage) {
+        Tweens::Kill(&rewardImage->transform());
+        rewardImage->transform().SetLocalPosition(rewardInsidePos);
+        rewardImage->gameObject().SetActive(false);
+    }
     if (rewardName) rewardName->gameObject().SetActive(false);
     if (collectButton) {
         collectButton->SetActive(false);
@@ -89,7 +98,8 @@ Routine ChestOpen::ButtonActivationDelay(float seconds) {
 }
 
 std::string ChestOpen::Validate() const {
-    if (scalingTime < 0 || openTime < 0) return "scalingTime, openTime: cannot be negative";
+    if (scalingTime < 0 || openTime < 0 || revealTime < 0)
+        return "scalingTime, openTime, revealTime: cannot be negative";
     return "";
 }
 
@@ -107,14 +117,15 @@ void ChestOpen::Reflect(TypeBuilder<ChestOpen>& t) {
         .Field("headlineDeffaultPos", &Self::headlineDeffaultPos)
         .Field("chestButtonOpen", &Self::chestButtonOpen)
         .Field("chestCoverRotation", &Self::chestCoverRotation)
-        .Field("closedSprite", &Self::closedSprite)
-        .Field("openSprite", &Self::openSprite)
         .Field("scaleForceChanges", &Self::scaleForceChanges)
         .Field("scalingTime", &Self::scalingTime)
         .Field("openTime", &Self::openTime)
         .Field("rewardImage", &Self::rewardImage)
         .Field("rewardName", &Self::rewardName)
         .Field("collectButton", &Self::collectButton)
+        .Field("rewardInsidePos", &Self::rewardInsidePos)
+        .Field("rewardShownPos", &Self::rewardShownPos)
+        .Field("revealTime", &Self::revealTime)
         .Method("OpenChest", &Self::OpenChest)
         .Method("ChestToDefault", &Self::ChestToDefault)
         .Method("HeadlineToDeffault", &Self::HeadlineToDeffault);

@@ -1,12 +1,14 @@
 #pragma once
 // ChestOpen: the single chest screen. It animates the opening of one chest; the item comes from a
 // chest drop (RandomItem::GetItemChest or RailsDrop::GetItemRailChest) bound to the same open
-// button in the layout, and is shown in rewardImage / rewardName when the light comes on.
+// button in the layout, and rises out of the chest in rewardImage / rewardName once the lid is up.
 //
 // OpenChest(): the exit button is blocked for 2 x scalingTime + openTime seconds; the open button
 // is disabled; the chest shrinks by scaleForceChanges and grows back (scalingTime each, quad in),
 // the light comes on and the rays play, then the lid turns to chestCoverRotation (openTime,
-// elastic out). ChestToDefault() closes it again (bound to the screen's exit or shown state).
+// elastic out) about its pivot, the hinge at its back. Just after the lid starts, the item rises
+// from rewardInsidePos to rewardShownPos, growing from small (revealTime). ChestToDefault() closes
+// it again (bound to the screen's exit or shown state).
 #include "engine/graphics/Light.h"
 #include "engine/graphics/ParticleEffect.h"
 #include "engine/tween/Tween.h"
@@ -38,21 +40,22 @@ public:
     Ref<Image> rewardImage;                       // optional: shows the item just granted
     Ref<Text> rewardName;                         // optional: its name
     Ref<GameObject> collectButton;                // optional: takes the open button's place once the item shows
-    Sprite closedSprite;  // optional: the chest body's picture while shut (lock on, contents hidden)
-    Sprite openSprite;    // optional: ... and once the light comes on (lid swung back on its hinge)
+    Vector3 rewardInsidePos{0, 0, 0};             // the item's local position in the shut chest
+    Vector3 rewardShownPos{0, 0, 0};              // ... and above the open chest
+    float revealTime = 0.6f;                      // seconds of its rise
 
     // ---- Computed ----
     Sequence headlineSeq;
     Sequence openSeq;
 
     // ---- Operations ----
-    void OpenChest();                     // bound to chestButtonOpen
-    void ChestToDefault();                // lid closed, open button on, light off, rays stopped, reward hidden
-    void HeadlineToDeffault();            // the title back to its hidden place
-    void BlockExitButton();               // exit off for the opening's length
-    void HeadlineAnimation();             // the title slides in
-    void TurnLightOn();                   // light on, rays, the granted item shown
-    void ShowBody(const Sprite& sprite);  // the body's picture, when one is named
+    void OpenChest();           // bound to chestButtonOpen
+    void ChestToDefault();      // lid closed, open button on, light off, rays stopped, reward hidden
+    void HeadlineToDeffault();  // the title back to its hidden place
+    void BlockExitButton();     // exit off for the opening's length
+    void HeadlineAnimation();   // the title slides in
+    void TurnLightOn();         // light on, rays
+    void RevealReward();        // the granted item rises out of the chest
 
     float OpeningSeconds() const { return 2 * scalingTime + openTime; }
 

@@ -375,6 +375,45 @@ TEST_F(SceneRendererTest, ScreenUiIsDrawnInPlaceWithItsLookInOrder) {
     EXPECT_EQ(Extract().ui.commands.size(), 2u);
 }
 
+TEST_F(SceneRendererTest, ATurnedImageShowsTheSideItAsksFor) {
+    // A lid on a hinge at its top edge: turned about X it shortens, and past a quarter turn it
+    // stands above the hinge with its back to the viewer.
+    Canvas* canvas = ScreenCanvas();
+    GameObject* lid = Element("Lid", canvas->transform(), {100, 300}, {200, 100});
+    static_cast<RectTransform&>(lid->transform()).pivot = {0, 1};
+    auto* top = Element("Top", lid->transform(), {0, 0}, {200, 100})->AddComponent<Image>();
+    top->side = ImageSide::Front;
+    top->color = {1, 0, 0, 1};
+    auto* under = Element("Under", lid->transform(), {0, 0}, {200, 100})->AddComponent<Image>();
+    under->side = ImageSide::Back;
+    under->color = {0, 0, 1, 1};
+    auto* plain = Element("Plain", lid->transform(), {0, 0}, {200, 100})->AddComponent<Image>();
+    plain->color = {0, 1, 0, 1};
+    auto ToVec = [](Color k) { return glm::vec4(k.r, k.g, k.b, k.a); };
+    struct Case {
+        float degrees;
+        std::vector<const Image*> drawn;
+        float bottom, height;  // of what is drawn
+    };
+    const Case cases[] = {
+        {0, {top, plain}, 200, 100},
+        {60, {top, plain}, 250, 50},
+        {120, {under, plain}, 300, 50},
+        {-120, {under, plain}, 300, 50},
+    };
+    for (const Case& c : cases) {
+        lid->transform().SetLocalRotation(Transform::FromEuler({c.degrees, 0, 0}));
+        const UiDrawList& ui = Extract().ui;
+        ASSERT_EQ(ui.commands.size(), c.drawn.size()) << c.degrees;
+        for (const UiCommand& k : ui.commands) {
+            EXPECT_NEAR(k.pos.y, c.bottom, 0.5f) << c.degrees;
+            EXPECT_NEAR(k.size.y, c.height, 0.5f) << c.degrees;
+        }
+        for (size_t i = 0; i < c.drawn.size(); ++i)
+            EXPECT_EQ(ui.commands[i].colour, ToVec(c.drawn[i]->color)) << c.degrees << " #" << i;
+    }
+}
+
 TEST_F(SceneRendererTest, AHeldButtonIsDrawnPushedIn) {
     Canvas* canvas = ScreenCanvas();
     GameObject* go = Element("Play", canvas->transform(), {100, 100}, {200, 100});
