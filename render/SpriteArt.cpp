@@ -181,12 +181,12 @@ void Planks(SpriteCanvas& c, float aspect, std::initializer_list<float> ys, uint
 // The body's front: planks, bands, gold rims and the lock plate with its keyhole.
 void ChestFront(SpriteCanvas& c) {
     constexpr float a = 400.0f / 160.0f;
-    auto body = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.03f, 0.47f}, 0.06f), a);
+    auto body = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.08f, 0.46f}, 0.06f), a);
     Outlined(c, body, kWoodLine, Down(body, 0xC8743A, 0x8A461C), kChestLine);
     Planks(c, a, {0.42f, 0.68f}, 0x7A3D17);
     ChestBands(c, a, 0.45f, 0.5f, 0xFFD54A, 0xE09000);
     for (float y : {0.08f, 0.92f}) {
-        auto rim = Wide(RoundRect({a / 2, y}, {a / 2 - 0.03f, 0.055f}, 0.03f), a);
+        auto rim = Wide(RoundRect({a / 2, y}, {a / 2 - 0.08f, 0.055f}, 0.03f), a);
         Outlined(c, rim, kGoldLine, Down(rim, 0xFFE27A, 0xE8A000), 0.014f);
     }
     auto plate = Wide(RoundRect({a / 2, 0.34f}, {0.15f, 0.19f}, 0.06f), a);
@@ -199,12 +199,12 @@ void ChestFront(SpriteCanvas& c) {
 // What the closed lid hides: the inside of the back wall and a heap of coins, warm with the light.
 void ChestHollow(SpriteCanvas& c) {
     constexpr float a = 400.0f / 126.0f;
-    auto rim = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.03f, 0.47f}, 0.05f), a);
+    auto rim = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.08f, 0.46f}, 0.05f), a);
     Outlined(c, rim, kWoodLine, Down(rim, 0x7A3D17, 0x5A2A0E), kChestLine);
-    auto wall = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.1f, 0.4f}, 0.03f), a);
+    auto wall = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.15f, 0.4f}, 0.03f), a);
     c.Fill(wall, Down(wall, 0x2A1004, 0x5A2A0E));
     Planks(c, a, {0.32f, 0.56f}, 0x1A0A02, 0.6f);
-    c.Fill(Wide(Ellipse({a / 2, 0.7f}, {a * 0.38f, 0.3f}), a), Paint::Solid(Hex(0xFFC83A)), 0.22f, 0.5f);
+    c.Fill(wall, Paint::Radial(Hex(0xFFC83A, 0.55f), Hex(0xFFC83A, 0), {0.5f, 0.72f}, 0.42f));
     // Coins heaped on the floor, the middle ones highest.
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < 9 - row * 3; ++i) {
@@ -214,7 +214,7 @@ void ChestHollow(SpriteCanvas& c) {
             auto coin = Wide(Ellipse({x, y}, {0.17f, 0.09f}), a);
             Outlined(c, coin, kGoldLine, Down(coin, 0xFFF0A0, 0xF0A000), 0.012f);
         }
-    c.Fill(Wide(Ellipse({a / 2, 0.5f}, {a * 0.2f, 0.2f}), a), Paint::Solid(Hex(0xFFF3B8)), 0.18f, 0.45f);
+    c.Fill(wall, Paint::Radial(Hex(0xFFF3B8, 0.5f), Hex(0xFFF3B8, 0), {0.5f, 0.5f}, 0.25f));
     Twinkle(c, {0.36f, 0.62f}, 0.16f);
     Twinkle(c, {0.62f, 0.7f}, 0.12f);
 }
@@ -222,7 +222,7 @@ void ChestHollow(SpriteCanvas& c) {
 // The lid's top seen from above: back edge (the hinge) at the top of the picture.
 void ChestLidTop(SpriteCanvas& c) {
     constexpr float a = 400.0f / 130.0f;
-    auto lid = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.03f, 0.47f}, 0.08f), a);
+    auto lid = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.08f, 0.46f}, 0.08f), a);
     Outlined(c, lid, kWoodLine, Down(lid, 0xA65A26, 0xE89250), kChestLine);
     Planks(c, a, {0.36f, 0.66f}, 0x8A461C, 0.6f);
     ChestBands(c, a, 0.46f, 0.5f, 0xE8A000, 0xFFE27A);
@@ -232,10 +232,10 @@ void ChestLidTop(SpriteCanvas& c) {
 // The lid's front face, with the hasp that closes over the lock.
 void ChestLidFront(SpriteCanvas& c) {
     constexpr float a = 408.0f / 70.0f;
-    auto face = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.04f, 0.45f}, 0.12f), a);
+    auto face = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.09f, 0.45f}, 0.12f), a);
     Outlined(c, face, kWoodLine, Down(face, 0xE08A48, 0xA65A26), kChestLine * 1.6f);
     ChestBands(c, a, 0.42f, 0.5f, 0xFFE27A, 0xE8A000);
-    auto lip = Wide(RoundRect({a / 2, 0.84f}, {a / 2 - 0.05f, 0.1f}, 0.06f), a);
+    auto lip = Wide(RoundRect({a / 2, 0.84f}, {a / 2 - 0.1f, 0.1f}, 0.06f), a);
     Outlined(c, lip, kGoldLine, Down(lip, 0xFFE27A, 0xE8A000), 0.02f);
     auto hasp = Wide(RoundRect({a / 2, 0.58f}, {0.3f, 0.36f}, 0.12f), a);
     Outlined(c, hasp, kGoldLine, Down(hasp, 0xFFF0A0, 0xF0B000), 0.025f);
@@ -246,16 +246,16 @@ void ChestLidFront(SpriteCanvas& c) {
 // at the bottom. A frame round a recessed panel, lit from the open chest below.
 void ChestLidUnder(SpriteCanvas& c) {
     constexpr float a = 400.0f / 130.0f;
-    auto lid = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.03f, 0.47f}, 0.08f), a);
+    auto lid = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.08f, 0.46f}, 0.08f), a);
     Outlined(c, lid, kWoodLine, Down(lid, 0x8E4A1F, 0xC8743A), kChestLine);
     auto panel = Wide(RoundRect({a / 2, 0.5f}, {a / 2 - 0.16f, 0.33f}, 0.05f), a);
     c.Fill(Offset(panel, 0.02f), Paint::Solid(Hex(0x3A1806)));
     c.Fill(panel, Down(panel, 0x2E1204, 0x7A3D17));
     Planks(c, a, {0.4f, 0.62f}, 0x1A0A02, 0.5f);
     ChestBands(c, a, 0.46f, 0.5f, 0xB87A10, 0xF0C040);
-    auto lip = Wide(RoundRect({a / 2, 0.07f}, {a / 2 - 0.04f, 0.05f}, 0.03f), a);
+    auto lip = Wide(RoundRect({a / 2, 0.07f}, {a / 2 - 0.09f, 0.05f}, 0.03f), a);
     Outlined(c, lip, kGoldLine, Down(lip, 0xFFE27A, 0xE8A000), 0.012f);
-    c.Fill(Wide(Ellipse({a / 2, 1.0f}, {a * 0.42f, 0.5f}), a), Paint::Solid(Hex(0xFFD54A)), 0.3f, 0.4f);
+    c.Fill(panel, Paint::Radial(Hex(0xFFD54A, 0.45f), Hex(0xFFD54A, 0), {0.5f, 1.0f}, 0.6f));
 }
 
 void Hand(SpriteCanvas& c) {
