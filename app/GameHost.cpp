@@ -135,6 +135,7 @@ bool GameHost::Shutdown() {
     if (world_) world_->Shutdown();
     world_.reset();
     const bool audioOk = audio_.Stop();
+    tf::FinishSaves();  // the last frame's saves, then its analytics lines
     tf::Preferences::Install(nullptr);
     UnlockDataDir();
     tf::Log::FlushRepeats();

@@ -1,21 +1,46 @@
 #include "engine/Engine.h"
 
+#include "engine/analytics/Analytics.h"
 #include "engine/analytics/AnalyticsModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/SaveThread.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/motion/AnimatorControllerLoader.h"
 #include "engine/motion/Camera.h"
 #include "engine/motion/MotionModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/storage/Preferences.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiModule.h"
 
 namespace tf {
+
+namespace {
+
+// Installed last, so it runs after every other system's end of the frame.
+class SaveSystem : public WorldSystem {
+public:
+    void Run(Phase phase, float) override {
+        if (phase == Phase::EndOfFrame) HandOffSaves();
+    }
+};
+
+}  // namespace
+
+void HandOffSaves() {
+    Preferences::Flush();
+    Analytics::Flush();
+}
+
+void FinishSaves() {
+    HandOffSaves();
+    SaveThread::Drain();
+}
 
 void RegisterEngineTypes() {
     TypeOf<GameObject>();
@@ -55,6 +80,7 @@ void InstallEngineSystems(World& world) {
             Camera* cam = Camera::main();
             return cam ? cam->WorldToScreenPoint(p) : Vector3(-1e9f, -1e9f, -1);
         });
+    if (!world.GetSystem<SaveSystem>()) world.AddSystem(std::make_unique<SaveSystem>());
 }
 
 }  // namespace tf

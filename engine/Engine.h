@@ -3,12 +3,20 @@
 //
 //   RegisterEngineTypes();          // once: every engine component can be named in layouts
 //   World world;
-//   InstallEngineSystems(world);    // physics, tweens, UI, animators, cameras, effects
+//   InstallEngineSystems(world);    // physics, tweens, UI, animators, cameras, effects, saving
+//   ...
+//   FinishSaves();                  // at shutdown: everything saved and logged is on disk
 #include "engine/core/World.h"
 
 namespace tf {
 
 void RegisterEngineTypes();
 void InstallEngineSystems(World& world);
+
+// What the save system does last in every frame: the preferences' writes, then the analytics
+// lines, go to the save thread in that order, so no line reaches its file before the saves of
+// its frame. FinishSaves does it and waits until the save thread is done.
+void HandOffSaves();
+void FinishSaves();
 
 }  // namespace tf

@@ -10,6 +10,7 @@ namespace {
 struct Clients {
     std::unique_ptr<AnalyticsService> service;
     std::unique_ptr<AppEventsClient> appEvents;
+    std::vector<std::shared_ptr<EventTransport>> transports;  // of the clients made here, for Flush
 };
 Clients& Current() {
     static Clients c;
@@ -34,10 +35,11 @@ AppEventsClient& Analytics::AppEvents() {
 
 void Analytics::UseFileTransports(const std::filesystem::path& dataDir) {
     auto& c = Current();
-    c.service =
-        std::make_unique<TransportAnalyticsService>(std::make_shared<FileEventTransport>(dataDir / kServiceFile));
-    c.appEvents =
-        std::make_unique<TransportAppEventsClient>(std::make_shared<FileEventTransport>(dataDir / kAppEventsFile));
+    auto service = std::make_shared<FileEventTransport>(dataDir / kServiceFile);
+    auto appEvents = std::make_shared<FileEventTransport>(dataDir / kAppEventsFile);
+    c.service = std::make_unique<TransportAnalyticsService>(service);
+    c.appEvents = std::make_unique<TransportAppEventsClient>(appEvents);
+    c.transports = {service, appEvents};
 }
 
 MemoryAnalyticsLogs Analytics::UseMemoryTransports(int appEventsInitFrames) {
@@ -45,6 +47,7 @@ MemoryAnalyticsLogs Analytics::UseMemoryTransports(int appEventsInitFrames) {
     auto& c = Current();
     c.service = std::make_unique<TransportAnalyticsService>(logs.analytics);
     c.appEvents = std::make_unique<TransportAppEventsClient>(logs.appEvents, appEventsInitFrames);
+    c.transports = {logs.analytics, logs.appEvents};
     return logs;
 }
 
@@ -53,6 +56,10 @@ void Analytics::Install(std::unique_ptr<AnalyticsService> service, std::unique_p
     auto& c = Current();
     if (service) c.service = std::move(service);
     if (appEvents) c.appEvents = std::move(appEvents);
+}
+
+void Analytics::Flush() {
+    for (auto& t : Current().transports) t->Flush();
 }
 
 void Analytics::Update() {

@@ -46,6 +46,9 @@ public:
 
     // ---- The frame ----
     static void Update();  // once per frame: completes the app events' initialisation, runs callbacks
+    // At the end of each frame, after the preferences' Flush: the file clients write the frame's
+    // lines after its saves, so a killed game never logs what it did not save.
+    static void Flush();
 };
 
 }  // namespace tf

@@ -9,6 +9,8 @@ class EventTransport {
 public:
     virtual ~EventTransport() = default;
     virtual void Send(const AnalyticsEvent& event) = 0;  // delivers one event; never throws
+    // Transports that keep events and write them later write them now (at the end of each frame).
+    virtual void Flush() {}
 };
 
 }  // namespace tf

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/core/Log.h"
+#include "engine/core/SaveThread.h"
 
 namespace tf {
 
@@ -30,59 +30,88 @@ off_t WholeLinesLength(int fd, off_t size) {
 
 }  // namespace
 
-FileEventTransport::FileEventTransport(std::filesystem::path path) : path_(std::move(path)) {}
+// The file, used by the save thread once the first lines are posted.
+struct FileEventTransport::File {
+    std::filesystem::path path;
+    int fd = -1;
+    bool failed = false;   // the file cannot be opened or repaired: lines are dropped
+    bool failing = false;  // the last write failed (reported once)
+
+    ~File() {
+        if (fd >= 0) close(fd);
+    }
+
+    bool Open() {
+        fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            failed = true;
+            SaveThread::Report(LogLevel::Error,
+                               "Analytics: cannot open " + path.string() + " for writing; its events are dropped");
+            return false;
+        }
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            const off_t whole = WholeLinesLength(fd, st.st_size);
+            if (whole < st.st_size && ftruncate(fd, whole) == 0)
+                SaveThread::Report(LogLevel::Warning,
+                                   "Analytics: " + path.string() + " ended in a cut-off line; it was dropped");
+        }
+        return true;
+    }
+
+    void Write(const std::string& line) {
+        if (failed || (fd < 0 && !Open())) return;
+        const off_t start = lseek(fd, 0, SEEK_END);
+        size_t done = 0;
+        int error = 0;
+        while (done < line.size()) {
+            const ssize_t n = write(fd, line.data() + done, line.size() - done);
+            if (n > 0) {
+                done += size_t(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                error = n < 0 ? errno : ENOSPC;
+                break;
+            }
+        }
+        if (done == line.size()) {
+            failing = false;
+            return;
+        }
+        // Whatever part of the line got in comes out again, so the next line starts on a line of its own.
+        // If it cannot be cut back, nothing more is written: the next launch drops the piece on opening.
+        if (done > 0 && (start < 0 || ftruncate(fd, start) != 0)) {
+            error = errno;
+            failed = true;
+        }
+        if (!failing || failed)
+            SaveThread::Report(
+                LogLevel::Error,
+                "Analytics: writing " + path.string() + " failed (" + std::strerror(error) +
+                    (failed ? "); its events are dropped" : "); events are dropped until it works again"));
+        failing = true;
+    }
+};
+
+FileEventTransport::FileEventTransport(std::filesystem::path path)
+    : path_(std::move(path)), file_(std::make_shared<File>()) {
+    file_->path = path_;
+}
 
 FileEventTransport::~FileEventTransport() {
-    if (fd_ >= 0) close(fd_);
+    Flush();
+    SaveThread::Drain();
 }
 
-bool FileEventTransport::Open() {
-    fd_ = open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-        failed_ = true;
-        Log::Error("Analytics: cannot open " + path_.string() + " for writing; its events are dropped");
-        return false;
-    }
-    struct stat st {};
-    if (fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        const off_t whole = WholeLinesLength(fd_, st.st_size);
-        if (whole < st.st_size && ftruncate(fd_, whole) == 0)
-            Log::Warning("Analytics: " + path_.string() + " ended in a cut-off line; it was dropped");
-    }
-    return true;
-}
+void FileEventTransport::Send(const AnalyticsEvent& event) { lines_.push_back(event.ToJson() + '\n'); }
 
-void FileEventTransport::Send(const AnalyticsEvent& event) {
-    if (failed_ || (fd_ < 0 && !Open())) return;
-    const std::string line = event.ToJson() + '\n';
-    const off_t start = lseek(fd_, 0, SEEK_END);
-    size_t done = 0;
-    int error = 0;
-    while (done < line.size()) {
-        const ssize_t n = write(fd_, line.data() + done, line.size() - done);
-        if (n > 0) {
-            done += size_t(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            error = n < 0 ? errno : ENOSPC;
-            break;
-        }
-    }
-    if (done == line.size()) {
-        failing_ = false;
-        return;
-    }
-    // Whatever part of the line got in comes out again, so the next line starts on a line of its own.
-    // If it cannot be cut back, nothing more is written: the next launch drops the piece on opening.
-    if (done > 0 && (start < 0 || ftruncate(fd_, start) != 0)) {
-        error = errno;
-        failed_ = true;
-    }
-    if (!failing_ || failed_)
-        Log::Error("Analytics: writing " + path_.string() + " failed (" + std::strerror(error) +
-                   (failed_ ? "); its events are dropped" : "); events are dropped until it works again"));
-    failing_ = true;
+void FileEventTransport::Flush() {
+    if (lines_.empty()) return;
+    SaveThread::Post([file = file_, lines = std::move(lines_)] {
+        for (const std::string& line : lines) file->Write(line);
+    });
+    lines_.clear();
 }
 
 }  // namespace tf

@@ -1,12 +1,16 @@
 #pragma once
 // FileEventTransport: appends one JSON line per event to a file (analytics.ndjson,
-// app_events.ndjson). Each line reaches the file with one write when Send returns, whole or not
-// at all: a write cut short (a full disk) is cut back off, so the file stays one event per line,
-// and a line left half-written by an earlier run is dropped when the file is opened. A file that
-// cannot be opened is reported once with the "Analytics: " prefix and its events are dropped; a
-// failing write is reported once until writing works again; the game goes on.
+// app_events.ndjson). Send keeps the line; Flush (the engine calls it at the end of each frame,
+// after the preferences' Flush) has the save thread write the lines kept so far, after whatever
+// it was given before: a line never reaches the file before the saves of its frame. Each line
+// goes in with one write, whole or not at all: a write cut short (a full disk) is cut back off, so the file stays one
+// event per line, and a line left half-written by an earlier run is dropped when the file is opened. A file that cannot
+// be opened is reported once with the "Analytics: " prefix and its events are dropped; a failing write is reported once
+// until writing works again; the game goes on.
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/analytics/EventTransport.h"
 
@@ -15,19 +19,19 @@ namespace tf {
 class FileEventTransport : public EventTransport {
 public:
     explicit FileEventTransport(std::filesystem::path path);  // opened on the first event
-    ~FileEventTransport() override;
     FileEventTransport(const FileEventTransport&) = delete;
     FileEventTransport& operator=(const FileEventTransport&) = delete;
 
+    ~FileEventTransport() override;  // writes the lines kept, and waits until they are
     void Send(const AnalyticsEvent& event) override;
+    void Flush() override;
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    bool Open();
+    struct File;  // the descriptor and its state: the save thread's
     std::filesystem::path path_;
-    int fd_ = -1;
-    bool failed_ = false;   // the file cannot be opened: events are dropped
-    bool failing_ = false;  // the last write failed (reported once)
+    std::shared_ptr<File> file_;
+    std::vector<std::string> lines_;  // sent since the last Flush
 };
 
 }  // namespace tf

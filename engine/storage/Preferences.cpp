@@ -49,4 +49,7 @@ bool Preferences::HasKey(std::string_view key) { return Store().HasKey(key); }
 void Preferences::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void Preferences::DeleteAll() { Store().DeleteAll(); }
 
+void Preferences::Flush() { Store().Flush(); }
+void Preferences::Sync() { Store().Sync(); }
+
 }  // namespace tf

@@ -12,8 +12,9 @@
 // a conversion. Keys and strings are any bytes; the empty key is a key like any other.
 //
 // Stores. Preferences is a static front for one installed PreferencesStore:
-//   SqlitePreferences  one SQLite file; every set and delete is on disk when it returns (the app
-//                      opens <data dir>/prefs.sqlite with SqlitePreferences::Open)
+//   SqlitePreferences  one SQLite file, read into memory at open; each frame's writes are
+//                      committed on the save thread at the frame's end (the app opens
+//                      <data dir>/prefs.sqlite with SqlitePreferences::Open)
 //   MemoryPreferences  in memory, gone with the store (tests)
 // If nothing was installed, the first call installs a MemoryPreferences, silently.
 //
@@ -74,6 +75,13 @@ public:
         bool committed_ = false;
         unsigned store_;  // the store generation the batch was opened in
     };
+
+    // --- Saving ---------------------------------------------------------------------------------
+    // Reads see every write at once; Flush starts saving the writes made so far (the engine calls
+    // it at the end of each frame: a killed app loses at most its last frame's writes) and Sync
+    // waits until they are saved.
+    static void Flush();
+    static void Sync();
 
     // --- The store behind it --------------------------------------------------------------------
     // Replaces (and destroys) the current store. nullptr drops it: the next call starts a fresh

@@ -31,6 +31,13 @@ public:
     // The default keeps each write on its own, for stores that cannot group them.
     virtual void BeginBatch() {}
     virtual void EndBatch(bool commit) { (void)commit; }
+
+    // --- Saving: for stores that keep writes in memory and save them later ---------------------
+    // Flush starts saving every write so far (outside an open batch) and returns at once; the
+    // engine calls it at the end of each frame. Sync is Flush, then a wait until they are saved
+    // (shutdown, tests). The defaults suit stores that save each write as it is made.
+    virtual void Flush() {}
+    virtual void Sync() { Flush(); }
 };
 
 }  // namespace tf

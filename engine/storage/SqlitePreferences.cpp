@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -10,8 +11,10 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/SaveThread.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +36,7 @@ constexpr const char* kCreateSchema =
     "PRAGMA user_version = 1;"
     "COMMIT;";
 
-constexpr const char* kSelect = "SELECT type, value FROM prefs WHERE key = ?1";
+constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -186,7 +189,7 @@ Attempt TryOpen(const std::string& path) {
         return Fail(a, rc, why);
     }
 
-    const char* sql[] = {kSelect, kUpsert, kDelete, kDeleteAll};
+    const char* sql[] = {kSelectAll, kUpsert, kDelete, kDeleteAll};
     for (int i = 0; i < 4; ++i) {
         rc = sqlite3_prepare_v3(a.db, sql[i], -1, SQLITE_PREPARE_PERSISTENT, &a.statements[i], nullptr);
         if (rc != SQLITE_OK) return Fail(a, SQLITE_CORRUPT, Reason(a.db, rc));
@@ -220,6 +223,102 @@ std::string MoveAside(const fs::path& file, std::string* error) {
 }
 
 }  // namespace
+
+// ---- The file, on the save thread -----------------------------------------------------------------
+
+struct SqlitePreferences::Disk {
+    std::string path;
+    sqlite3* db;
+    sqlite3_stmt* selectAll;           // every row, at open
+    sqlite3_stmt* upsert;              // insert or replace one key
+    sqlite3_stmt* remove;              // delete one key
+    sqlite3_stmt* removeAll;           // delete every key
+    Changes retry;                     // the changes of a commit that failed, tried again first
+    std::atomic<bool> failing{false};  // the last commit failed (reported once); read by Flush
+
+    Disk(std::string p, sqlite3* d, sqlite3_stmt* const (&s)[4])
+        : path(std::move(p)), db(d), selectAll(s[0]), upsert(s[1]), remove(s[2]), removeAll(s[3]) {}
+
+    ~Disk() {
+        if (!retry.empty())
+            Log::Error("Preferences: the last changes could not be saved in " + Quoted(path) +
+                       " before it closed; they are lost");
+        for (sqlite3_stmt* s : {selectAll, upsert, remove, removeAll}) sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+
+    // Every row into values; false with the reason when the file cannot be read.
+    bool Load(Values& values, std::string& error) {
+        ResetOnExit reset{selectAll};
+        int rc;
+        while ((rc = sqlite3_step(selectAll)) == SQLITE_ROW) {
+            std::string_view type = ColumnText(selectAll, 1);
+            const int column = sqlite3_column_type(selectAll, 2);
+            Value value;  // a form the store never writes reads as the default, whatever is asked
+            if (type == "int" && column == SQLITE_INTEGER) {
+                sqlite3_int64 v = sqlite3_column_int64(selectAll, 2);
+                if (v >= INT_MIN && v <= INT_MAX) value = int(v);
+            } else if (type == "float" && column == SQLITE_FLOAT) {
+                value = float(sqlite3_column_double(selectAll, 2));
+            } else if (type == "float" && column == SQLITE_NULL) {
+                value = std::nanf("");  // SQLite stores NaN as NULL
+            } else if (type == "string" && column == SQLITE_TEXT) {
+                value = std::string(ColumnText(selectAll, 2));
+            }
+            values.insert_or_assign(std::string(ColumnText(selectAll, 0)), std::move(value));
+        }
+        if (rc == SQLITE_DONE) return true;
+        error = Reason(db, rc);
+        return false;
+    }
+
+    // The statement of one key's change; SQLITE_DONE when it worked.
+    int Apply(const std::string& key, const std::optional<Value>& value) {
+        sqlite3_stmt* s = value ? upsert : remove;
+        ResetOnExit reset{s};
+        BindText(s, 1, key);
+        if (value) {
+            if (auto* i = std::get_if<int>(&*value)) {
+                BindText(s, 2, "int");
+                sqlite3_bind_int64(s, 3, *i);
+            } else if (auto* f = std::get_if<float>(&*value)) {
+                BindText(s, 2, "float");
+                sqlite3_bind_double(s, 3, double(*f));  // exact: every float is a double
+            } else {
+                BindText(s, 2, "string");
+                BindText(s, 3, std::get<std::string>(*value));
+            }
+        }
+        return sqlite3_step(s);
+    }
+
+    // The changes, over any a failed commit left, as one synced transaction.
+    void Commit(Changes changes) {
+        retry.Then(std::move(changes));
+        changes = std::move(retry);
+        retry = {};
+        if (changes.empty()) return;
+        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && changes.deleteAll) {
+            ResetOnExit reset{removeAll};
+            if (int step = sqlite3_step(removeAll); step != SQLITE_DONE) rc = step;
+        }
+        for (auto it = changes.keys.begin(); rc == SQLITE_OK && it != changes.keys.end(); ++it)
+            if (int step = Apply(it->first, it->second); step != SQLITE_DONE) rc = step;
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            if (failing) SaveThread::Report(LogLevel::Info, "Preferences: saving in " + Quoted(path) + " works again");
+            failing = false;
+            return;
+        }
+        const std::string why = Reason(db, rc);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!failing.exchange(true))
+            SaveThread::Report(LogLevel::Error, "Preferences: cannot save changes in " + Quoted(path) + ": " + why +
+                                                    "; they are kept and tried again at each save");
+        retry = std::move(changes);
+    }
+};
 
 // ---- SqlitePreferences ----------------------------------------------------------------------------
 
@@ -269,116 +368,96 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
         return failWith("cannot open " + Quoted(path) + ": " + (problem.empty() ? a.reason : problem));
     }
 
-    return std::unique_ptr<SqlitePreferences>(
-        new SqlitePreferences(path, a.db, a.statements[0], a.statements[1], a.statements[2], a.statements[3]));
+    auto disk = std::make_shared<Disk>(path, a.db, a.statements);
+    Values values;
+    std::string loadError;
+    if (!disk->Load(values, loadError)) return failWith("cannot read " + Quoted(path) + ": " + loadError);
+    return std::unique_ptr<SqlitePreferences>(new SqlitePreferences(std::move(disk), std::move(values)));
 }
 
-SqlitePreferences::SqlitePreferences(std::string path, sqlite3* db, sqlite3_stmt* select, sqlite3_stmt* upsert,
-                                     sqlite3_stmt* remove, sqlite3_stmt* removeAll)
-    : path_(std::move(path)), db_(db), select_(select), upsert_(upsert), remove_(remove), removeAll_(removeAll) {}
+SqlitePreferences::SqlitePreferences(std::shared_ptr<Disk> disk, Values values)
+    : disk_(std::move(disk)), values_(std::move(values)) {}
 
 SqlitePreferences::~SqlitePreferences() {
-    for (sqlite3_stmt* s : {select_, upsert_, remove_, removeAll_}) sqlite3_finalize(s);
-    sqlite3_close(db_);
+    if (inBatch_) EndBatch(false);
+    Sync();
 }
 
-sqlite3_stmt* SqlitePreferences::Find(std::string_view key, std::string_view type) {
-    BindText(select_, 1, key);
-    int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW) return ColumnText(select_, 0) == type ? select_ : nullptr;
-    if (rc != SQLITE_DONE)
-        Log::Error("Preferences: cannot read " + Quoted(key) + " from " + Quoted(path_) + ": " + Reason(db_, rc));
-    return nullptr;
-}
-
-void SqlitePreferences::Run(sqlite3_stmt* statement, std::string_view key, const char* action) {
-    ResetOnExit reset{statement};
-    int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE)
-        Log::Error(std::string("Preferences: cannot ") + action + " " + Quoted(key) + " in " + Quoted(path_) + ": " +
-                   Reason(db_, rc));
-}
+const std::string& SqlitePreferences::Path() const { return disk_->path; }
 
 int SqlitePreferences::GetInt(std::string_view key, int defaultValue) {
-    ResetOnExit reset{select_};
-    sqlite3_stmt* row = Find(key, "int");
-    if (!row || sqlite3_column_type(row, 1) != SQLITE_INTEGER) return defaultValue;
-    sqlite3_int64 value = sqlite3_column_int64(row, 1);
-    return value >= INT_MIN && value <= INT_MAX ? int(value) : defaultValue;
+    auto it = values_.find(key);
+    const int* v = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
 }
 
 float SqlitePreferences::GetFloat(std::string_view key, float defaultValue) {
-    ResetOnExit reset{select_};
-    sqlite3_stmt* row = Find(key, "float");
-    if (!row) return defaultValue;
-    switch (sqlite3_column_type(row, 1)) {
-        case SQLITE_FLOAT: return float(sqlite3_column_double(row, 1));
-        case SQLITE_NULL: return std::nanf("");  // SQLite stores NaN as NULL
-        default: return defaultValue;
-    }
+    auto it = values_.find(key);
+    const float* v = it == values_.end() ? nullptr : std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
 }
 
 std::string SqlitePreferences::GetString(std::string_view key, std::string_view defaultValue) {
-    ResetOnExit reset{select_};
-    sqlite3_stmt* row = Find(key, "string");
-    if (!row || sqlite3_column_type(row, 1) != SQLITE_TEXT) return std::string(defaultValue);
-    return std::string(ColumnText(row, 1));
+    auto it = values_.find(key);
+    const std::string* v = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(defaultValue);
 }
 
-void SqlitePreferences::SetInt(std::string_view key, int value) {
-    BindText(upsert_, 1, key);
-    BindText(upsert_, 2, "int");
-    sqlite3_bind_int64(upsert_, 3, value);
-    Run(upsert_, key, "save");
+void SqlitePreferences::Changes::Then(Changes later) {
+    if (later.deleteAll) {
+        *this = std::move(later);
+        return;
+    }
+    for (auto& [key, value] : later.keys) keys.insert_or_assign(key, std::move(value));
 }
 
-void SqlitePreferences::SetFloat(std::string_view key, float value) {
-    BindText(upsert_, 1, key);
-    BindText(upsert_, 2, "float");
-    sqlite3_bind_double(upsert_, 3, double(value));  // exact: every float is a double
-    Run(upsert_, key, "save");
+void SqlitePreferences::Put(std::string_view key, Value value) {
+    (inBatch_ ? batchChanges_ : changes_).keys.insert_or_assign(std::string(key), value);
+    values_.insert_or_assign(std::string(key), std::move(value));
 }
 
-void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
-    BindText(upsert_, 1, key);
-    BindText(upsert_, 2, "string");
-    BindText(upsert_, 3, value);
-    Run(upsert_, key, "save");
-}
+void SqlitePreferences::SetInt(std::string_view key, int value) { Put(key, value); }
+void SqlitePreferences::SetFloat(std::string_view key, float value) { Put(key, value); }
+void SqlitePreferences::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
-bool SqlitePreferences::HasKey(std::string_view key) {
-    ResetOnExit reset{select_};
-    BindText(select_, 1, key);
-    int rc = sqlite3_step(select_);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        Log::Error("Preferences: cannot read " + Quoted(key) + " from " + Quoted(path_) + ": " + Reason(db_, rc));
-    return rc == SQLITE_ROW;
-}
+bool SqlitePreferences::HasKey(std::string_view key) { return values_.find(key) != values_.end(); }
 
 void SqlitePreferences::DeleteKey(std::string_view key) {
-    BindText(remove_, 1, key);
-    Run(remove_, key, "delete");
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    (inBatch_ ? batchChanges_ : changes_).keys.insert_or_assign(std::string(key), std::nullopt);
 }
 
 void SqlitePreferences::DeleteAll() {
-    ResetOnExit reset{removeAll_};
-    int rc = sqlite3_step(removeAll_);
-    if (rc != SQLITE_DONE)
-        Log::Error("Preferences: cannot delete every key in " + Quoted(path_) + ": " + Reason(db_, rc));
+    values_.clear();
+    (inBatch_ ? batchChanges_ : changes_) = Changes{true, {}};
 }
 
 void SqlitePreferences::BeginBatch() {
-    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) Log::Error("Preferences: cannot begin a batch in " + Quoted(path_) + ": " + Reason(db_, rc));
+    inBatch_ = true;
+    beforeBatch_ = values_;
+    batchChanges_ = {};
 }
 
 void SqlitePreferences::EndBatch(bool commit) {
-    if (sqlite3_get_autocommit(db_)) return;  // the batch never began, or SQLite already rolled it back
-    int rc = sqlite3_exec(db_, commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return;
-    Log::Error(std::string("Preferences: cannot ") + (commit ? "save" : "drop") + " a batch in " + Quoted(path_) +
-               ": " + Reason(db_, rc) + "; its changes are dropped");
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!inBatch_) return;
+    inBatch_ = false;
+    if (commit) changes_.Then(std::move(batchChanges_));
+    else values_ = std::move(beforeBatch_);
+    batchChanges_ = {};
+    beforeBatch_.clear();
+}
+
+void SqlitePreferences::Flush() {
+    if (changes_.empty() && !disk_->failing) return;  // a failed commit is tried again at each save
+    SaveThread::Post([disk = disk_, changes = std::move(changes_)]() mutable { disk->Commit(std::move(changes)); });
+    changes_ = {};
+}
+
+void SqlitePreferences::Sync() {
+    Flush();
+    SaveThread::Drain();
 }
 
 }  // namespace tf

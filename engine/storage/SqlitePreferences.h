@@ -1,15 +1,19 @@
 #pragma once
 // SqlitePreferences: the preferences store kept in one SQLite file (the app uses
-// <data dir>/prefs.sqlite). Every set and delete outside a batch is its own transaction and is on
-// disk when the call returns, so a crash or a killed app never loses or half-writes a saved value. While open,
-// SQLite keeps "-wal" and "-shm" files beside it; they are folded back in when the store closes.
+// <data dir>/prefs.sqlite). Every value is read into memory when the store opens: reads and
+// writes are memory operations and never wait for the disk. Flush (the engine calls it at the
+// end of each frame) hands the writes made since the last one to the save thread, which commits
+// them as one SQLite transaction, synced to disk, a few milliseconds later. So a crash or a
+// killed app loses at most the writes of its last frame, never half-writes a value and never
+// half of a batch. While open, SQLite keeps "-wal" and "-shm" files beside it; they are folded
+// back in when the store closes.
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "engine/storage/PreferencesStore.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace tf {
 
@@ -25,15 +29,15 @@ public:
     // the path and the reason. Nothing is logged in that case; the caller decides what to do.
     static std::unique_ptr<SqlitePreferences> Open(const std::string& path, std::string* error);
 
-    ~SqlitePreferences() override;
+    ~SqlitePreferences() override;  // saves what is not saved yet, then closes the file
     SqlitePreferences(const SqlitePreferences&) = delete;
     SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
-    const std::string& Path() const { return path_; }  // the file, as given to Open
+    const std::string& Path() const;  // the file, as given to Open
 
     // --- PreferencesStore -----------------------------------------------------------------------
-    // Reads and writes go straight to the file. A failed read (disk error) gives the default, a
-    // failed write leaves the old value; both log a "Preferences: " error line naming the key.
+    // A value saved with another type than asked for, or one the file holds in a form it cannot
+    // have been saved in (an int beyond 32 bits, text under an int key), reads as the default.
     int GetInt(std::string_view key, int defaultValue = 0) override;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) override;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") override;
@@ -46,25 +50,40 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
-    // One SQLite transaction; the batch is on disk when EndBatch(true) returns. A batch still open
-    // when the store closes, or the process dies, is rolled back.
+    // A batch's writes join the next Flush only when it ends with commit, all in its transaction.
     void BeginBatch() override;
     void EndBatch(bool commit) override;
 
+    // A commit that fails (a full disk) is logged with the "Preferences: " prefix, once until
+    // saving works again, and its writes are tried again with the next Flush: nothing is dropped
+    // while the store is open.
+    void Flush() override;
+    void Sync() override;  // Flush, then wait until the file holds every write
+
 private:
-    SqlitePreferences(std::string path, sqlite3* db, sqlite3_stmt* select, sqlite3_stmt* upsert, sqlite3_stmt* remove,
-                      sqlite3_stmt* removeAll);
+    // The value of a key as read from the file or last set. monostate: present, but unreadable
+    // as any type (see above).
+    using Value = std::variant<std::monostate, int, float, std::string>;
+    // Writes not saved yet: the last one of each key wins (nullopt: deleted), after a
+    // DeleteAll if one came first. Bounded by the number of keys, however often they change.
+    struct Changes {
+        bool deleteAll = false;
+        std::map<std::string, std::optional<Value>, std::less<>> keys;
+        bool empty() const { return !deleteAll && keys.empty(); }
+        void Then(Changes later);  // later's writes over these
+    };
+    struct Disk;  // the connection: the save thread's once the store is open
 
-    sqlite3_stmt* Find(std::string_view key, std::string_view type);  // row of key if of type
-    void Run(sqlite3_stmt* statement, std::string_view key, const char* action);
+    using Values = std::map<std::string, Value, std::less<>>;
+    SqlitePreferences(std::shared_ptr<Disk> disk, Values values);
+    void Put(std::string_view key, Value value);
 
-    std::string path_;
-    sqlite3* db_;
-    // Prepared once at open, reset after each use.
-    sqlite3_stmt* select_;     // type, value of one key
-    sqlite3_stmt* upsert_;     // insert or replace one key
-    sqlite3_stmt* remove_;     // delete one key
-    sqlite3_stmt* removeAll_;  // delete every key
+    std::shared_ptr<Disk> disk_;
+    Values values_;
+    Changes changes_;  // since the last Flush, batches ended with commit included
+    bool inBatch_ = false;
+    Values beforeBatch_;    // the values as the open batch found them
+    Changes batchChanges_;  // the open batch's writes
 };
 
 }  // namespace tf

@@ -16,6 +16,7 @@
 #include "engine/analytics/FileEventTransport.h"
 #include "engine/analytics/TransportAnalyticsService.h"
 #include "engine/core/Clock.h"
+#include "engine/core/SaveThread.h"
 
 namespace tf {
 namespace {
@@ -217,7 +218,10 @@ TEST_F(AnalyticsFileTest, EachClientAppendsOneLinePerEventToItsFile) {
         Analytics::AppEvents().Init(nullptr);
         RunFrames(3);
         Analytics::AppEvents().LogAppEvent("LevelStart", {{"CurrentLevelIndex", launch}, {"CoinsScore", 7}});
+        EXPECT_FALSE(fs::exists(dir_ / Analytics::kAppEventsFile) && launch == 1) << "written at the frame's end";
+        Analytics::Flush();
     }
+    SaveThread::Drain();
     auto service = ReadLines(dir_ / Analytics::kServiceFile);
     auto app = ReadLines(dir_ / Analytics::kAppEventsFile);
     ASSERT_EQ(service.size(), 2u) << "a second launch appends";
@@ -231,7 +235,10 @@ TEST_F(AnalyticsFileTest, AFileThatCannotBeOpenedIsReportedOnceAndTheGameGoesOn)
     FileEventTransport t(dir_ / "missing" / "folder" / "analytics.ndjson");
     AnalyticsEvent e{"LevelStart", {}, AnalyticsEvent::Now()};
     t.Send(e);
+    t.Flush();
     t.Send(e);
+    t.Flush();
+    SaveThread::Drain();
     EXPECT_EQ(log().Count(LogLevel::Error), 1);
     EXPECT_TRUE(log().Contains("Analytics: cannot open"));
 }
@@ -249,13 +256,18 @@ TEST_F(AnalyticsFileTest, ALineCutShortByAFullDiskIsTakenOutAndTheFileStaysOneEv
     auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     {
         FileEventTransport t(file);
-        t.Send(e);  // opens the file, dropping the cut-off piece
+        auto write = [&] {
+            t.Send(e);
+            t.Flush();
+            SaveThread::Drain();
+        };
+        write();  // opens the file, dropping the cut-off piece
         const rlimit full{rlim_t(fs::file_size(file) + 10), saved.rlim_max};
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
-        t.Send(e);  // 10 bytes fit, the rest does not
-        t.Send(e);  // nothing fits
+        write();  // 10 bytes fit, the rest does not
+        write();  // nothing fits
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
-        t.Send(e);  // room again
+        write();  // room again
     }
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(ReadLines(file), (std::vector<std::string>{R"({"event":"old"})", line, line}));

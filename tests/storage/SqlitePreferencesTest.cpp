@@ -1,8 +1,10 @@
 // The SQLite store's file handling: persistence, damaged files, folders it cannot use.
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <ctime>
 #include <functional>
 #include <regex>
@@ -36,6 +38,22 @@ void Exec(const std::string& path, const std::string& sql) {
     EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
     sqlite3_free(message);
     sqlite3_close(db);
+}
+
+// The value the file holds for key, as text ("" when absent), read past the store.
+std::string OnDisk(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(s) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return value;
 }
 
 // Files in folder whose names start with prefix, sorted.
@@ -74,45 +92,31 @@ TEST(SqlitePreferencesFile, ValuesSurviveReopen) {
     EXPECT_TRUE(FilesStartingWith(folder.Path(), "prefs.sqlite.corrupt").empty());
 }
 
-TEST(SqlitePreferencesFile, EachWriteIsCommittedWhenItReturns) {
+TEST(SqlitePreferencesFile, WritesAreReadAtOnceAndReachTheFileWhenFlushed) {
     TempFolder folder;
     std::string path = folder / "prefs.sqlite";
-    auto writer = OpenOk(path);
-    auto reader = OpenOk(path);  // a second connection sees only committed data
-    writer->SetInt("HighScoreLevelIndex", 4);
-    EXPECT_EQ(reader->GetInt("HighScoreLevelIndex"), 4);
-    writer->DeleteKey("HighScoreLevelIndex");
-    EXPECT_FALSE(reader->HasKey("HighScoreLevelIndex"));
-    writer->SetInt("a", 1);
-    writer->DeleteAll();
-    EXPECT_FALSE(reader->HasKey("a"));
-}
-
-TEST(SqlitePreferencesFile, WritesSurviveAKilledProcess) {
-    TempFolder folder;
-    std::string path = folder / "prefs.sqlite";
-    OpenOk(path)->SetInt("PiggyBankKey", 1);
-    pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        std::string error;
-        auto store = SqlitePreferences::Open(path, &error);
-        if (!store) _exit(2);
-        store->SetInt("PiggyBankKey", 40);
-        store->SetString("note", "saved");
-        _exit(0);  // no destructors, no close: as if the app were killed here
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    LogCapture log;
     auto store = OpenOk(path);
-    EXPECT_EQ(store->GetInt("PiggyBankKey"), 40);
-    EXPECT_EQ(store->GetString("note"), "saved");
-    EXPECT_TRUE(log.Lines().empty());
+    store->SetInt("HighScoreLevelIndex", 4);
+    store->SetString("name", "runner");
+    EXPECT_EQ(store->GetInt("HighScoreLevelIndex"), 4);
+    EXPECT_EQ(OnDisk(path, "HighScoreLevelIndex"), "") << "no disk work before the frame's end";
+    store->Sync();
+    EXPECT_EQ(OnDisk(path, "HighScoreLevelIndex"), "4");
+    EXPECT_EQ(OnDisk(path, "name"), "runner");
+    store->DeleteKey("HighScoreLevelIndex");
+    store->Sync();
+    EXPECT_EQ(OnDisk(path, "HighScoreLevelIndex"), "");
+    store->SetInt("a", 1);
+    store->DeleteAll();
+    store->SetInt("b", 2);
+    store->Sync();
+    EXPECT_EQ(OnDisk(path, "name"), "");
+    EXPECT_EQ(OnDisk(path, "a"), "");
+    EXPECT_EQ(OnDisk(path, "b"), "2");
 }
 
-TEST(SqlitePreferencesFile, ABatchKilledBeforeItsEndLeavesNoneOfItsWrites) {
+// A killed app keeps every write flushed before the kill, and none of a batch left open.
+TEST(SqlitePreferencesFile, AKilledProcessKeepsWhatWasSavedAndNoPartOfABatch) {
     TempFolder folder;
     std::string path = folder / "prefs.sqlite";
     {
@@ -125,27 +129,85 @@ TEST(SqlitePreferencesFile, ABatchKilledBeforeItsEndLeavesNoneOfItsWrites) {
     if (child == 0) {
         auto store = SqlitePreferences::Open(path, nullptr);
         if (!store) _exit(2);
+        store->SetString("note", "saved");
+        store->Sync();
         store->BeginBatch();
         store->SetInt("ScoreMoneyKey", 630);
         if (store->GetInt("ScoreMoneyKey") != 630) _exit(3);  // the batch reads its own writes
+        store->Flush();                                       // a frame ends while the batch is open
         store->SetInt("PiggyBankKey", 0);
-        _exit(0);  // killed before the batch ended
+        store->Sync();
+        _exit(0);  // no destructors, no close: as if the app were killed here
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    LogCapture log;
     auto store = OpenOk(path);
+    EXPECT_EQ(store->GetString("note"), "saved");
     EXPECT_EQ(store->GetInt("ScoreMoneyKey"), 130);
     EXPECT_EQ(store->GetInt("PiggyBankKey"), 475);
+    EXPECT_TRUE(log.Lines().empty());
 
-    auto reader = OpenOk(path);
     store->BeginBatch();
     store->SetInt("ScoreMoneyKey", 630);
     store->SetInt("PiggyBankKey", 0);
-    EXPECT_EQ(reader->GetInt("ScoreMoneyKey"), 130) << "nothing is seen before the end";
+    store->Sync();
+    EXPECT_EQ(OnDisk(path, "ScoreMoneyKey"), "130") << "nothing is saved before the end";
     store->EndBatch(true);
-    EXPECT_EQ(reader->GetInt("ScoreMoneyKey"), 630);
-    EXPECT_EQ(reader->GetInt("PiggyBankKey"), 0);
+    store->Sync();
+    EXPECT_EQ(OnDisk(path, "ScoreMoneyKey"), "630");
+    EXPECT_EQ(OnDisk(path, "PiggyBankKey"), "0");
+}
+
+TEST(SqlitePreferencesFile, ADroppedBatchLeavesTheValuesAndTheFileAsTheyWere) {
+    TempFolder folder;
+    std::string path = folder / "prefs.sqlite";
+    auto store = OpenOk(path);
+    store->SetInt("ScoreMoneyKey", 130);
+    store->SetInt("PiggyBankKey", 475);
+    store->BeginBatch();
+    store->SetInt("ScoreMoneyKey", 630);
+    store->DeleteAll();
+    store->SetString("new", "x");
+    store->EndBatch(false);
+    EXPECT_EQ(store->GetInt("ScoreMoneyKey"), 130);
+    EXPECT_EQ(store->GetInt("PiggyBankKey"), 475);
+    EXPECT_FALSE(store->HasKey("new"));
+    store->Sync();
+    EXPECT_EQ(OnDisk(path, "ScoreMoneyKey"), "130");
+    EXPECT_EQ(OnDisk(path, "PiggyBankKey"), "475");
+    EXPECT_EQ(OnDisk(path, "new"), "");
+}
+
+// A full disk (here: a file size limit at the log's current end) fails a commit; its writes are
+// kept and saved by the next one once there is room, and the failure is reported once.
+TEST(SqlitePreferencesFile, ACommitThatFailsIsReportedOnceAndSavedByALaterOne) {
+    TempFolder folder;
+    std::string path = folder / "prefs.sqlite";
+    auto store = OpenOk(path);
+    store->SetInt("ScoreMoneyKey", 1);
+    store->Sync();
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit full{rlim_t(std::max(fs::file_size(path), fs::file_size(path + "-wal"))), saved.rlim_max};
+    LogCapture log;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    store->SetInt("ScoreMoneyKey", 630);
+    store->Sync();
+    store->SetInt("PiggyBankKey", 0);
+    store->Sync();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(OnDisk(path, "ScoreMoneyKey"), "1");
+    EXPECT_EQ(store->GetInt("ScoreMoneyKey"), 630) << "the game goes on with its values";
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("Preferences: cannot save")) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+
+    store->Sync();  // nothing new: what failed is tried again all the same
+    EXPECT_EQ(OnDisk(path, "ScoreMoneyKey"), "630");
+    EXPECT_EQ(OnDisk(path, "PiggyBankKey"), "0");
 }
 
 TEST(SqlitePreferencesFile, CreatesMissingParentFolders) {

@@ -1,0 +1,100 @@
+#include "engine/core/SaveThread.h"
+
+#include <unistd.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace tf {
+
+namespace {
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
+struct Queue {
+    std::mutex mutex;
+    std::condition_variable wake;  // a job was posted
+    std::condition_variable idle;  // the queue ran empty
+    std::deque<std::function<void()>> jobs;
+    bool running = false;  // a job is being run
+    std::vector<std::pair<LogLevel, std::string>> reports;
+    pid_t owner = 0;  // the process whose thread serves this queue
+
+    void Serve() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return !jobs.empty(); });
+            auto job = std::move(jobs.front());
+            jobs.pop_front();
+            running = true;
+            lock.unlock();
+            job();
+            job = nullptr;  // what the job holds goes before the queue counts as idle
+            lock.lock();
+            running = false;
+            if (jobs.empty()) idle.notify_all();
+        }
+    }
+};
+
+// Never destroyed: objects destroyed at exit may still post and drain their last writes.
+Queue* current = nullptr;
+
+Queue& Current() {
+    // A forked child has no thread behind the parent's queue (and its lock may have been held at
+    // the fork): it starts a queue of its own and leaves the copied one alone.
+    if (!current || current->owner != ::getpid()) {
+        current = new Queue;
+        current->owner = ::getpid();
+        if (kThreads) std::thread([q = current] { q->Serve(); }).detach();
+    }
+    return *current;
+}
+
+void LogReports(Queue& q) {
+    std::vector<std::pair<LogLevel, std::string>> reports;
+    {
+        std::lock_guard lock(q.mutex);
+        reports.swap(q.reports);
+    }
+    for (auto& [level, text] : reports) Log::Write(level, text);
+}
+
+}  // namespace
+
+void SaveThread::Post(std::function<void()> job) {
+    Queue& q = Current();
+    if (!kThreads) {
+        job();
+    } else {
+        std::lock_guard lock(q.mutex);
+        q.jobs.push_back(std::move(job));
+        q.wake.notify_one();
+    }
+    LogReports(q);
+}
+
+void SaveThread::Drain() {
+    Queue& q = Current();
+    {
+        std::unique_lock lock(q.mutex);
+        q.idle.wait(lock, [&] { return q.jobs.empty() && !q.running; });
+    }
+    LogReports(q);
+}
+
+void SaveThread::Report(LogLevel level, std::string text) {
+    Queue& q = Current();
+    std::lock_guard lock(q.mutex);
+    q.reports.emplace_back(level, std::move(text));
+}
+
+}  // namespace tf
