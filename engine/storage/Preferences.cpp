@@ -9,12 +9,14 @@ std::unique_ptr<PreferencesStore>& Installed() {
 }
 unsigned generation = 0;  // raised at each Install, so a batch never ends in a store it did not begin in
 int openBatches = 0;
+bool joinedDropped = false;  // a batch that joined the open one ended without Commit
 }  // namespace
 
 void Preferences::Install(std::unique_ptr<PreferencesStore> store) {
     Installed() = std::move(store);
     ++generation;
     openBatches = 0;
+    joinedDropped = false;
 }
 
 Preferences::Batch::Batch() : outermost_(openBatches == 0), store_(generation) {
@@ -25,7 +27,13 @@ Preferences::Batch::Batch() : outermost_(openBatches == 0), store_(generation) {
 Preferences::Batch::~Batch() {
     if (store_ != generation) return;
     --openBatches;
-    if (outermost_) Store().EndBatch(committed_);
+    if (!outermost_) {
+        joinedDropped = joinedDropped || !committed_;
+        return;
+    }
+    const bool commit = committed_ && !joinedDropped;
+    joinedDropped = false;
+    Store().EndBatch(commit);
 }
 
 PreferencesStore& Preferences::Store() {

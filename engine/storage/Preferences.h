@@ -60,8 +60,10 @@ public:
     //       batch.Commit();
     //   }
     // A batch ended without Commit (an exception, an early return) drops its writes. A batch made
-    // while another is open joins it: only the outermost one commits or drops. A store installed
-    // while a batch is open is not touched by its end.
+    // while another is open joins it: its writes land with the outermost one's, and if it ends
+    // without Commit the outermost drops everything at its end (a part failed, so the whole
+    // action did). A store installed while a batch is open is not touched by its end. Every
+    // event of the UI (a click: all of its calls) runs in a batch of its own.
     class Batch {
     public:
         Batch();

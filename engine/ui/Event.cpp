@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NameLists.h"
 #include "engine/core/World.h"
+#include "engine/storage/Preferences.h"
 
 namespace tf {
 
@@ -161,6 +162,9 @@ void Event::InvokeFrom(const Component* owner, const char* eventName, const Argu
     // Clicks are rare, so the copy costs nothing that matters.
     std::vector<EventBinding> calls = bindings;
     std::vector<std::function<void()>> listeners = listeners_;
+    // One event is one action of the player (a purchase: the payment, then the item): its saves
+    // land together. A call that fails is logged and the rest still run, as below.
+    Preferences::Batch batch;
     for (size_t i = 0; i < calls.size(); ++i) {
         const EventBinding& b = calls[i];
         Resolved r = Resolve(b, value);
@@ -187,6 +191,7 @@ void Event::InvokeFrom(const Component* owner, const char* eventName, const Argu
             Log::Error(EventName(owner, eventName) + ": listener " + std::to_string(i) + " failed: unknown error");
         }
     }
+    batch.Commit();
 }
 
 std::string Event::Validate() const {

@@ -15,7 +15,7 @@
 // component or method, or whose target is gone, logs an error naming it and the rest still run;
 // a call that throws is caught and logged the same way. Besides the reflected methods of
 // components, a binding may name "GameObject" with "SetActive" (bool argument), as screen layouts
-// open and close panels that way.
+// open and close panels that way. The calls of one Invoke save in one Preferences batch.
 #include <functional>
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "engine/storage/Preferences.h"
 #include "game/core/ABManager.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/GameConfig.h"
@@ -109,8 +110,12 @@ void GameManager::LevelCompleted() {
     analytics.LevelCompleteStats(r.level, r.coins, r.variant);
     analytics.LevelCompleteAppEvent(r.level, r.coins, r.variant);
     StorageManager& storage = InstanceOf<StorageManager>();
-    storage.SetCurrentLevelIndex(std::min(storage.CurrentLevelIndex() + 1, MAX_LEVEL_INDEX));
-    storage.SetCurrentLevelSortIndex(std::min(storage.CurrentLevelSortIndex() + 1, MAX_LEVEL_INDEX));
+    {
+        Preferences::Batch batch;  // the level reached and its place in the order, together
+        storage.SetCurrentLevelIndex(std::min(storage.CurrentLevelIndex() + 1, MAX_LEVEL_INDEX));
+        storage.SetCurrentLevelSortIndex(std::min(storage.CurrentLevelSortIndex() + 1, MAX_LEVEL_INDEX));
+        batch.Commit();
+    }
     LevelStarted(false);
 }
 

@@ -103,19 +103,23 @@ void DailyRewardsManager::StartTimer() {
     minutes = 0;
     seconds = 0;
     TextTimeRenew(timeTxt);
+    Preferences::Batch batch;  // the claim's time and the next day, together
     SaveOpenDate();
     const int day = DayIndex();
     SetDayIndex(day < int(GameConfig::Get().DailyRewardSettings.coinsReward.size()) - 1 ? day + 1 : 0);
+    batch.Commit();
 }
 
 void DailyRewardsManager::SaveOpenDate() {
     const DateTime now = Clock::Now();
+    Preferences::Batch batch;  // a half-saved date would be a date that never was
     Preferences::SetInt(YEAR_SYS, now.year);
     Preferences::SetInt(MONTH_SYS, now.month);
     Preferences::SetInt(DAY_SYS, now.day);
     Preferences::SetInt(HOUR_SYS, now.hour);
     Preferences::SetInt(MINUTE_SYS, now.minute);
     Preferences::SetInt(SECOND_SYS, now.second);
+    batch.Commit();
 }
 
 void DailyRewardsManager::CompareDateDifference() {
@@ -246,9 +250,11 @@ void DailyRewardsManager::OpenChestItem(Ref<Button> pressedButton) {
         return;
     }
     const int granted = daily.dropIndex;
+    Preferences::Batch batch;  // the item and the next one in the list, together
     InstanceOf<PlayerInventory>().SearchForItem(ItemStorage::ItemId(At(daily.dropItems, granted).Get()));
     daily.dropIndex = granted < int(daily.dropItems.size()) - 1 ? granted + 1 : 0;
     Preferences::SetInt(DROP_INDEX_KEY, daily.dropIndex);
+    batch.Commit();
     SendItemAnalytics(granted);
     StartCoroutine(OpenChestItem(i, granted));
 }
@@ -477,12 +483,14 @@ std::string DailyRewardsManager::Validate() const {
 
 void DailyRewardsManager::ResetDailyClock() {
     const DateTime now = Clock::Now();
+    Preferences::Batch batch;
     Preferences::SetInt(HOUR_SYS, 0);
     Preferences::SetInt(MINUTE_SYS, 0);
     Preferences::SetInt(SECOND_SYS, 0);
     Preferences::SetInt(YEAR_SYS, now.year);
     Preferences::SetInt(DAY_SYS, now.day);
     Preferences::SetInt(MONTH_SYS, now.month);
+    batch.Commit();
     hours = minutes = seconds = 0;
     TextTimeRenew(timeTxt);
 }

@@ -33,6 +33,7 @@ void ItemStorage::ItemStorageInit() {
 }
 
 void ItemStorage::CheckAccessInf() {
+    Preferences::Batch batch;  // a slot's new item and its cleared unlock, together
     for (size_t i = 0; i < allItems.size(); ++i) {
         const int current = ItemId(allItems[i].Get());
         const std::string& idKey = safeSlotsID[i];
@@ -44,6 +45,7 @@ void ItemStorage::CheckAccessInf() {
             Preferences::SetInt(safeSlotsCondition[i], 0);
         }
     }
+    batch.Commit();
 }
 
 void ItemStorage::GetAccessInf() {

@@ -51,8 +51,10 @@ void RewardGate::Earn() {
     const std::string& key = GrantedKey();
     const int granted = Preferences::GetInt(key);
     if (milestones <= granted) return;
+    Preferences::Batch batch;  // the milestones counted and the tickets they gave, together
     Preferences::SetInt(key, milestones);
     RewardTickets::Add(ticket, milestones - granted);
+    batch.Commit();
 }
 
 bool RewardGate::Ready() const { return RewardTickets::Count(ticket) >= cost; }
@@ -68,16 +70,20 @@ std::string RewardGate::WhyMessage() const {
 }
 
 void RewardGate::TryUse() {
+    // The tickets spent and what they open (a wheel's prize, a chest's item) save together.
+    Preferences::Batch batch;
     Earn();
     const bool paid = spends ? RewardTickets::Spend(ticket, cost) : Ready();
     if (!paid) {
         if (why) why->text = WhyMessage();
         ShowWhy(true);
         whyLeft_ = whySeconds;
+        batch.Commit();  // the tickets earned stay earned
         return;
     }
     ShowWhy(false);
     onUse.InvokeFrom(this, "onUse");
+    batch.Commit();
 }
 
 void RewardGate::ShowWhy(bool show) {

@@ -25,7 +25,8 @@ int LastCompletion(const std::string& file) {
     int last = 0;
     const std::string mark = R"("status":"complete","progression01":"Level - )";
     for (std::string line; std::getline(in, line);)
-        if (auto at = line.find(mark); at != std::string::npos) last = std::max(last, std::atoi(&line[at + mark.size()]));
+        if (auto at = line.find(mark); at != std::string::npos)
+            last = std::max(last, std::atoi(&line[at + mark.size()]));
     return last;
 }
 

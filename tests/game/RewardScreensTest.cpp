@@ -1,4 +1,7 @@
 // End to end on the real assets: the reward screens opened from the menu with a finger.
+#include <functional>
+#include <set>
+
 #include "RewardTestWorld.h"
 #include "engine/core/Clock.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -259,6 +262,93 @@ TEST_F(RewardScreensTest, TheSeventhDaysRoomChestOpensTheChestRoom) {
     TapOn(room, "Chests/Chest0");  // the room's keys work at once
     RunFor(1.f);
     EXPECT_GT(Money(), money);
+}
+
+// Notes every write outside a batch, and the keys of each batch committed.
+class ActionRecordingStore : public MemoryPreferences {
+public:
+    std::set<std::string> loose;
+    std::vector<std::set<std::string>> committed;
+    void Clear() {
+        loose.clear();
+        committed.clear();
+    }
+    void SetInt(std::string_view key, int value) override {
+        Note(key);
+        MemoryPreferences::SetInt(key, value);
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        Note(key);
+        MemoryPreferences::SetString(key, value);
+    }
+    void DeleteKey(std::string_view key) override {
+        Note(key);
+        MemoryPreferences::DeleteKey(key);
+    }
+    void BeginBatch() override {
+        open_ = true;
+        current_.clear();
+        MemoryPreferences::BeginBatch();
+    }
+    void EndBatch(bool commit) override {
+        open_ = false;
+        if (commit && !current_.empty()) committed.push_back(current_);
+        MemoryPreferences::EndBatch(commit);
+    }
+
+private:
+    void Note(std::string_view key) { (open_ ? current_ : loose).insert(std::string(key)); }
+    bool open_ = false;
+    std::set<std::string> current_;
+};
+
+// Each of the player's reward actions writes several keys; a kill or a failure in the middle
+// must leave all of them or none, so each action saves in one batch.
+TEST_F(RewardScreensTest, EachRewardActionSavesItsKeysInOneBatch) {
+    auto owned = std::make_unique<ActionRecordingStore>();
+    ActionRecordingStore& store = *owned;
+    Preferences::Install(std::move(owned));
+    Preferences::SetInt("HighScoreLevelIndex", 3);  // a mystery chest and a wheel spin earned
+    GameObject* menu = LoadGameWithRewards();
+    SetMoney(500);
+    RunFor(2.5f);
+    auto action = [&](const char* what, const std::function<void()>& act, std::vector<std::string> keys) {
+        SCOPED_TRACE(what);
+        store.Clear();
+        act();
+        EXPECT_TRUE(store.loose.empty()) << ::testing::PrintToString(store.loose);
+        ASSERT_EQ(store.committed.size(), 1u) << ::testing::PrintToString(store.committed);
+        for (auto& key : keys) EXPECT_TRUE(store.committed[0].count(key)) << key;
+    };
+
+    TapOn(*menu, "Menu/ShopButton");
+    GameObject& shop = Screen(*menu, "Shop");
+    action("shop purchase", [&] { TapOn(shop, "Products/Card2/Buy"); }, {"ScoreMoneyKey", "Slot 2"});
+    TapOn(shop, "ExitButton");
+
+    TapOn(*menu, "Menu/DailyButton");
+    GameObject& daily = Screen(*menu, "DailyRewards");
+    Tick();
+    action("daily claim", [&] { TapOn(daily, "Days/Day0"); }, {"ScoreMoneyKey", "DailyRewardDayIndex", "YearSYS"});
+    TapOn(daily, "ExitButton");
+
+    TapOn(*menu, "Menu/WheelButton");
+    auto* wheel = Screen(*menu, "FortuneWheel").GetComponent<FortuneWheel>();
+    RunFor(1.6f);
+    RewardTickets::Add("WheelSpin", 1);
+    action("wheel prize", [&] { TapOn(wheel->spinButton->gameObject()); }, {RewardTickets::PrefKey("WheelSpin")});
+    RunFor(wheel->SpinSeconds() + 0.1f);
+    TapOn(Screen(*menu, "FortuneWheel")
+              .GetComponent<RewardReveal>()
+              ->panel->transform()
+              .Find("Card/Collect")
+              ->gameObject());
+    TapOn(wheel->exitButton->gameObject());
+
+    TapOn(*menu, "Menu/ChestButton");
+    auto& chest = *Screen(*menu, "Chest").GetComponent<ChestOpen>();
+    action("mystery chest", [&] { TapOn(chest.chestButtonOpen->gameObject()); },
+           {RewardTickets::PrefKey("MysteryChest")});
 }
 
 TEST_F(RewardScreensTest, ContinuingAfterAWinPaysIntoThePiggyBank) {

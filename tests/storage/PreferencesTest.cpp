@@ -97,6 +97,24 @@ TEST_F(PreferencesFacade, BatchesCommitOrDropAllTheirWrites) {
         }
         EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 630);
         EXPECT_EQ(Preferences::GetInt("PiggyBankKey"), 0);
+        {
+            Preferences::Batch batch;  // committed, but a part of it failed: dropped
+            Preferences::SetInt("ScoreMoneyKey", 700);
+            {
+                Preferences::Batch inner;
+                Preferences::SetInt("PiggyBankKey", 70);
+            }
+            batch.Commit();
+        }
+        EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 630);
+        EXPECT_EQ(Preferences::GetInt("PiggyBankKey"), 0);
+        {
+            Preferences::Batch next;  // and the next batch starts clean
+            Preferences::SetInt("ScoreMoneyKey", 640);
+            next.Commit();
+        }
+        EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 640);
+        Preferences::SetInt("ScoreMoneyKey", 630);
         if (sqlite) {
             {
                 Preferences::Batch batch;
