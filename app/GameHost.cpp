@@ -55,7 +55,6 @@ bool GameHost::Init(const Options& options, std::string& error) {
         return false;
     }
     tf::Preferences::Install(std::move(store));
-    startup_ = std::make_unique<tf::Preferences::Batch>();
     tf::Analytics::UseFileTransports(dataDir);
 
     // Every launch draws its own numbers (variant draw, chests, wheel, decoration) unless a seed is
@@ -125,13 +124,7 @@ bool GameHost::LoadScene(std::string& error) {
     return true;
 }
 
-void GameHost::EndStartupBatch() {
-    startup_->Commit();
-    startup_.reset();
-}
-
 bool GameHost::Shutdown() {
-    if (startup_) EndStartupBatch();  // a run without frames keeps what its start-up wrote
     if (world_) world_->Shutdown();
     world_.reset();
     const bool audioOk = audio_.Stop();

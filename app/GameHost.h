@@ -7,7 +7,6 @@
 #include "app/AudioHost.h"
 #include "app/Options.h"
 #include "engine/core/World.h"
-#include "engine/storage/Preferences.h"
 
 namespace app {
 
@@ -23,12 +22,11 @@ public:
     bool Init(const Options& options, std::string& error);
     // Builds the start scene. Returns false with a message when its assets are broken.
     bool LoadScene(std::string& error);
-    // The first frame also saves everything the start-up wrote (a first launch writes dozens of
-    // settings: one save instead of one each).
+    // Everything the start-up wrote (a first launch writes dozens of settings) is saved in one
+    // commit with the first frame's writes, at its end, as every frame's writes are.
     void Tick(float dt) {
         world_->Tick(dt);
         audio_.Pump(dt);
-        if (startup_) EndStartupBatch();
     }
     // false when the --audio-out file could not be completed.
     bool Shutdown();
@@ -43,14 +41,12 @@ private:
     // Holds <data dir>/twofold.lock until Shutdown; false (error set) if another game holds it.
     bool LockDataDir(const std::string& dataDir, std::string& error);
     void UnlockDataDir();
-    void EndStartupBatch();
 
     int lockFd_ = -1;
     Options options_;
     std::string assetsDir_;
     std::unique_ptr<tf::World> world_;
     AudioHost audio_;
-    std::unique_ptr<tf::Preferences::Batch> startup_;  // from the store's opening to the first frame
 };
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/GameHost.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Input.h"
+#include "engine/core/SaveThread.h"
 #include "engine/core/Singleton.h"
 #include "engine/storage/SqlitePreferences.h"
 
@@ -32,6 +33,7 @@ TEST(GameHost, AFirstLaunchSavesItsStartUpWritesWithItsFirstFrame) {
     ASSERT_TRUE(host.Init(options, error)) << error;
     ASSERT_TRUE(host.LoadScene(error)) << error;
     host.Tick(1.f / 60.f);
+    tf::SaveThread::Drain();  // the first frame's commit, a few milliseconds after its end
     // Read by another connection, as after a kill: the first launch's draw of the variant is there.
     auto other = tf::SqlitePreferences::Open((data / "prefs.sqlite").string(), &error);
     ASSERT_TRUE(other) << error;
