@@ -1,9 +1,9 @@
 // The whole game, headless: the main scene on the real assets, played by the autoplay bot.
 // Counts heap allocations with the test support's counter.
 //
-//   BM_Level/N        level N of the first play-through from its start to its result screen, the
-//                     bot's finger on the input (the goal: at least 600x real time); the label names
-//                     the level played
+//   BM_Level/N        boss level N of the first play-through (bonus levels not counted) from its
+//                     start to its result screen, the bot's finger on the input (the goal: at least
+//                     600x real time); the label names the level played
 //   BM_Fight          the last level's boss fight: a runner of 2048 splits into 100 attackers that
 //                     walk into the boss, from the formation frame to the frame the boss falls (or
 //                     the last attacker is spent)
@@ -177,18 +177,34 @@ T* Find(World& world) {
 
 // ---- A whole level, played ----
 
-// How many levels the configuration ships (after its variant is applied at start-up).
-int ShippedLevels() {
-    Launch probe(0);
-    return probe.error.empty() ? int(twofold::GameConfig::Get().Levels.LevelPrefabs.size()) : 0;
+// Where the configuration's boss levels stand in its level list (after its variant is applied at
+// start-up): level N of the benchmarks is the Nth of them, bonus levels between them left out.
+const std::vector<int>& BossLevels() {
+    static const std::vector<int> indices = [] {
+        std::vector<int> out;
+        Launch probe(0);
+        if (!probe.error.empty()) return out;
+        const auto& all = twofold::GameConfig::Get().Levels.LevelPrefabs;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i] && all[i]->gameObject().GetComponentInChildren<twofold::Boss>(true)) out.push_back(int(i));
+        return out;
+    }();
+    return indices;
+}
+
+// The level list's index of boss level `number` (from 1); the last one when past the end.
+int IndexOfLevel(int number) {
+    const auto& boss = BossLevels();
+    if (boss.empty()) return 0;
+    return boss[size_t(std::clamp(number, 1, int(boss.size())) - 1)];
 }
 
 void BM_Level(benchmark::State& state) {
-    const int level = state.range(0) > 0 ? int(state.range(0)) : std::max(1, ShippedLevels());
+    const int level = state.range(0) > 0 ? int(state.range(0)) : std::max(1, int(BossLevels().size()));
     double wallMs = 0, gameSeconds = 0, worstMs = 0;
     size_t frames = 0, steadyFrames = 0, steadyAllocs = 0, allAllocs = 0;
     for (auto _ : state) {
-        Launch launch(level - 1);
+        Launch launch(IndexOfLevel(level));
         if (!launch.error.empty()) {
             state.SkipWithError(launch.error.c_str());
             return;
@@ -325,9 +341,9 @@ void BM_Fight(benchmark::State& state) {
     std::vector<double> frameMs;
     double spawnMs = 0, totalMs = 0;
     size_t spawnAllocs = 0, fightAllocs = 0, fightFrames = 0;
-    const int last = std::max(1, ShippedLevels());
+    const int last = IndexOfLevel(int(BossLevels().size()));
     for (auto _ : state) {
-        Launch launch(last - 1);
+        Launch launch(last);
         Clock::duration fight{};
         if (!launch.error.empty()) {
             state.SkipWithError(launch.error.c_str());
