@@ -15,6 +15,7 @@
 #include "game/core/LevelPrefabManagerBase.h"
 #include "game/core/StorageManager.h"
 #include "game/player/PlayerControl.h"
+#include "game/rewards/RewardsMenu.h"
 #include "game/track/Boss.h"
 #include "game/track/EnemyControl.h"
 #include "game/track/JumpPlatform.h"
@@ -160,6 +161,7 @@ void Autoplay::FindScene(tf::World& world) {
     if (!scene_.runner) scene_.runner = FindFirst<PlayerControl>(world);
     if (!scene_.screens) scene_.screens = FindFirst<LvlUI>(world);
     if (!scene_.stars) scene_.stars = FindFirst<CompleteUI>(world);
+    if (!scene_.rewards) scene_.rewards = FindFirst<twofold::RewardsMenu>(world);
     if (!scene_.money) scene_.money = FindFirst<Money>(world);
     if (!scene_.storage) scene_.storage = FindFirst<StorageManager>(world);
     if (!scene_.levels) scene_.levels = FindFirst<LevelPrefabManagerBase>(world);
@@ -219,6 +221,7 @@ float Autoplay::NearestGemX(float runnerZ, float fallback) const {
 
 Autoplay::Touch Autoplay::Step(tf::World& world, float dt) {
     clock_ += dt;
+    worldSeen_ = &world;
     if (done_) return Release();
     FindScene(world);
     FollowLevel();
@@ -281,6 +284,9 @@ Autoplay::Touch Autoplay::HandleScreen(Screen screen, tf::Button& button, float 
         if (screen == Screen::Complete) NoteResult(Outcome::Won);
         if (screen == Screen::Failed) NoteResult(Outcome::Lost);
         if (screen == Screen::Stars) NoteResult(Outcome::Won, true);
+        offerIndex_ = 0;
+        rewardsDone_ = false;
+        visiting_ = nullptr;
     }
     // Lift a steering finger before anything else.
     if (held_ && tapStage_ == 0) return Release();
@@ -300,6 +306,13 @@ Autoplay::Touch Autoplay::HandleScreen(Screen screen, tf::Button& button, float 
         tapWait_ = 0;  // the screen is still up: the tap missed
     }
     if (settledFor_ < settings_.reactionSeconds || scale < kShown) return {};
+    if (screen == Screen::Complete && !rewardsDone_ && settings_.takeRewards) {
+        Touch t;
+        if (TakeRewards(*worldSeen_, dt, t)) return t;
+        rewardsDone_ = true;
+        settledFor_ = 0;  // the continue button is looked at again, as after opening
+        return {};
+    }
 
     const tf::Vector2 at = MiddleOf(button);
     Touch t;
@@ -370,6 +383,142 @@ Autoplay::Touch Autoplay::Release() {
     }
     lastFingerDx_ = 0;
     return t;
+}
+
+// ---- Rewards ----
+
+namespace {
+
+constexpr float kTapGap = 1.2f;      // seconds between two taps in a reward screen
+constexpr float kNothingLeft = 9.f;  // seconds without anything to tap before leaving (a wheel spins)
+constexpr float kVisitCap = 40.f;    // the longest visit
+constexpr float kOpenWait = 1.f;     // a screen that did not open by then was refused
+constexpr int kMaxVisitTaps = 14;
+
+// Buttons a player who only takes what is free leaves alone.
+bool Avoided(const std::string& name) {
+    return name == "ExitButton" || name == "Refill" || name == "Wear" || name.starts_with("Buy");
+}
+
+tf::GameObject* Under(tf::GameObject& root, const char* path) {
+    tf::Transform* t = root.transform().Find(path);
+    return t ? &t->gameObject() : nullptr;
+}
+
+bool Grown(const tf::Component& c) {
+    for (const tf::Transform* t = &c.transform(); t; t = t->parent())
+        if (t->localScale().x < kShown) return false;
+    return true;
+}
+
+}  // namespace
+
+Autoplay::Touch Autoplay::TapOn(const tf::Component& element) {
+    const tf::Vector2 at = MiddleOf(element);
+    Touch t;
+    t.move = true;
+    t.x = at.x;
+    t.y = at.y;
+    t.press = Touch::Press::Down;
+    held_ = true;
+    finger_ = at;
+    releaseNext_ = true;
+    lastTap_ = clock_;
+    return t;
+}
+
+bool Autoplay::TakeRewards(tf::World& world, float dt, Touch& touch) {
+    static constexpr Offer kOffers[] = {
+        {"Menu/Piggy", nullptr, true},
+        {"Menu/WheelButton", "Screens/FortuneWheel", true},
+        {"Menu/ChestButton", "Screens/Chest", true},
+        {"Menu/ChestRoomButton", "Screens/ChestRoom", true},
+        {"Menu/DailyButton", "Screens/DailyRewards", false},
+    };
+    if (releaseNext_) {
+        releaseNext_ = false;
+        touch = Release();
+        return true;
+    }
+    twofold::RewardsMenu* menu = scene_.rewards.Get();
+    if (!menu) return false;
+    if (visiting_ || waitOpen_ > 0) return VisitScreen(world, dt, touch);
+    const tf::EventSystem* events = world.GetSystem<tf::EventSystem>();
+    for (; offerIndex_ < int(std::size(kOffers)); ++offerIndex_) {
+        const Offer& offer = kOffers[offerIndex_];
+        tf::GameObject* button = Under(menu->gameObject(), offer.button);
+        if (!button || !button->activeInHierarchy()) continue;
+        if (offer.badge) {
+            tf::GameObject* badge = Under(*button, offer.screen ? "Badge" : "FullBadge");
+            if (!badge || !badge->activeInHierarchy()) continue;
+        } else if (dailyTaken_) {
+            continue;
+        }
+        auto* b = button->GetComponent<tf::Button>();
+        // Only what the finger would hit: a side button still sliding in is left for later.
+        if (!b || !b->IsInteractable() || !events) continue;
+        const tf::Graphic* hit = events->Raycast(MiddleOf(*b));
+        if (!hit || (&hit->gameObject() != button && !hit->transform().IsChildOf(button->transform()))) continue;
+        if (!offer.badge) dailyTaken_ = true;
+        if (offer.screen) {
+            visiting_ = Under(menu->gameObject(), offer.screen);
+            waitOpen_ = dt;
+            visitStart_ = clock_;
+            tappedButtons_.clear();
+            visitTaps_ = 0;
+        }
+        ++offerIndex_;
+        touch = TapOn(*b);
+        return true;
+    }
+    return false;
+}
+
+bool Autoplay::VisitScreen(tf::World& world, float dt, Touch& touch) {
+    tf::GameObject* screen = visiting_.Get();
+    if (waitOpen_ > 0) {
+        if (screen && screen->activeInHierarchy()) {
+            waitOpen_ = 0;  // open
+        } else if ((waitOpen_ += dt) < kOpenWait) {
+            return true;
+        } else {
+            waitOpen_ = 0;  // refused: nothing opened
+            visiting_ = nullptr;
+            return true;
+        }
+    }
+    if (!screen || !screen->activeInHierarchy()) {  // left
+        visiting_ = nullptr;
+        return true;
+    }
+    if (clock_ - lastTap_ < kTapGap) return true;
+    const tf::EventSystem* events = world.GetSystem<tf::EventSystem>();
+    tf::Button* exit = nullptr;
+    tf::Button* next = nullptr;
+    for (tf::Button* b : screen->GetComponentsInChildren<tf::Button>(false)) {
+        if (!b->gameObject().activeInHierarchy() || !b->IsInteractable() || !Grown(*b)) continue;
+        const std::string& name = b->gameObject().name;
+        if (name == "ExitButton") exit = b;
+        if (Avoided(name) || next) continue;
+        if (std::find(tappedButtons_.begin(), tappedButtons_.end(), tf::Ref<tf::Button>(b)) != tappedButtons_.end())
+            continue;
+        const tf::Graphic* hit = events ? events->Raycast(MiddleOf(*b)) : nullptr;
+        if (!hit || (&hit->gameObject() != &b->gameObject() && !hit->transform().IsChildOf(b->transform()))) continue;
+        next = b;
+    }
+    const bool timeUp = clock_ - visitStart_ > kVisitCap || visitTaps_ >= kMaxVisitTaps;
+    if (next && !timeUp) {
+        tappedButtons_.emplace_back(next);
+        ++visitTaps_;
+        touch = TapOn(*next);
+        return true;
+    }
+    if (exit && (timeUp || clock_ - lastTap_ > kNothingLeft)) {
+        touch = TapOn(*exit);
+        return true;
+    }
+    if (!exit && timeUp) visiting_ = nullptr;  // no way out on view: leave it be
+    return true;
 }
 
 // ---- Steering ----

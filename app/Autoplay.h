@@ -31,6 +31,13 @@
 // the button has stopped growing the bot waits reactionSeconds and taps its middle. The first-start
 // tutorial is tapped away the same way. No result within stuckSeconds of an attempt: "stuck".
 //
+// Rewards: on a level-complete screen, before continue, the bot takes what a player is offered
+// there (the side buttons are back): a full piggy bank (its badge), a reward whose button shows its
+// badge (wheel spin, mystery chest, chest room), and the daily rewards once per launch. In a reward
+// screen it taps, a short pause apart, every button that is showing, takes taps and is on top
+// (the spin, the chest, a due day, a key chest, Collect), never one that buys or refills, and
+// leaves by the exit button once nothing is left to tap.
+//
 // Bonus levels (no boss; gems and a finish line) end on the star screen: its next button growing
 // is a won bonus result. On a bonus level the bot steers for the nearest gem ahead. Bonus results
 // are listed with the others but do not count towards `levels`: ten levels are ten boss levels.
@@ -44,6 +51,7 @@
 namespace tf {
 class Button;
 class Collider;
+class Component;
 class GameObject;
 class World;
 }  // namespace tf
@@ -52,6 +60,7 @@ namespace twofold {
 class Boss;
 class CompleteUI;
 class EnemyControl;
+class RewardsMenu;
 class LevelPrefab;
 class LevelPrefabManagerBase;
 class LvlUI;
@@ -72,6 +81,7 @@ public:
         float fingerSpeed = 3;          // fastest drag, screen widths per second
         float stuckSeconds = 600;       // an attempt without a result for this long is stuck
         float afterLastSeconds = 1.2f;  // frames kept running after the last result's button
+        bool takeRewards = true;        // take what a result screen offers before continue
     };
     Autoplay();  // the default settings
     explicit Autoplay(Settings settings);
@@ -129,7 +139,8 @@ private:
     struct Scene {
         tf::Ref<twofold::PlayerControl> runner;
         tf::Ref<twofold::LvlUI> screens;
-        tf::Ref<twofold::CompleteUI> stars;  // the bonus levels' star screen (optional)
+        tf::Ref<twofold::CompleteUI> stars;     // the bonus levels' star screen (optional)
+        tf::Ref<twofold::RewardsMenu> rewards;  // the menu's side buttons and reward screens (optional)
         tf::Ref<twofold::Money> money;
         tf::Ref<twofold::StorageManager> storage;
         tf::Ref<twofold::LevelPrefabManagerBase> levels;
@@ -168,6 +179,10 @@ private:
     Screen ShowingScreen(tf::Button*& button) const;
     Touch HandleScreen(Screen screen, tf::Button& button, float dt);
     void NoteResult(Outcome outcome, bool bonus = false);
+    // The rewards offered on a result screen: true (with the touch) while still at it.
+    bool TakeRewards(tf::World& world, float dt, Touch& touch);
+    bool VisitScreen(tf::World& world, float dt, Touch& touch);
+    Touch TapOn(const tf::Component& element);
     bool LevelsDone() const;    // the `levels` results are in
     void NoteOwned(int owned);  // the saved coins now, for the last result
     void BeginAttempt();
@@ -203,11 +218,12 @@ private:
     std::vector<LevelResult> results_;
 
     // ---- Time ----
-    double clock_ = 0;         // game seconds seen by the bot
-    double attemptStart_ = 0;  // when the current attempt began
-    int ownedAtFirst_ = -1;    // the saved coins when the bot first saw them (-1: not yet)
-    std::string runLevel_;     // the attempt's level template, its boss's health and the runner's
-    int runBossHealth_ = 0;    // number, as last seen while the runner ran
+    double clock_ = 0;                // game seconds seen by the bot
+    tf::World* worldSeen_ = nullptr;  // the world of the current Step
+    double attemptStart_ = 0;         // when the current attempt began
+    int ownedAtFirst_ = -1;           // the saved coins when the bot first saw them (-1: not yet)
+    std::string runLevel_;            // the attempt's level template, its boss's health and the runner's
+    int runBossHealth_ = 0;           // number, as last seen while the runner ran
     int runNumber_ = 0;
     int attemptLevel_ = 0;  // its level number (0: not read yet)
 
@@ -218,7 +234,23 @@ private:
     float tapWait_ = 0;                 // how long since the last tap (a tap that missed is retried)
     int tapStage_ = 0;                  // 0 none, 1 pressed (release next frame)
     bool lastResultTapped_ = false;     // the final result's button went down
-    float afterLast_ = 0;               // seconds since then
+
+    // ---- Rewards ----
+    struct Offer {
+        const char* button;  // the side button's path under the rewards menu
+        const char* screen;  // the screen it opens (nullptr: none)
+        bool badge;          // offered when its badge shows (else once per launch)
+    };
+    int offerIndex_ = 0;                // the next offer to look at on this result screen
+    bool rewardsDone_ = false;          // every offer of this result screen was looked at
+    bool dailyTaken_ = false;           // the daily screen was visited in this launch
+    bool releaseNext_ = false;          // a reward tap is down: up on the next frame
+    tf::Ref<tf::GameObject> visiting_;  // the reward screen open now
+    double visitStart_ = 0, lastTap_ = 0;
+    float waitOpen_ = 0;                              // since the side button was tapped
+    std::vector<tf::Ref<tf::Button>> tappedButtons_;  // this visit's
+    int visitTaps_ = 0;
+    float afterLast_ = 0;  // seconds since then
 
     // ---- The finger ----
     bool held_ = false;         // the finger is down

@@ -21,6 +21,7 @@
 #include "game/core/LevelPrefabManager.h"
 #include "game/core/StorageManager.h"
 #include "game/player/PlayerControl.h"
+#include "game/rewards/RewardTickets.h"
 #include "game/track/Attacker.h"
 #include "game/track/BossFight.h"
 #include "game/ui/LvlUI.h"
@@ -113,9 +114,37 @@ TEST_F(AutoplayTest, WinsEveryShippedLevelAcrossAFewSeeds) {
     for (const std::string& level : shipped) EXPECT_TRUE(won.count(level)) << level << " was never won" << trace;
 }
 
+TEST_F(AutoplayTest, TakesTheRewardsAPlayerIsOfferedOnTheResultScreens) {
+    // A new phone whose piggy bank is already full: the bot should tap it, claim the day's reward,
+    // and spin the wheel the second level earns.
+    Preferences::Install(std::make_unique<MemoryPreferences>());
+    Relaunch();
+    Preferences::SetInt("PiggyBankKey", 1'000'000);
+    Launch(5);
+    const int bank = GameConfig::Get().PiggyBankSettings.piggyBankSize;
+    Autoplay bot({.levels = 2});
+    Play(bot);
+    ASSERT_TRUE(bot.Done()) << Describe(bot);
+    int levelCoins = 0;
+    for (const auto& r : bot.results()) levelCoins += r.coins;
+    auto granted = [&](const char* source) {
+        int n = 0;
+        for (const std::string& line : appEvents().Lines()) n += line.find(source) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(granted("\"PiggyBank\""), 1) << "the full bank was tapped once";
+    EXPECT_LT(Preferences::GetInt("PiggyBankKey"), bank) << "and emptied";
+    EXPECT_EQ(granted("\"DailyReward\""), 1) << "the day's reward, once";
+    EXPECT_TRUE(Preferences::HasKey("YearSYS")) << "its claim is saved";
+    EXPECT_EQ(granted("\"FortuneWheel\""), 1) << "the spin the second level earned";
+    EXPECT_EQ(RewardTickets::Count("WheelSpin"), 0);
+    const int daily = At(GameConfig::Get().DailyRewardSettings.coinsReward, 0);
+    EXPECT_EQ(InstanceOf<StorageManager>().CurrentMoneyIndex(), levelCoins + bank + daily) << Describe(bot);
+}
+
 TEST_F(AutoplayTest, ResultsReportAndSavedProgressAgreeAndTheNextLaunchGoesOn) {
     FreshLaunch(7);
-    Autoplay bot({.levels = 2});
+    Autoplay bot({.levels = 2, .takeRewards = false});  // only the levels' own coins
     app::AutoplayReport report;
     // When the continue button has stopped growing, and how long it then stays before the tap.
     float settledAt = -1, tapDelay = -1;
