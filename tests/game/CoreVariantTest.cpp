@@ -14,8 +14,8 @@
 namespace twofold {
 namespace {
 
-const std::string kA = "resources/variants/VariantA.json";  // piggy bank 200
-const std::string kB = "resources/variants/VariantB.json";  // piggy bank 500
+const std::string kA = "resources/variants/VariantA.json";  // piggy bank 150
+const std::string kB = "resources/variants/VariantB.json";  // piggy bank 240
 
 class CoreVariantTest : public GameTestWorld {
 protected:
@@ -94,8 +94,8 @@ TEST_F(CoreVariantTest, OverwriteChangesOnlyTheVariantsFields) {
     EXPECT_EQ(after.Levels.CurrentLevelPrefabIndex, v.LevelsVarient.CurrentLevelPrefabIndex);
     EXPECT_EQ(after.RailsDropSettings.railsDropObjects, v.RailsDropSettingsVarient.railsDropObjects);
     EXPECT_EQ(after.RailsDropSettings.railsDropIndex, v.RailsDropSettingsVarient.railsDropIndex);
-    EXPECT_EQ(after.PiggyBankSettings.piggyBankSize, 500);
-    EXPECT_EQ(after.PiggyBankSettings.coinReward, 25);
+    EXPECT_EQ(after.PiggyBankSettings.piggyBankSize, 240);
+    EXPECT_EQ(after.PiggyBankSettings.coinReward, 15);
     EXPECT_FALSE(after.Other.enableTheCursor);
     EXPECT_FLOAT_EQ(after.Other.cursorAnimCoef, 1.25f);
     EXPECT_NE(after.Levels.LevelPrefabs, before.Levels.LevelPrefabs) << "the variant orders its levels differently";
@@ -128,7 +128,7 @@ TEST_F(CoreVariantTest, AFirstLaunchDrawsAppliesAndSaves) {
     StartGame();
     EXPECT_EQ(ab.GameConfigIndex(), 1);
     EXPECT_EQ(Saved(), 1);
-    EXPECT_EQ(Config().PiggyBankSettings.piggyBankSize, 500);
+    EXPECT_EQ(Config().PiggyBankSettings.piggyBankSize, 240);
     auto* start = analyticsEvents().Last("progression");
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(std::get<std::string>(*start->parameters.Find("progression02")), "GameConfiVer - 1")
@@ -141,7 +141,7 @@ TEST_F(CoreVariantTest, ASavedVariantIsAppliedWithoutADraw) {
     StartGame();
     EXPECT_EQ(ab.GameConfigIndex(), 1);
     EXPECT_EQ(Saved(), 1);
-    EXPECT_EQ(Config().PiggyBankSettings.piggyBankSize, 500);
+    EXPECT_EQ(Config().PiggyBankSettings.piggyBankSize, 240);
     EXPECT_EQ(std::count(ab.allRandomVars().begin(), ab.allRandomVars().end(), ABManager::kEmptyPlace), 100)
         << "no draw table was made";
 }
@@ -163,7 +163,7 @@ TEST_F(CoreVariantTest, ASavedIndexThatNamesNoVariantIsDrawnAgain) {
         1);
     EXPECT_EQ(ab.GameConfigIndex(), 1);
     EXPECT_EQ(Saved(), 1);
-    EXPECT_EQ(Config().PiggyBankSettings.piggyBankSize, 500);
+    EXPECT_EQ(Config().PiggyBankSettings.piggyBankSize, 240);
     EXPECT_EQ(log().Count(LogLevel::Error), 0);
 }
 
@@ -174,7 +174,7 @@ TEST_F(CoreVariantTest, WithVariantsOffTheStoredConfigurationAndTheLayoutsIndexA
     StartGame();
     EXPECT_EQ(ab.GameConfigIndex(), 7);
     EXPECT_FALSE(Preferences::HasKey("GameConfigVariant"));
-    EXPECT_EQ(Config().PiggyBankSettings.piggyBankSize, 300);
+    EXPECT_EQ(Config().PiggyBankSettings.piggyBankSize, 200);
     auto* start = analyticsEvents().Last("progression");
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(std::get<std::string>(*start->parameters.Find("progression02")), "GameConfiVer - 7");
@@ -185,7 +185,7 @@ TEST_F(CoreVariantTest, AnUnreadableVariantLeavesTheConfigurationAndTheGameStart
     StartGame();
     EXPECT_EQ(ab.GameConfigIndex(), 0);
     EXPECT_TRUE(log().Contains("ABManager - variant 0 (resources/variants/Gone.json) cannot be read"));
-    EXPECT_EQ(Config().PiggyBankSettings.piggyBankSize, 300);
+    EXPECT_EQ(Config().PiggyBankSettings.piggyBankSize, 200);
     EXPECT_EQ(analyticsEvents().Count("progression"), 1) << "the level still starts";
 }
 

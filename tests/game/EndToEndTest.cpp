@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UILayout.h"
+#include "game/core/GameConfig.h"
 #include "game/core/LevelPrefabManager.h"
 #include "game/core/StorageManager.h"
 #include "game/player/PlayerControl.h"
@@ -118,13 +119,13 @@ protected:
 
 TEST_F(EndToEndTest, WinningTheFirstLevelRaisesTheLevelAtOnceAndSavesItsCoinsOnContinue) {
     StartPlaying();
-    // 2 merges to 4, 4 merges to 8, the 4 in the middle is punched (5 coins), between the spikes
-    // over the gold coins there.
+    // 2 merges to 4, 4 merges to 8, the 4 in the middle is punched (one punch's coins), between
+    // the spikes over the gold coins there.
     Steer({{27, -2.7f}, {47, -2.7f}, {67, 0}, {90, 0}});
     EXPECT_EQ(Runner().playerValue, 8);
     const int picked = CoinsPickedUp();
     EXPECT_GE(picked, 3) << "the coins between the spikes";
-    const int earned = 5 + picked;
+    const int earned = GameConfig::Get().settings.MoneyPerHit + picked;
     EXPECT_EQ(LevelCoins(), earned);
     EXPECT_EQ(InstanceOf<CoinHud>().Shown(), earned) << "the counter shows the coins as they come";
 
@@ -180,13 +181,13 @@ TEST_F(EndToEndTest, WinningTheFirstLevelRaisesTheLevelAtOnceAndSavesItsCoinsOnC
 TEST_F(EndToEndTest, LosingToALargerEnemyDropsTheLevelsCoinsAndReportsOneSecondAfterRestart) {
     StartPlaying();
     const Handle lostLevel = LevelObject();
-    // 2 merges to 4, the 2 in the middle is punched (5 coins), then into the 16.
+    // 2 merges to 4, the 2 in the middle is punched (one punch's coins), then into the 16.
     Steer({{27, -2.7f}, {47, 0}, {67, -2.7f}});
     EXPECT_EQ(Runner().playerValue, 4);
     EXPECT_LT(Runner().transform().position().z, 62.f) << "knocked down at the 16";
     ASSERT_TRUE(WaitForButton(*Screens().lvlRestartButton)) << "no level-failed screen";
     EXPECT_EQ(Screens().lvlCompleteButton->transform().localScale().x, 0.f);
-    EXPECT_EQ(LevelCoins(), 5 + CoinsPickedUp());
+    EXPECT_EQ(LevelCoins(), GameConfig::Get().settings.MoneyPerHit + CoinsPickedUp());
     EXPECT_EQ(appEvents().Count("LevelFailed"), 0);
 
     TapOn(*Screens().lvlRestartButton);
