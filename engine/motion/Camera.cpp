@@ -32,16 +32,9 @@ void Camera::OnDisable() {
 Camera* Camera::main() {
     World* world = World::CurrentOrNull();
     if (!world) return nullptr;
-    if (auto* s = world->GetSystem<CameraSystem>()) return s->MainCamera();
-    // Without the system (a bare world): search the scene, which is fine for a rare lookup.
-    Camera* first = nullptr;
-    for (Component* c : world->FindObjectsOfType(TypeOf<Camera>())) {
-        auto* cam = static_cast<Camera*>(c);
-        if (!cam->enabled()) continue;
-        if (cam->CompareTag("MainCamera")) return cam;
-        if (!first) first = cam;
-    }
-    return first;
+    // A world without the engine's systems gets the registry at the first question: a search of
+    // the scene at each would make every object that asks in its Awake cost the whole scene.
+    return CameraSystem::In(*world, false).MainCamera();
 }
 
 glm::mat4 Camera::ViewMatrix() const {

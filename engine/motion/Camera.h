@@ -22,7 +22,7 @@ public:
     float farClipPlane = 1000;   // world units
 
     // ---- Finding ----
-    static Camera* main();  // in the current world; nullptr when there is no enabled camera
+    static Camera* main();  // in the current world; nullptr when there is no enabled camera. Cheap.
 
     // ---- Projection ----
     // World to OpenGL eye space (x right, y up, looking down -z). The z flip mirrors the world's

@@ -7,6 +7,21 @@
 
 namespace tf {
 
+CameraSystem& CameraSystem::In(World& world, bool drive) {
+    CameraSystem* system = world.GetSystem<CameraSystem>();
+    if (!system) {
+        system = &world.AddSystem(std::make_unique<CameraSystem>());
+        // Components enabled before the system existed register now (creation order).
+        for (Component* c : world.FindObjectsOfType(TypeOf<Camera>()))
+            if (static_cast<Camera*>(c)->isActiveAndEnabled()) system->Add(static_cast<Camera*>(c));
+        for (Component* c : world.FindObjectsOfType(TypeOf<FollowRig>()))
+            if (static_cast<FollowRig*>(c)->isActiveAndEnabled()) system->Add(static_cast<FollowRig*>(c));
+        system->drive_ = drive;
+    }
+    system->drive_ = system->drive_ || drive;
+    return *system;
+}
+
 void CameraSystem::Add(Camera* camera) {
     if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) cameras_.push_back(camera);
 }
@@ -40,7 +55,7 @@ FollowRig* CameraSystem::LiveRig() const {
 }
 
 void CameraSystem::Run(Phase phase, float dt) {
-    if (phase != Phase::Cameras) return;
+    if (phase != Phase::Cameras || !drive_) return;
     for (size_t i = 0; i < rigs_.size(); ++i) {
         FollowRig* r = rigs_[i];
         if (r->isActiveAndEnabled()) World::Guard(*r, "Step", [r, dt] { r->Step(dt); });

@@ -16,6 +16,11 @@ class FollowRig;
 
 class CameraSystem : public WorldSystem {
 public:
+    // The world's camera system, added if missing with every camera and rig already enabled.
+    // drive: it steps rigs and moves the main camera each frame; a system added only to answer
+    // Camera::main() in a world without the engine's systems (twofold --check) does not, until
+    // InstallMotionSystems asks it to.
+    static CameraSystem& In(World& world, bool drive);
     void Run(Phase phase, float dt) override;
 
     // ---- Queries ----
@@ -31,6 +36,7 @@ public:
     void Remove(FollowRig* rig);
 
 private:
+    bool drive_ = true;
     std::vector<Camera*> cameras_;
     std::vector<FollowRig*> rigs_;
 };

@@ -30,11 +30,7 @@ void Adopt(World& world, S& system) {
 void InstallMotionSystems(World& world) {
     RegisterMotionTypes();
     if (!world.GetSystem<AnimatorSystem>()) Adopt<Animator>(world, world.AddSystem(std::make_unique<AnimatorSystem>()));
-    if (!world.GetSystem<CameraSystem>()) {
-        auto& cameras = world.AddSystem(std::make_unique<CameraSystem>());
-        Adopt<Camera>(world, cameras);
-        Adopt<FollowRig>(world, cameras);
-    }
+    CameraSystem::In(world, true);
 }
 
 }  // namespace tf

@@ -161,6 +161,29 @@ TEST(CameraSystemInstall, AdoptsCamerasAndRigsEnabledBeforeIt) {
     EXPECT_TRUE(Near(cam->transform().position(), {4, 5, 6}));
 }
 
+// A world without the engine's systems (twofold --check builds levels in one) answers from a
+// registry made at the first question: cameras made before and after it, enabled or not, and
+// nothing there moves a camera until the module is installed.
+TEST(CameraSystemInstall, ABareWorldFindsItsMainCameraWithoutDrivingIt) {
+    World world;
+    Camera* plain = world.CreateObject("UI Camera")->AddComponent<Camera>();
+    FollowRig* rig = world.CreateObject("Rig")->AddComponent<FollowRig>();
+    rig->transform().SetPosition({4, 5, 6});
+    EXPECT_EQ(Camera::main(), plain);
+    GameObject* mainObject = world.CreateObject("Main Camera");
+    mainObject->tag = "MainCamera";
+    Camera* cam = mainObject->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), cam);
+    cam->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), plain);
+    cam->SetEnabled(true);
+    world.Tick(1.f / 60);
+    EXPECT_TRUE(Near(cam->transform().position(), {0, 0, 0})) << "a registry only: no rig drives the camera";
+    InstallMotionSystems(world);
+    world.Tick(1.f / 60);
+    EXPECT_TRUE(Near(cam->transform().position(), {4, 5, 6})) << "installed, the same system drives it";
+}
+
 TEST_F(CameraTest, WorldToScreenPointPutsTheViewCentreMidScreen) {
     Camera* cam = MakeCamera("Main Camera");
     cam->transform().SetPosition({0, 0, -10});
