@@ -5,8 +5,8 @@
 //                     start to its result screen, the bot's finger on the input (the goal: at least
 //                     600x real time); the label names the level played
 //   BM_Fight          the last level's boss fight: a runner of 2048 splits into 100 attackers that
-//                     walk into the boss, from the formation frame to the frame the boss falls (or
-//                     the last attacker is spent)
+//                     walk into the boss, given 100 health so that it falls with the last attacker
+//                     spent, from the formation frame to that frame
 //   BM_FormationFrame/F  the boss fight's worst frame: a runner of 2048 splits into 100 attackers
 //                     in the launch's first fight (F = 1) or the one after it (F = 2) (the goal:
 //                     under 2 ms)
@@ -337,6 +337,8 @@ double NearestRank(std::vector<double> v, double q) {
     return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
 }
 
+constexpr int kFightAttackers = 100;  // the troop of a runner of 2048
+
 void BM_Fight(benchmark::State& state) {
     std::vector<double> frameMs;
     double spawnMs = 0, totalMs = 0;
@@ -356,6 +358,8 @@ void BM_Fight(benchmark::State& state) {
             state.SkipWithError("the main scene needs a runner and a level with a boss");
             return;
         }
+        // As much health as attackers, so the fight ends with the last of them spent.
+        boss->health = kFightAttackers;
         // The bot runs the level as a runner of 2048, so 100 attackers reach the boss.
         app::Autoplay bot({.levels = 1, .stuckSeconds = 300});
         auto frame = [&] {
@@ -376,7 +380,7 @@ void BM_Fight(benchmark::State& state) {
                 frameMs.push_back(Ms(took));
             }
         }
-        if (!boss->needToRun || twofold::Attacker::attackersAmount != 100) {
+        if (!boss->needToRun || twofold::Attacker::attackersAmount != kFightAttackers) {
             state.SkipWithError("the troop of 100 did not form");
             return;
         }

@@ -158,6 +158,8 @@ void Event::RemoveAllListeners() { listeners_.clear(); }
 void Event::Invoke() const { InvokeFrom(nullptr, nullptr); }
 
 void Event::InvokeFrom(const Component* owner, const char* eventName, const Argument& value) const {
+    // Most events have nobody to call (a health bar's value change): nothing to copy or save.
+    if (bindings.empty() && listeners_.empty()) return;
     // Callees may change this event (add or clear listeners, rebind): call from a snapshot.
     // Clicks are rare, so the copy costs nothing that matters.
     std::vector<EventBinding> calls = bindings;
