@@ -127,4 +127,25 @@ std::string AutoplayReport::Summary(const Autoplay& bot) const {
     return line;
 }
 
+int FinishAutoplay(const Autoplay& bot, const AutoplayReport& report, const Options& options) {
+    std::fprintf(stderr, "twofold --autoplay: %s\n", report.Summary(bot).c_str());
+    int rc = 0;
+    if (bot.Stuck()) {
+        const auto& r = bot.results().back();
+        std::fprintf(stderr, "twofold --autoplay: level %d got stuck: no result after %.0f s of game time\n", r.level,
+                     double(r.seconds));
+        rc = 1;
+    } else if (options.levels > 0 && bot.LevelResults() < options.levels) {
+        std::fprintf(stderr, "twofold --autoplay: the run ended after %d of %d level results\n", bot.LevelResults(),
+                     options.levels);
+        rc = 1;
+    }
+    std::string error;
+    if (!options.report.empty() && !report.Write(options.report, bot, error)) {
+        std::fprintf(stderr, "twofold: %s\n", error.c_str());
+        rc = 1;
+    }
+    return rc;
+}
+
 }  // namespace app

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/Options.h"
 
 namespace app {
 
@@ -53,5 +54,9 @@ private:
     long frames_ = 0;
     double min_ = 0, max_ = 0;
 };
+
+// The end of an autoplay run, in every host: the summary on stderr and the --report file. 1 when
+// an attempt got stuck, the run ended before its --levels results, or the report could not be written.
+int FinishAutoplay(const Autoplay& bot, const AutoplayReport& report, const Options& options);
 
 }  // namespace app

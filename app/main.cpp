@@ -56,29 +56,6 @@ void DriveWithBot(app::Session& session, app::Autoplay& bot) {
     });
 }
 
-// The end of an autoplay run: the summary on stderr and the --report file. 1 when an attempt got
-// stuck, the run ended before its --levels results, or the report could not be written.
-int FinishAutoplay(const app::Autoplay& bot, const app::AutoplayReport& report, const app::Options& options) {
-    std::fprintf(stderr, "twofold --autoplay: %s\n", report.Summary(bot).c_str());
-    int rc = 0;
-    if (bot.Stuck()) {
-        const auto& r = bot.results().back();
-        std::fprintf(stderr, "twofold --autoplay: level %d got stuck: no result after %.0f s of game time\n", r.level,
-                     double(r.seconds));
-        rc = 1;
-    } else if (options.levels > 0 && bot.LevelResults() < options.levels) {
-        std::fprintf(stderr, "twofold --autoplay: the run ended after %d of %d level results\n", bot.LevelResults(),
-                     options.levels);
-        rc = 1;
-    }
-    std::string error;
-    if (!options.report.empty() && !report.Write(options.report, bot, error)) {
-        std::fprintf(stderr, "twofold: %s\n", error.c_str());
-        rc = 1;
-    }
-    return rc;
-}
-
 // The headless autoplay loop: as RunHeadless, with each frame's simulation timed for the report.
 int RunAutoplay(app::GameHost& host, app::Session& session, const app::Options& options) {
     app::Autoplay bot({.levels = options.levels});
@@ -92,7 +69,7 @@ int RunAutoplay(app::GameHost& host, app::Session& session, const app::Options& 
         session.EndFrame(dt);
     }
     session.SetDriver(nullptr);
-    return FinishAutoplay(bot, report, options);
+    return app::FinishAutoplay(bot, report, options);
 }
 
 }  // namespace
@@ -137,7 +114,7 @@ int main(int argc, char** argv) {
             DriveWithBot(session, bot);
             const int rc = app::WindowHost::Run(*options, session);
             session.SetDriver(nullptr);
-            const int finished = FinishAutoplay(bot, report, *options);
+            const int finished = app::FinishAutoplay(bot, report, *options);
             return rc ? rc : finished;
         }
         return app::WindowHost::Run(*options, session);

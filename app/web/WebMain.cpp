@@ -15,8 +15,45 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/WindowHost.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "game/core/StorageManager.h"
+#include "game/player/PlayerControl.h"
+#include "game/track/Boss.h"
 
 namespace {
+
+// What the page is told after each frame: the part of the game on screen (for frame times per
+// part) and the saved progress (level and coins, as the counters show them).
+enum class Part { Other = 0, Run = 1, Boss = 2 };
+
+struct Watch {
+    tf::Ref<twofold::PlayerControl> runner;
+    tf::Ref<twofold::StorageManager> storage;
+    tf::Ref<twofold::Boss> boss;  // the current level's
+    Part part = Part::Other;
+    long frame = 0;
+
+    template <class T>
+    static T* Find(tf::World& world) {
+        return static_cast<T*>(world.FindObjectOfType(tf::TypeOf<T>()));
+    }
+
+    void Look(tf::World& world) {
+        // A search walks the scene: what is missing is looked for every half second.
+        if ((!runner || !storage || !boss) && frame++ % 30 == 0) {
+            if (!runner) runner = Find<twofold::PlayerControl>(world);
+            if (!storage) storage = Find<twofold::StorageManager>(world);
+            if (!boss) boss = Find<twofold::Boss>(world);
+        }
+        // The run ends at the arena with the runner stopped and out of the player's hands; the
+        // fight lasts while the boss stands.
+        if (runner && runner->isPlayerRun) part = Part::Run;
+        else if (part != Part::Other && runner && !runner->isPlayerControlActive && boss && boss->health > 0)
+            part = Part::Boss;
+        else part = Part::Other;
+    }
+};
 
 struct WebRun {
     app::Options options;
@@ -24,6 +61,7 @@ struct WebRun {
     std::unique_ptr<app::Autoplay> bot;
     app::AutoplayReport report;
     std::unique_ptr<app::WindowLoop> loop;
+    Watch watch;
     bool started = false;
 };
 
@@ -38,17 +76,6 @@ void Finished(int rc) {
         rc, reportPath.c_str());
 }
 
-int EndAutoplay() {
-    run->session.SetDriver(nullptr);
-    std::fprintf(stderr, "twofold --autoplay: %s\n", run->report.Summary(*run->bot).c_str());
-    std::string error;
-    if (!run->options.report.empty() && !run->report.Write(run->options.report, *run->bot, error)) {
-        std::fprintf(stderr, "twofold: %s\n", error.c_str());
-        return 1;
-    }
-    return run->bot->Stuck() ? 1 : 0;
-}
-
 void Frame() {
     if (!run->started) {
         run->started = true;
@@ -56,11 +83,22 @@ void Frame() {
             if (Module.twofoldStarted) Module.twofoldStarted();
         });
     }
-    if (run->loop->Frame()) return;
+    const double start = emscripten_get_now();
+    const bool more = run->loop->Frame();
+    // The time the program itself spent on the frame (the browser draws after it returns).
+    const Watch& w = run->watch;
+    EM_ASM(
+        {
+            if (Module.twofoldFrame) Module.twofoldFrame($0, $1, $2, $3);
+        },
+        emscripten_get_now() - start, int(w.part), w.storage ? w.storage->CurrentLevelIndex() + 1 : 0,
+        w.storage ? w.storage->CurrentMoneyIndex() : -1);
+    if (more) return;
     emscripten_cancel_main_loop();
     int rc = run->loop->Finish();
     if (run->bot) {
-        const int played = EndAutoplay();
+        run->session.SetDriver(nullptr);
+        const int played = app::FinishAutoplay(*run->bot, run->report, run->options);
         rc = rc ? rc : played;
     }
     Finished(rc);
@@ -84,16 +122,17 @@ int main(int argc, char** argv) {
         Finished(2);
         return 2;
     }
-    if (run->options.autoplay) {
+    if (run->options.autoplay)
         run->bot = std::make_unique<app::Autoplay>(app::Autoplay::Settings{.levels = run->options.levels});
-        run->session.SetDriver([](tf::World& world, app::InputFeed& feed, float dt) {
-            const app::Autoplay::Touch touch = run->bot->Step(world, dt);
-            if (touch.move) feed.Pointer(touch.x, touch.y);
-            if (touch.press != app::Autoplay::Touch::Press::Keep)
-                feed.Button(0, touch.press == app::Autoplay::Touch::Press::Down);
-            return !run->bot->Done();
-        });
-    }
+    run->session.SetDriver([](tf::World& world, app::InputFeed& feed, float dt) {
+        run->watch.Look(world);
+        if (!run->bot) return true;
+        const app::Autoplay::Touch touch = run->bot->Step(world, dt);
+        if (touch.move) feed.Pointer(touch.x, touch.y);
+        if (touch.press != app::Autoplay::Touch::Press::Keep)
+            feed.Button(0, touch.press == app::Autoplay::Touch::Press::Down);
+        return !run->bot->Done();
+    });
     run->loop = std::make_unique<app::WindowLoop>(run->options, run->session);
     if (const int rc = run->loop->Start()) {
         Finished(rc);
