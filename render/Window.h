@@ -34,7 +34,14 @@ struct WindowDesc {
     WindowMode mode = WindowMode::Windowed;
     bool vsync = true;
     bool resizable = true;
-    int msaaSamples = 4;  // 0 = none; falls back to none when the driver refuses
+    // 0 = none; falls back to none when the driver refuses. None in a browser: a page's
+    // multisampled canvas costs about three times the drawing on a software renderer, and the
+    // page keeps its frame rate by drawing fewer pixels instead (app/web/shell.html).
+#ifdef __EMSCRIPTEN__
+    int msaaSamples = 0;
+#else
+    int msaaSamples = 4;
+#endif
 };
 
 class Window {
