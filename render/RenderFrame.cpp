@@ -135,6 +135,7 @@ void RenderFrame::Clear() {
     particles.clear();
     trails.clear();
     trailPoints.clear();
+    trailBands.clear();
     worldUi.Clear();
     worldItems.clear();
     ui.Clear();

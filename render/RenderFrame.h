@@ -130,6 +130,8 @@ struct TrailRibbon {
     float width = 0.3f;  // world width at the head
     glm::vec4 headColour{1, 1, 1, 0.8f};
     glm::vec4 tailColour{1, 1, 1, 0};
+    uint32_t firstBand = 0;  // into RenderFrame::trailBands: stripes across the width, left to right
+    uint32_t bandCount = 0;  // 0: one colour; else each stripe its colour, at the head-to-tail opacity
 };
 
 // ---- UI -----------------------------------------------------------------------------------------
@@ -244,6 +246,7 @@ struct RenderFrame {
     std::vector<ParticleQuad> particles;
     std::vector<TrailRibbon> trails;
     std::vector<glm::vec3> trailPoints;
+    std::vector<glm::vec4> trailBands;
     UiDrawList worldUi;  // commands of the world UI items
     std::vector<WorldUiItem> worldItems;
     UiDrawList ui;  // screen UI, drawn last

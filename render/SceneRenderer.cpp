@@ -251,6 +251,26 @@ void SceneRenderer::ExtractEffects(World& world, RenderFrame& frame) {
         ribbon.width = t->width;
         ribbon.headColour = ToVec(t->ColorAt(0));
         ribbon.tailColour = ToVec(t->ColorAt(t->PointAt(0).age));
+        if (!t->bands.empty()) {
+            ribbon.firstBand = uint32_t(frame.trailBands.size());
+            ribbon.bandCount = uint32_t(t->bands.size());
+            for (const Color& b : t->bands) frame.trailBands.push_back(ToVec(b));
+        }
+        if (t->marks == TrailMarks::Stars && t->markSize > 0) {
+            // A star on every markEvery-th point: it keeps to its point, turns, and shrinks and fades with age.
+            for (int i = 0; i < n; ++i) {
+                const TrailPoint& p = t->PointAt(i);
+                if (p.serial % uint32_t(std::max(1, t->markEvery)) != 0) continue;
+                const float life = std::clamp(p.age / t->time, 0.0f, 1.0f);
+                ParticleQuad& q = frame.particles.emplace_back();
+                q.position = p.position;
+                q.size = t->markSize * (1 - 0.6f * life);
+                q.colour = ToVec(t->markColor);
+                q.colour.a *= 1 - life * life;
+                q.rotation = float(p.serial % 7) * 0.9f + p.age * 3;
+                q.shape = ParticleKind::Star;
+            }
+        }
         ++stats_.trails;
     }
     bool sunTaken = false;

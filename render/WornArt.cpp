@@ -203,9 +203,32 @@ void RocketBoots(Painter& p, const BodyJoints& b, const vec4& c) {
 
 // ---- trails (pictures only) ----
 
-void TrailPicture(Painter& p, const vec4& c, int kind) {
+// A rainbow ribbon sweeping up to the right: six stripes side by side, narrowing to the tail.
+void RainbowRibbon(Painter& p) {
     static const std::array<vec4, 6> kRainbow{Hex(0xFF4D5E), Hex(0xFF9F2E), Hex(0xFFE14A),
                                               Hex(0x4CD964), Hex(0x3CA0FF), Hex(0x9B59F0)};
+    constexpr int kSteps = 14;
+    auto at = [](float u) { return vec3(-0.55f + 1.1f * u, -0.3f + 0.55f * u * u, -0.1f * u); };
+    for (int i = 0; i < kSteps; ++i) {
+        const float u0 = float(i) / kSteps, u1 = float(i + 1) / kSteps, um = (u0 + u1) * 0.5f;
+        const vec3 a = at(u0), b = at(u1);
+        const vec3 d = b - a;
+        const float angle = std::atan2(d.y, d.x);
+        const float width = 0.42f - 0.26f * um;  // widest at the head, on the left
+        const mat4 seg = Rz(T(mat4(1), (a + b) * 0.5f), angle);
+        for (size_t k = 0; k < kRainbow.size(); ++k) {
+            const float across = (float(k) + 0.5f) / float(kRainbow.size()) - 0.5f;
+            p.Add(MeshKind::Box, S(T(seg, {0, -across * width, 0}), {glm::length(d) * 1.04f, width / 6.0f, 0.05f}),
+                  kRainbow[k], 0.3f);
+        }
+    }
+}
+
+void TrailPicture(Painter& p, const vec4& c, int kind) {
+    if (kind == 1) {
+        RainbowRibbon(p);
+        return;
+    }
     const mat4 base(1);
     for (int i = 0; i < 7; ++i) {
         const float u = float(i) / 6;
@@ -213,8 +236,6 @@ void TrailPicture(Painter& p, const vec4& c, int kind) {
         const float size = 0.34f - 0.22f * u;
         if (kind == 2) {
             p.Star(Ry(T(base, at), 0.3f), size * 0.55f, glm::mix(c, kWhite, u * 0.5f), 0.4f);
-        } else if (kind == 1) {
-            p.Add(MeshKind::Sphere, S(T(base, at), vec3(size)), kRainbow[size_t(i % 6)], 0.25f);
         } else {
             const vec4 fire = glm::mix(Hex(0xFFE45C), Hex(0xE8342C), u);
             p.Add(MeshKind::Sphere, S(T(base, at), vec3(size)), fire, 0.6f);

@@ -21,6 +21,11 @@ void Trail::Reflect(TypeBuilder<Trail>& t) {
         .Field("minVertexDistance", &Trail::minVertexDistance)
         .Field("capacity", &Trail::capacity)
         .Field("emitting", &Trail::emitting)
+        .Field("bands", &Trail::bands)
+        .Field("marks", &Trail::marks)
+        .Field("markEvery", &Trail::markEvery)
+        .Field("markSize", &Trail::markSize)
+        .Field("markColor", &Trail::markColor)
         .Method("Clear", &Trail::Clear);
 }
 
@@ -29,6 +34,8 @@ std::string Trail::Validate() const {
     if (!(width >= 0)) return "width must not be negative";
     if (!(minVertexDistance >= 0)) return "minVertexDistance must not be negative";
     if (capacity < 2 || capacity > kMaxCapacity) return "capacity must lie from 2 to " + std::to_string(kMaxCapacity);
+    if (markEvery < 1) return "markEvery must be at least 1";
+    if (!(markSize >= 0)) return "markSize must not be negative";
     return "";
 }
 
@@ -87,7 +94,7 @@ void Trail::Simulate(float dt) {
         first_ = (first_ + 1) % n;
         --count_;
     }
-    ring_[size_t((first_ + count_) % n)] = {here, 0};
+    ring_[size_t((first_ + count_) % n)] = {here, 0, serial_++};
     ++count_;
 }
 

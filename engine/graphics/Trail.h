@@ -10,6 +10,10 @@
 // The renderer draws from the oldest point to the newest and on to the object's current position,
 // `width` wide, coloured from startColor (at the object) to endColor (at the oldest point's age of
 // `time`). Enabling the trail starts it empty; Clear() empties it (after a jump, say).
+//
+// Two looks on top of the plain ribbon: bands (stripes side by side across its width, one colour
+// each, a rainbow; they take their opacity from the ribbon's fade) and marks (a star on every
+// markEvery-th point dropped, shrinking and fading with the point's age; they stay on their point).
 #include <string>
 #include <vector>
 
@@ -22,7 +26,10 @@ namespace tf {
 struct TrailPoint {
     Vector3 position{0, 0, 0};  // world space
     float age = 0;              // seconds since it was dropped
+    uint32_t serial = 0;        // how many points the trail dropped before this one
 };
+
+enum class TrailMarks { None, Stars };
 
 class Trail : public Behaviour {
     TF_OBJECT(Trail, Behaviour)
@@ -35,6 +42,11 @@ public:
     float minVertexDistance = 0.1f;     // world units between dropped points
     int capacity = 64;                  // points kept at most
     bool emitting = true;               // drop new points (old ones still age away when off)
+    std::vector<Color> bands;           // stripes across the ribbon, left to right; none: one colour
+    TrailMarks marks = TrailMarks::None;
+    int markEvery = 4;       // a mark on every this many points dropped
+    float markSize = 0.35f;  // world size of a mark at the object
+    Color markColor = Color::White();
 
     // ---- Control ----
     void Clear();             // drops every point; the next step starts afresh where the object is
@@ -59,6 +71,12 @@ private:
     int count_ = 0;
     Vector3 lastDrop_{0, 0, 0};  // where the newest point was dropped, even once it expired
     bool dropped_ = false;       // lastDrop_ holds a position
+    uint32_t serial_ = 0;        // the next point's serial
 };
 
 }  // namespace tf
+
+template <>
+struct tf::EnumInfo<tf::TrailMarks> {
+    static std::vector<std::pair<std::string, int>> Entries() { return {{"None", 0}, {"Stars", 1}}; }
+};

@@ -8,7 +8,9 @@ void ItemLook::Reflect(TypeBuilder<ItemLook>& t) {
     t.Field("icon", &ItemLook::icon)
         .Field("look", &ItemLook::look)
         .Field("tint", &ItemLook::tint)
-        .Field("kind", &ItemLook::kind);
+        .Field("kind", &ItemLook::kind)
+        .Field("trailBands", &ItemLook::trailBands)
+        .Field("trailMarks", &ItemLook::trailMarks);
 }
 
 }  // namespace twofold

@@ -6,6 +6,9 @@
 //   { "name": "Red Cap", "components": [ { "type": "ItemLook", "icon": "worn:cap", "look": "cap",
 //                                          "tint": "#E84560", "kind": "Hat" } ] }
 #include <string>
+#include <vector>
+
+#include "engine/graphics/Trail.h"
 
 #include "game/core/Common.h"
 
@@ -22,6 +25,9 @@ public:
     std::string look;             // the piece the runner wears (none for a trail)
     Color tint = Color::White();  // the colour of what the runner wears
     ItemKind kind = ItemKind::Outfit;
+    // A trail's own look: stripes across it (a rainbow), stars along it (see engine/graphics/Trail.h).
+    std::vector<Color> trailBands;
+    tf::TrailMarks trailMarks = tf::TrailMarks::None;
 
     std::string Validate() const;  // "" when an icon is named
 

@@ -94,7 +94,13 @@ void Wardrobe::ApplyToRunner() {
         auto* trail = piece->AddComponent<Trail>();
         trail->startColor = look->tint;
         trail->endColor = Color{look->tint.r, look->tint.g, look->tint.b, 0};
-        trail->width = 0.35f;
+        // Room for every stripe of a banded trail; a starry one is a thin glow the stars ride on.
+        trail->width = !look->trailBands.empty() ? 0.6f : look->trailMarks != TrailMarks::None ? 0.2f : 0.35f;
+        trail->bands = look->trailBands;
+        trail->marks = look->trailMarks;
+        trail->markColor = Color::Lerp(look->tint, Color::White(), 0.3f);
+        trail->markSize = 0.6f;
+        trail->markEvery = 3;
     }
     dressing = piece;
 }

@@ -297,6 +297,40 @@ TEST_F(SceneRendererTest, ParticlesFadeAtTheEndOfTheirLifeAndTrailsStartAtTheirO
     EXPECT_GT(ribbon.headColour.a, ribbon.tailColour.a);
 }
 
+TEST_F(SceneRendererTest, ATrailCarriesItsStripesAndAStarOnEveryFewPoints) {
+    GameObject* runner = world().CreateObject("Runner");
+    auto* trail = runner->AddComponent<Trail>();
+    trail->minVertexDistance = 0.05f;
+    trail->time = 1;
+    trail->bands = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    trail->marks = TrailMarks::Stars;
+    trail->markEvery = 3;
+    trail->markSize = 0.5f;
+    for (int i = 0; i < 9; ++i) {
+        runner->transform().SetLocalPosition({0, 0, 0.2f * float(i)});
+        Tick();
+    }
+    const RenderFrame& f = Extract();
+    ASSERT_EQ(f.trails.size(), 1u);
+    const TrailRibbon& ribbon = f.trails[0];
+    ASSERT_EQ(ribbon.bandCount, 3u);
+    EXPECT_EQ(f.trailBands[ribbon.firstBand + 1], glm::vec4(0, 1, 0, 1));
+    // Nine points dropped: stars on the first, fourth and seventh, the oldest smallest and faintest.
+    ASSERT_EQ(f.particles.size(), 3u);
+    for (const ParticleQuad& q : f.particles) EXPECT_EQ(q.shape, ParticleKind::Star);
+    EXPECT_NEAR(f.particles[0].position.z, 0, 1e-4f);
+    EXPECT_NEAR(f.particles[2].position.z, 1.2f, 1e-4f);
+    EXPECT_LT(f.particles[0].size, f.particles[2].size);
+    EXPECT_LT(f.particles[0].colour.a, f.particles[2].colour.a);
+    // The same points keep their stars as the trail moves on; the tenth point dropped gets the next.
+    runner->transform().SetLocalPosition({0, 0, 1.8f});
+    Tick();
+    const RenderFrame& g = Extract();
+    ASSERT_EQ(g.particles.size(), 4u);
+    EXPECT_NEAR(g.particles[1].position.z, 0.6f, 1e-4f);
+    EXPECT_NEAR(g.particles[3].position.z, 1.8f, 1e-4f);
+}
+
 // ---- UI --------------------------------------------------------------------------------------------
 
 TEST_F(SceneRendererTest, ScreenUiIsDrawnInPlaceWithItsLookInOrder) {
