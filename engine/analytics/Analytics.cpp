@@ -1,7 +1,7 @@
 #include "engine/analytics/Analytics.h"
 
-#include "engine/analytics/FileEventTransport.h"
-#include "engine/analytics/TransportAnalyticsService.h"
+#include "engine/analytics/detail/FileEventTransport.h"
+#include "engine/analytics/detail/TransportAnalyticsService.h"
 
 namespace tf {
 

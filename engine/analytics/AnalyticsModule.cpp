@@ -1,6 +1,6 @@
 #include "engine/analytics/AnalyticsModule.h"
 
-#include "engine/analytics/AnalyticsSystem.h"
+#include "engine/analytics/detail/AnalyticsSystem.h"
 
 namespace tf {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/motion/AnimatorControllerLoader.h"
-#include "engine/motion/AnimatorSystem.h"
+#include "engine/motion/detail/AnimatorSystem.h"
 
 namespace tf {
 

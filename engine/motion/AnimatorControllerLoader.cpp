@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/motion/ProceduralClips.h"
+#include "engine/motion/detail/ProceduralClips.h"
 
 namespace tf {
 

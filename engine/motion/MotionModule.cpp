@@ -1,12 +1,12 @@
 #include "engine/motion/MotionModule.h"
 
 #include "engine/motion/Animator.h"
-#include "engine/motion/AnimatorSystem.h"
 #include "engine/motion/Camera.h"
 #include "engine/motion/CameraSystem.h"
 #include "engine/motion/FollowRig.h"
 #include "engine/motion/SplinePath.h"
 #include "engine/motion/SplinePositioner.h"
+#include "engine/motion/detail/AnimatorSystem.h"
 
 namespace tf {
 

@@ -12,9 +12,9 @@
 
 #include "TestWorld.h"
 #include "engine/analytics/AnalyticsModule.h"
-#include "engine/analytics/AnalyticsSystem.h"
-#include "engine/analytics/FileEventTransport.h"
-#include "engine/analytics/TransportAnalyticsService.h"
+#include "engine/analytics/detail/AnalyticsSystem.h"
+#include "engine/analytics/detail/FileEventTransport.h"
+#include "engine/analytics/detail/TransportAnalyticsService.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SaveThread.h"
 

@@ -8,7 +8,7 @@
 #include "engine/motion/Animator.h"
 #include "engine/motion/AnimatorControllerLoader.h"
 #include "engine/motion/MotionModule.h"
-#include "engine/motion/ProceduralClips.h"
+#include "engine/motion/detail/ProceduralClips.h"
 
 namespace tf {
 namespace {

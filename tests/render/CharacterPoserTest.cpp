@@ -9,7 +9,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/motion/ProceduralClips.h"
+#include "engine/motion/detail/ProceduralClips.h"
 #include "render/CharacterPoser.h"
 
 namespace tf {

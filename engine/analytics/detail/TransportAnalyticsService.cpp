@@ -1,4 +1,4 @@
-#include "engine/analytics/TransportAnalyticsService.h"
+#include "engine/analytics/detail/TransportAnalyticsService.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/motion/ProceduralClips.h"
+#include "engine/motion/detail/ProceduralClips.h"
 
 #include <algorithm>
 #include <array>

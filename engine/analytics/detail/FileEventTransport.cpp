@@ -1,4 +1,4 @@
-#include "engine/analytics/FileEventTransport.h"
+#include "engine/analytics/detail/FileEventTransport.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

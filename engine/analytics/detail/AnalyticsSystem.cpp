@@ -1,4 +1,4 @@
-#include "engine/analytics/AnalyticsSystem.h"
+#include "engine/analytics/detail/AnalyticsSystem.h"
 
 #include "engine/analytics/Analytics.h"
 
