@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/core/GameManagerBase.h"
+#include "game/track/Money.h"
+#include "game/track/PlayerResources.h"
 
 namespace twofold {
 
@@ -15,7 +17,22 @@ void CompleteUI::Pop(Transform& element) {
     seq.Append(Tweens::Scale(element, 1.5f, kStep)).Append(Tweens::Scale(element, 1.f, kStep).SetEase(Ease::InSine));
 }
 
+namespace {
+void Replace(std::string& text, const std::string& token, int value) {
+    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at))
+        text.replace(at, token.size(), std::to_string(value));
+}
+}  // namespace
+
 void CompleteUI::LevelComplete() {
+    if (Text* label = summary.Get()) {
+        const auto* count = FindObjectOfType<PlayerResources>();
+        const auto* money = FindObjectOfType<Money>();
+        std::string text = summaryFormat;
+        Replace(text, "{0}", count ? count->resourceQuantity : 0);
+        Replace(text, "{1}", money ? money->moneyCollectedThisLevel : 0);
+        label->text = text;
+    }
     seq.Kill();
     seq = Tweens::Sequence().SetTarget(this);
     seq.Append(Tweens::Scale(background->transform(), 1.f, kStep));
@@ -63,6 +80,8 @@ void CompleteUI::Reflect(TypeBuilder<CompleteUI>& t) {
         .Field("levelComplete", &CompleteUI::levelComplete)
         .Field("starsQuantity", &CompleteUI::starsQuantity)
         .Field("confetti", &CompleteUI::confetti)
+        .Field("summary", &CompleteUI::summary)
+        .Field("summaryFormat", &CompleteUI::summaryFormat)
         .Method("LevelComplete", &CompleteUI::LevelComplete)
         .Method("PlayConfetti", &CompleteUI::PlayConfetti)
         .Method("ButtonFunction", &CompleteUI::ButtonFunction);

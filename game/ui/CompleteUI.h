@@ -7,7 +7,9 @@
 //   shown stars shake together for 1 s (40 degrees about z, vibrato 10, randomness 90, fading, circ
 //   in) - the next button pops.
 // The next button completes the level with the game manager (not the level manager) and puts every
-// element back to scale 0, where the layout also rests them.
+// element back to scale 0, where the layout also rests them. An optional summary label shows, as
+// the screen opens, the pickups of the level just finished ({0}, its PlayerResources) and the
+// coins it earned ({1}, Money).
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/Common.h"
 
 namespace twofold {
@@ -30,6 +33,8 @@ public:
     Ref<Image> levelComplete;                   // the level-complete banner
     int starsQuantity = 3;                      // stars to show (clamped to 0 .. stars.size())
     std::vector<Ref<ParticleEffect>> confetti;  // the confetti bursts
+    Ref<Text> summary;                          // optional: what the level gave
+    std::string summaryFormat = "{0}";          // "{0}": pickups, "{1}": the level's coins
 
     // ---- Operations ----
     void LevelComplete();   // opens the screen (sequence above)

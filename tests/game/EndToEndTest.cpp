@@ -265,6 +265,9 @@ TEST_F(EndToEndTest, ABonusLevelCountsItsGemsAndItsStarScreenLeadsBackToTheNorma
     for (int i = 0; i < 60 && nextScale() > 1 + 1e-3f; ++i) Tick();  // and settling
     ASSERT_NEAR(nextScale(), 1, 1e-3f) << "no star screen";
     for (const auto& star : stars.stars) EXPECT_NEAR(star->transform().localScale().x, 1, 1e-3f);
+    ASSERT_TRUE(stars.summary);
+    EXPECT_EQ(stars.summary->text, std::to_string(taken) + " gems: +" + std::to_string(taken * perGem) + " coins")
+        << "what it gave";
     EXPECT_EQ(Storage().CurrentLevelIndex(), 4) << "nothing is completed before Next";
 
     // Next: a blackout; the bonus level stays until it is fully black, then the next level stands
