@@ -1,5 +1,6 @@
 #include "game/track/LevelControl.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Input.h"
 #include "game/player/PlayerControl.h"
 #include "game/track/Finish.h"
@@ -28,6 +29,7 @@ void LevelControl::LevelComplete() {
     runner.isPlayerRun = false;
     runner.playerRb->SetVelocity({0, 0, 0});
     finish->MoveToFinishCenter(runner.playerRb);
+    Audio::Play(completeSound);
     completeUI->PlayConfetti();
     gameplayUI->HideTextInf();
     StartCoroutine(DelayCanvasComplete());
@@ -44,6 +46,8 @@ void LevelControl::Reflect(TypeBuilder<LevelControl>& t) {
         .Field("gameplayUI", &LevelControl::gameplayUI)
         .Field("completeUI", &LevelControl::completeUI)
         .Field("levelStarted", &LevelControl::levelStarted)
+        .Field("completeSound", &LevelControl::completeSound)
+        .Names("sound")
         .Method("LevelStart", &LevelControl::LevelStart)
         .Method("LevelComplete", &LevelControl::LevelComplete);
 }

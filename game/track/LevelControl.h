@@ -7,6 +7,8 @@
 // found in the scene (the runner, the first active CompleteUI) when the level wakes. The runner
 // is stopped at the finish before it is pulled to the finish's centre, so the pull is not fought
 // by the run.
+#include <string>
+
 #include "game/core/Common.h"
 
 namespace twofold {
@@ -20,11 +22,12 @@ class LevelControl : public Behaviour {
     TF_OBJECT(LevelControl, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<PlayerControl> playerControl;  // the runner, pulled to the finish (empty: the scene's)
-    Ref<Finish> finish;                // the level's finish line
-    Ref<GameplayUI> gameplayUI;        // the in-level pickup counter
-    Ref<CompleteUI> completeUI;        // the completion panel (empty: the scene's)
-    bool levelStarted = false;         // set by the first touch
+    Ref<PlayerControl> playerControl;   // the runner, pulled to the finish (empty: the scene's)
+    Ref<Finish> finish;                 // the level's finish line
+    Ref<GameplayUI> gameplayUI;         // the in-level pickup counter
+    Ref<CompleteUI> completeUI;         // the completion panel (empty: the scene's)
+    bool levelStarted = false;          // set by the first touch
+    std::string completeSound = "win";  // at the finish (a sound name; "" is silent)
 
     // ---- Operations ----
     void LevelStart();              // started: the counter shows
