@@ -43,6 +43,10 @@ public:
 
 protected:
     Component() = default;
+    // Once, as its object joins the world from a layout or a copy (active or not) with its fields
+    // read: makes room for what its later frames need (pools, buffers, physics objects), so that
+    // coming in later allocates nothing. No game logic runs here.
+    virtual void Prepare() {}
 
 private:
     friend class GameObject;

@@ -26,6 +26,21 @@ size_t ClassOf(size_t size) {
 }
 }  // namespace
 
+void Routine::ReserveFrames() {
+    // A few frames of each common size, made once: the first routines of a kind in a level take
+    // these instead of allocating mid-frame.
+    static bool done = false;
+    if (done) return;
+    done = true;
+    constexpr int kEach = 16;
+    for (size_t c = 0; c < 6; ++c)  // 64 .. 2048 bytes
+        for (int i = 0; i < kEach; ++i) {
+            auto* n = static_cast<FreeNode*>(::operator new(size_t(64) << c));
+            n->next = gFree[c];
+            gFree[c] = n;
+        }
+}
+
 void* Routine::promise_type::operator new(std::size_t size) {
     size_t c = ClassOf(size);
     if (c >= kClasses) return ::operator new(size);

@@ -40,6 +40,10 @@ public:
     };
     using HandleType = std::coroutine_handle<promise_type>;
 
+    // Fills the frame pool with a few frames of each common size, once per process (a world does
+    // this as it is made), so routines started during play take pooled frames.
+    static void ReserveFrames();
+
     Routine() = default;
     explicit Routine(HandleType h) : h_(h) {}
     Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }

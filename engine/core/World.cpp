@@ -61,6 +61,7 @@ void Time::Reset() {
 World::World() {
     previous_ = gCurrent;
     gCurrent = this;
+    Routine::ReserveFrames();
 }
 
 World::~World() {
@@ -167,6 +168,10 @@ void World::Commit(const std::vector<GameObject*>& roots) {
         stack.pop_back();
         o->pending_ = false;
         o->template_ = false;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            Guard(*c, "Prepare", [c] { c->Prepare(); });
+        }
         for (Transform* c : o->transform_->children_) stack.push_back(&c->gameObject());
     }
     for (GameObject* root : roots) {

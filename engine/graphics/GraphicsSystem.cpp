@@ -16,6 +16,13 @@ void AddOnce(std::vector<T*>& list, T* item) {
 }
 }  // namespace
 
+// Room for a level's effects and trails: one shown for the first time mid-run allocates nothing.
+GraphicsSystem::GraphicsSystem() {
+    effects_.reserve(256);
+    trails_.reserve(64);
+    lights_.reserve(16);
+}
+
 void GraphicsSystem::Add(MeshRenderer* r) { AddOnce(renderers_, r); }
 void GraphicsSystem::Remove(MeshRenderer* r) { std::erase(renderers_, r); }
 void GraphicsSystem::Add(Light* l) { AddOnce(lights_, l); }

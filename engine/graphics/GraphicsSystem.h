@@ -18,6 +18,7 @@ class Trail;
 
 class GraphicsSystem : public WorldSystem {
 public:
+    GraphicsSystem();
     void Run(Phase phase, float dt) override;
 
     // ---- What to draw (enabled ones, in enable order) ----

@@ -69,6 +69,8 @@ std::string ParticleEffect::Validate() const {
     return "";
 }
 
+void ParticleEffect::Prepare() { EnsurePool(); }
+
 void ParticleEffect::OnEnable() {
     if (auto* s = gameObject().world().GetSystem<GraphicsSystem>()) s->Add(this);
     EnsurePool();  // made here, so playing later allocates nothing

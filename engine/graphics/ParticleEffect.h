@@ -133,6 +133,7 @@ public:
 
     std::string Validate() const;  // "" when durations, counts and ranges make sense
 
+    void Prepare() override;
     void OnEnable() override;
     void OnDisable() override;
 

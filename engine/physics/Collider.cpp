@@ -12,6 +12,10 @@ Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rig
 
 bool Collider::IsInWorld() const { return proxy_ && proxy_->live; }
 
+void Collider::Prepare() {
+    if (PhysicsSystem* s = PhysicsSystem::Of(gameObject().world())) s->ColliderAwake(*this);
+}
+
 void Collider::Awake() {
     if (PhysicsSystem* s = PhysicsSystem::Of(gameObject().world())) s->ColliderAwake(*this);
 }

@@ -56,6 +56,7 @@ public:
     static constexpr float kMaxExtent = 10000.f;
 
     // ---- Lifecycle (joins and leaves the physics world) ----
+    void Prepare() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

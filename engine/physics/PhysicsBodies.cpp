@@ -61,6 +61,17 @@ void PhysicsSystem::ColliderDestroyed(Collider& col) {
 }
 
 void PhysicsSystem::BodyEnabled(Rigidbody& rb) {
+    BodyPrepare(rb);
+    BodyProxy* b = rb.proxy_;
+    b->wantLive = true;
+    if (!b->pending) {
+        b->pending = true;
+        pendingBodies_.push_back(b);
+    }
+    MarkSubtreeDirty(rb.gameObject());  // colliders below may now belong to it
+}
+
+void PhysicsSystem::BodyPrepare(Rigidbody& rb) {
     BodyProxy* b = rb.proxy_;
     if (!b) {
         b = new BodyProxy();
@@ -79,12 +90,6 @@ void PhysicsSystem::BodyEnabled(Rigidbody& rb) {
         if (liveBodies_.capacity() < allBodies_.capacity()) liveBodies_.reserve(allBodies_.capacity());
         rb.proxy_ = b;
     }
-    b->wantLive = true;
-    if (!b->pending) {
-        b->pending = true;
-        pendingBodies_.push_back(b);
-    }
-    MarkSubtreeDirty(rb.gameObject());  // colliders below may now belong to it
 }
 
 void PhysicsSystem::BodyDisabled(Rigidbody& rb) {

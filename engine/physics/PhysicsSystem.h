@@ -75,6 +75,7 @@ public:
     void ColliderEnabled(Collider& c);
     void ColliderDisabled(Collider& c);
     void ColliderDestroyed(Collider& c);
+    void BodyPrepare(Rigidbody& rb);  // makes its proxy early, so enabling it allocates nothing
     void BodyEnabled(Rigidbody& rb);
     void BodyDisabled(Rigidbody& rb);
     void BodyDestroyed(Rigidbody& rb);

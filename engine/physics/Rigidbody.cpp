@@ -141,6 +141,10 @@ std::string Rigidbody::Validate() const {
     return "";
 }
 
+void Rigidbody::Prepare() {
+    if (PhysicsSystem* s = PhysicsSystem::Of(gameObject().world())) s->BodyPrepare(*this);
+}
+
 void Rigidbody::OnEnable() {
     if (PhysicsSystem* s = PhysicsSystem::Of(gameObject().world())) s->BodyEnabled(*this);
 }

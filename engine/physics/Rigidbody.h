@@ -100,6 +100,7 @@ public:
     std::string Validate() const;  // "" when mass is positive and drags are not negative
 
     // ---- Lifecycle (joins and leaves the physics world) ----
+    void Prepare() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
