@@ -36,6 +36,8 @@ std::string Animator::Validate() const {
     return load ? "" : load.error;
 }
 
+void Animator::Prepare() { EnsureLoaded(); }  // the controller and the parameter values, at load
+
 void Animator::OnEnable() {
     if (auto* s = gameObject().world().GetSystem<AnimatorSystem>()) s->Add(this);
     Rebind();

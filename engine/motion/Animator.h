@@ -65,6 +65,7 @@ public:
 
     std::string Validate() const;  // "" when speed and controller are usable
 
+    void Prepare() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -12,6 +12,7 @@ class Animator;
 
 class AnimatorSystem : public WorldSystem {
 public:
+    AnimatorSystem() { animators_.reserve(512); }  // a level's animators, a troop's included
     void Run(Phase phase, float dt) override;
 
     const std::vector<Animator*>& Animators() const { return animators_; }  // enabled, enable order
