@@ -54,7 +54,7 @@ Queue& Current() {
     if (!current || current->owner != ::getpid()) {
         current = new Queue;
         current->owner = ::getpid();
-        if (kThreads) std::thread([q = current] { q->Serve(); }).detach();
+        if constexpr (kThreads) std::thread([q = current] { q->Serve(); }).detach();
     }
     return *current;
 }
@@ -72,7 +72,7 @@ void LogReports(Queue& q) {
 
 void SaveThread::Post(std::function<void()> job) {
     Queue& q = Current();
-    if (!kThreads) {
+    if constexpr (!kThreads) {
         job();
     } else {
         std::lock_guard lock(q.mutex);
