@@ -19,7 +19,7 @@
 // If nothing was installed, the first call installs a MemoryPreferences, silently.
 //
 // Failures never reach the game: a damaged file is set aside and replaced by a fresh store when
-// opened, and a failed read or write is logged with the "Preferences: " prefix (see
+// opened, and a save that fails is logged with the "Preferences: " prefix and tried again (see
 // SqlitePreferences.h). Main thread only.
 #include <memory>
 #include <string>
