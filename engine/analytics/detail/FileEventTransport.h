@@ -3,10 +3,11 @@
 // app_events.ndjson). Send keeps the line; Flush (the engine calls it at the end of each frame,
 // after the preferences' Flush) has the save thread write the lines kept so far, after whatever
 // it was given before: a line never reaches the file before the saves of its frame. Each line
-// goes in with one write, whole or not at all: a write cut short (a full disk) is cut back off, so the file stays one
-// event per line, and a line left half-written by an earlier run is dropped when the file is opened. A file that cannot
-// be opened is reported once with the "Analytics: " prefix and its events are dropped; a failing write is reported once
-// until writing works again; the game goes on.
+// goes in with one write, whole or not at all: a write cut short (a full disk) is cut back off,
+// so the file stays one event per line, and a line left half-written by an earlier run is
+// dropped when the file is opened. A file that cannot be opened is reported once with the
+// "Analytics: " prefix and its events are dropped; a failing write is reported once until
+// writing works again; the game goes on.
 #include <filesystem>
 #include <memory>
 #include <string>
