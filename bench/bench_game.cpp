@@ -12,6 +12,8 @@
 //                     under 2 ms)
 //   BM_Startup        the host's start-up headless: options to the first frame ticked (the goal:
 //                     under 20 ms)
+//   BM_CheckCrowdedLevel/N  twofold --check of one level of N enemies (a copy of the assets with
+//                     that level added): the time grows with N, not with its square
 //
 // Counters:
 //   realtime_factor    game seconds simulated per wall second
@@ -37,6 +39,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
@@ -457,6 +460,40 @@ void BM_Startup(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_Startup)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- Checking ----
+
+void BM_CheckCrowdedLevel(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    RegisterEngineTypes();
+    twofold::RegisterGameTypes();
+    const int enemies = int(state.range(0));
+    const fs::path root = fs::temp_directory_path() / ("twofold-bench-check-" + std::to_string(enemies));
+    fs::remove_all(root);
+    fs::copy(AssetsDir(), root, fs::copy_options::recursive);
+    {
+        std::ofstream level(root / "levels/crowded.json");
+        level << R"({"type": "Prefab", "root": {"name": "Crowded", "children": [)";
+        for (int i = 0; i < enemies; ++i)
+            level << (i ? "," : "") << R"({"prefab": "prefabs/enemy.json", "name": "E)" << i << R"(", "position": [)"
+                  << (i % 9) - 4 << ", 0, " << 10 + i / 9 << "]}";
+        level << "]}}";
+    }
+    Assets::SetRoot(root);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto problems = Assets::CheckFiles({"levels/crowded.json"}, false);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!problems.empty()) {
+            state.SkipWithError(problems.front().c_str());
+            break;
+        }
+    }
+    Assets::SetRoot(AssetsDir());
+    fs::remove_all(root);
+    state.counters["enemies"] = enemies;
+}
+BENCHMARK(BM_CheckCrowdedLevel)->Arg(1000)->Arg(4000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
