@@ -98,7 +98,7 @@ void Wardrobe::ApplyToRunner() {
         trail->width = !look->trailBands.empty() ? 0.6f : look->trailMarks != TrailMarks::None ? 0.2f : 0.35f;
         trail->bands = look->trailBands;
         trail->marks = look->trailMarks;
-        trail->markColor = Color::Lerp(look->tint, Color::White(), 0.3f);
+        trail->markColor = look->tint;
         trail->markSize = 0.6f;
         trail->markEvery = 3;
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 
 namespace twofold {
@@ -26,19 +27,36 @@ void CoinPops::TextAtWorld(Vector3 worldPosition, const std::string& label, Colo
     if (auto* pops = FindObjectOfType<CoinPops>()) pops->ShowText(worldPosition, label, color);
 }
 
-void CoinPops::Show(Vector3 worldPosition, int amount) {
-    ShowText(worldPosition, "+" + std::to_string(amount), coinColor_);
-}
-
 void CoinPops::TextOn(Transform& carrier, Vector3 offset, const std::string& label, Color color) {
     if (auto* pops = FindObjectOfType<CoinPops>()) pops->ShowTextOn(carrier, offset, label, color);
 }
 
+void CoinPops::Show(Vector3 worldPosition, int amount) {
+    if (pool_.empty()) return;
+    const bool gather = lastCoinPop_ >= 0 && Time::time - lastCoinTime_ <= gatherSeconds &&
+                        pool_[size_t(lastCoinPop_)].root && pool_[size_t(lastCoinPop_)].root->activeSelf();
+    lastCoinTime_ = Time::time;
+    if (!gather) {
+        lastCoinTotal_ = amount;
+        lastCoinPop_ = int(next_);
+        Launch(nullptr, worldPosition, "+" + std::to_string(amount), coinColor_);
+        return;
+    }
+    // The same label rises again from here with the new sum; the turn of the others is kept.
+    lastCoinTotal_ += amount;
+    const size_t keep = next_;
+    next_ = size_t(lastCoinPop_);
+    Launch(nullptr, worldPosition, "+" + std::to_string(lastCoinTotal_), coinColor_);
+    next_ = keep;
+}
+
 void CoinPops::ShowText(Vector3 worldPosition, const std::string& label, Color color) {
+    if (int(next_) == lastCoinPop_) lastCoinPop_ = -1;  // that label is no longer the coins'
     Launch(nullptr, worldPosition, label, color);
 }
 
 void CoinPops::ShowTextOn(Transform& carrier, Vector3 offset, const std::string& label, Color color) {
+    if (int(next_) == lastCoinPop_) lastCoinPop_ = -1;
     Launch(&carrier, offset, label, color);
 }
 
@@ -86,7 +104,8 @@ void CoinPops::Reflect(TypeBuilder<CoinPops>& t) {
     t.Field("popTemplate", &CoinPops::popTemplate)
         .Field("poolSize", &CoinPops::poolSize)
         .Field("rise", &CoinPops::rise)
-        .Field("seconds", &CoinPops::seconds);
+        .Field("seconds", &CoinPops::seconds)
+        .Field("gatherSeconds", &CoinPops::gatherSeconds);
 }
 
 }  // namespace twofold

@@ -1,7 +1,8 @@
 #pragma once
 // CoinPops: the "+N" that rises where coins were earned on the track (a punched enemy, a coin
 // picked up) and fades. A few labels on world-space canvases are made once from the template and
-// taken in turn, so a pop costs no allocation.
+// taken in turn, so a pop costs no allocation. Coins earned within gatherSeconds of the last pop
+// add up in that one label ("+1", then "+2" from the next coin) instead of stacking up labels.
 #include <vector>
 
 #include "engine/ui/Text.h"
@@ -15,8 +16,9 @@ public:
     // ---- Layout fields ----
     Ref<GameObject> popTemplate;  // a world-space canvas with a Text below it (a prefab asset)
     int poolSize = 8;
-    float rise = 1.6f;     // world units the label rises
-    float seconds = 0.8f;  // its flight and fade
+    float rise = 1.6f;            // world units the label rises
+    float seconds = 0.8f;         // its flight and fade
+    float gatherSeconds = 0.45f;  // coins this soon after the last pop add to it
 
     // ---- Operations ----
     void Show(Vector3 worldPosition, int amount);
@@ -41,7 +43,10 @@ private:
     void Launch(Transform* carrier, Vector3 start, const std::string& label, Color color);
     std::vector<Pop> pool_;
     size_t next_ = 0;
-    Color coinColor_;  // the template's own colour, kept for the "+N"
+    Color coinColor_;        // the template's own colour, kept for the "+N"
+    int lastCoinPop_ = -1;   // the pool slot of the last "+N", while it may still gather
+    int lastCoinTotal_ = 0;  // what it shows
+    float lastCoinTime_ = 0;
 };
 
 }  // namespace twofold
