@@ -39,7 +39,10 @@ TEST_F(CoinPopsTest, CoinsInAQuickRowAddUpInOneLabel) {
     pops->Show({0, 1, 14}, 2);
     EXPECT_EQ(Shown(), std::vector<std::string>{"+4"});
     RunFor(0.1f);
-    pops->ShowText({0, 2, 15}, "\u00F7" "2", Color::White());
+    pops->ShowText({0, 2, 15},
+                   "\u00F7"
+                   "2",
+                   Color::White());
     EXPECT_EQ(Shown().size(), 2u) << "another label rises beside the coins'";
     RunFor(0.8f);  // past the gathering time: the next coin starts a label of its own
     pops->Show({0, 1, 30}, 1);
