@@ -87,10 +87,12 @@ std::string AutoplayReport::Json(const Autoplay& bot) const {
         stuck += r.outcome == Autoplay::Outcome::Stuck;
     }
     const FrameStats f = Frames();
+    const int bonus = int(bot.results().size()) - bot.LevelResults();
     nlohmann::ordered_json doc = {
         {"levels", levels},
-        {"won", bot.Wins()},
+        {"won", bot.Wins() - bonus},  // boss levels; bonus levels are always won
         {"lost", bot.Losses()},
+        {"bonus", bonus},
         {"stuck", stuck},
         {"frames", f.frames},
         {"frameMs", {{"p50", Round(f.p50, 1000)}, {"p99", Round(f.p99, 1000)}, {"max", Round(f.max, 1000)}}},

@@ -3,11 +3,13 @@
 //
 //   {"levels": [{"level": 1, "result": "won", "coins": 40, "coinsEarned": 40, "coinsOwned": 140,
 //                "seconds": 31.2}, ...],
-//    "won": 9, "lost": 1, "stuck": 0, "frames": 20000,
+//    "won": 9, "lost": 1, "bonus": 2, "stuck": 0, "frames": 20000,
 //    "frameMs": {"p50": 0.05, "p99": 0.3, "max": 1.1}}
 //
 // Each level also names its "template" and gives the runner's "number" at the boss, the boss's
-// "bossHealth" and the "margin" of the troop that number makes over that health.
+// "bossHealth" and the "margin" of the troop that number makes over that health. A bonus level
+// has "bonus": true, its "pickups" (gems) and no margin (null); "won" and "lost" count the boss
+// levels, "bonus" the bonus levels (always won).
 // "coins" is what the level's run collected and a win paid in; "coinsOwned" the saved coins once
 // its result screen was left (after continue or restart), "coinsEarned" their growth since the
 // previous result's (or the start's), so every payout of the level counts, the result screen's too.
