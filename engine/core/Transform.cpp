@@ -44,14 +44,17 @@ Vector3 Transform::ToEuler(const Quaternion& q) {
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
+    ++changes_;
     localPosition_ = p;
     ++version_;
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
+    ++changes_;
     localRotation_ = glm::normalize(q);
     ++version_;
 }
 void Transform::SetLocalScale(const Vector3& s) {
+    ++changes_;
     localScale_ = s;
     ++version_;
 }
@@ -155,6 +158,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
     }
     ++version_;
+    ++changes_;
     gameObject().world().OnParentChanged(gameObject());
 }
 
@@ -192,6 +196,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
+    ++changes_;
     auto& c = parent_->children_;
     std::erase(c, this);
     index = std::clamp(index, 0, int(c.size()));

@@ -69,6 +69,8 @@ public:
 
     // Bumped on every change of this transform's local pose (physics reads it to push bodies).
     uint32_t version() const { return version_; }
+    // Bumped on every change of any transform's local pose, parent or sibling order.
+    static uint64_t changes() { return changes_; }
 
     // Euler helpers shared by tweens and layouts: degrees, z-x-y order, [0, 360).
     static Quaternion FromEuler(const Vector3& degrees);
@@ -99,6 +101,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint32_t version_ = 0;
+    static inline uint64_t changes_ = 0;
 };
 
 }  // namespace tf

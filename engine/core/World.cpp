@@ -162,6 +162,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent, bool rect) 
 void World::Commit(GameObject* root) { Commit(std::vector<GameObject*>{root}); }
 
 void World::Commit(const std::vector<GameObject*>& roots) {
+    ++changes_;
     std::vector<GameObject*> stack(roots.begin(), roots.end());
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -256,6 +257,7 @@ void World::Deactivate(GameObject& o) {
 }
 
 void World::EnableBehaviour(Behaviour& b) {
+    ++changes_;
     b.on_ = true;
     if (b.started_) List(b);
     if (!b.started_ && !b.startQueued_) {
@@ -268,6 +270,7 @@ void World::EnableBehaviour(Behaviour& b) {
 }
 
 void World::DisableBehaviour(Behaviour& b) {
+    ++changes_;
     b.on_ = false;
     if (b.started_) Unlist(b);
     Guard(b, "OnDisable", [&b] { b.OnDisable(); });
@@ -279,6 +282,7 @@ void World::OnSetActive(GameObject& o, bool) {
     bool parentActive = !p || p->gameObject().activeInHierarchy_;
     bool now = parentActive && o.activeSelf_;
     if (now == o.activeInHierarchy_) return;
+    ++changes_;
     if (now) {
         RefreshActive(o, parentActive);
         Activate(o);
@@ -303,6 +307,7 @@ void World::OnSetEnabled(Behaviour& b, bool on) {
 }
 
 void World::OnComponentAdded(Component& c) {
+    ++changes_;
     GameObject& o = c.gameObject();
     ++o.componentsVersion_;
     if (!c.Type().IsA(TypeOf<Behaviour>())) return;
@@ -454,6 +459,7 @@ void World::Destroy(Component* c) {
 }
 
 void World::FreeObject(GameObject* o) {
+    ++changes_;
     std::vector<Transform*> children = o->transform_->children_;
     for (Transform* c : children) FreeObject(&c->gameObject());
     o->transform_->children_.clear();
@@ -477,6 +483,7 @@ void World::FreeObject(GameObject* o) {
 
 void World::RemoveDestroyed() {
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+        ++changes_;
         auto comps = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
         for (Handle h : comps) {

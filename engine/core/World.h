@@ -44,6 +44,11 @@ public:
     static World& Current();  // the world being run; asserts there is one
     static World* CurrentOrNull();
 
+    // Bumped by every change of the scene's structure: objects made, committed, activated or
+    // deactivated, behaviours enabled or disabled, components added or removed, objects freed.
+    // With Transform::changes(), it tells a system that nothing moved or changed since it looked.
+    uint64_t changes() const { return changes_; }
+
     // ---- Objects ----
     // A new active object in the scene (under parent when given). rect: give it a RectTransform.
     GameObject* CreateObject(std::string name, Transform* parent = nullptr, bool rect = false);
@@ -168,6 +173,7 @@ private:
     std::vector<Behaviour*> behaviours_;                // creation order; nulls compacted per frame
     CallList fixedUpdates_, updates_, lateUpdates_;
     uint64_t nextOrder_ = 0;
+    uint64_t changes_ = 0;
     std::vector<Handle> startQueue_;
     // By handle: a queued object or component may be freed before its turn (with its object, or by
     // another's OnDestroy).

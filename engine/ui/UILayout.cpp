@@ -61,7 +61,13 @@ void UILayout::OnDestroyed(GameObject& object) {
 
 // ---- The pass ----
 
+UILayout::Seen UILayout::Now() {
+    const World* w = World::CurrentOrNull();
+    return {Transform::changes(), w ? w->changes() : 0, Screen::width, Screen::height, w};
+}
+
 void UILayout::Run(Phase phase, float) {
+    if (phase == Phase::Input && !destroyed_ && seen_.in && seen_ == Now()) return;  // as the last pass left it
     if (phase == Phase::Input || phase == Phase::Cameras || (phase == Phase::EndOfFrame && destroyed_)) Refresh();
 }
 
@@ -95,6 +101,7 @@ void UILayout::Refresh() {
         PlaceRoot(*c, *rt);
         Visit(*rt, Group{}, *c);
     }
+    seen_ = Now();  // after the pass: its own writes count as seen
 }
 
 void UILayout::PlaceRoot(Canvas& canvas, RectTransform& rt) {

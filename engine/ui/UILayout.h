@@ -2,10 +2,13 @@
 // UILayout: resolves every RectTransform under a Canvas to its rectangle and local position, and
 // keeps each canvas' graphics in drawing order.
 //
-// Runs in Phase::Input (before the event system hit-tests), in Phase::Cameras (after LateUpdate,
-// so the renderer sees this frame's moves) and, when objects were destroyed, in Phase::EndOfFrame
-// (so no list holds a freed graphic). Refresh(world) runs it on demand, e.g. right after building
-// a screen, to read positions at once.
+// Runs in Phase::Cameras (after LateUpdate, so the renderer sees this frame's moves), when objects
+// were destroyed in Phase::EndOfFrame (so no list holds a freed graphic), and in Phase::Input
+// (before the event system hit-tests) when the scene changed since the last pass: a transform
+// moved or reparented, an object or behaviour switched on or off, a component added or removed,
+// the screen resized. Refresh(world) runs it on demand, e.g. right after building a screen, to
+// read positions at once. A field written directly between frames (an anchor, a group's alpha)
+// is laid out by the frame's Cameras pass, before anything is drawn.
 //
 // The rules, for an element with parent rectangle P (in the parent's local space):
 //   anchor box   from P at anchorMin to P at anchorMax
@@ -96,6 +99,15 @@ private:
     std::vector<Canvas*> roots_;     // drawing order
     std::vector<Written> written_;
     bool everything_ = false;  // this pass lays out inactive branches too
+    // What the scene looked like after the last pass: the next Input pass is skipped if it is the same.
+    struct Seen {
+        uint64_t transforms = 0, world = 0;
+        int width = 0, height = 0;
+        const World* in = nullptr;
+        bool operator==(const Seen&) const = default;
+    };
+    static Seen Now();
+    Seen seen_;
     uint64_t stamp_ = 0;
     uint64_t refreshes_ = 0;
     bool destroyed_ = false;
