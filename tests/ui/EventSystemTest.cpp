@@ -225,5 +225,26 @@ TEST_F(EventSystemTest, AHandlerThatThrowsFailsItsStepOnly) {
     EXPECT_TRUE(log().Contains("listener 1 failed: no level"));
 }
 
+// A frame that changes nothing between frames skips the layout before the hit test; a change
+// made between frames (a move, a new screen) is still under the finger at the next press.
+TEST_F(EventSystemTest, TheHitTestSeesBetweenFrameChangesAndSkipsTheLayoutOtherwise) {
+    int clicks = 0;
+    Button* b = MakeButton("Button", canvas->transform(), kLeft, &clicks);
+    RunFrames(2);
+    UILayout& layout = *world().GetSystem<UILayout>();
+    const uint64_t before = layout.RefreshCount();
+    RunFrames(3);
+    EXPECT_EQ(layout.RefreshCount(), before + 3) << "one pass a frame while nothing changes between frames";
+    b->transform().SetLocalPosition({0, 0, 0});  // to the canvas centre, between frames
+    Tap(540, 960);
+    EXPECT_EQ(clicks, 1) << "the moved button is under the finger";
+    Image* cover = MakeImage("Cover", canvas->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    Tap(540, 960);
+    EXPECT_EQ(clicks, 1) << "a screen made between frames covers it at once";
+    cover->gameObject().SetActive(false);
+    Tap(540, 960);
+    EXPECT_EQ(clicks, 2) << "and uncovers it when hidden between frames";
+}
+
 }  // namespace
 }  // namespace tf
