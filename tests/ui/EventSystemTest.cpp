@@ -225,25 +225,35 @@ TEST_F(EventSystemTest, AHandlerThatThrowsFailsItsStepOnly) {
     EXPECT_TRUE(log().Contains("listener 1 failed: no level"));
 }
 
-// A frame that changes nothing between frames skips the layout before the hit test; a change
-// made between frames (a move, a new screen) is still under the finger at the next press.
+// A frame that changes nothing between frames skips the layout before the hit test; what changed
+// between frames (a new screen, a hidden one, a reparented button) is what the very next frame's
+// hit test finds.
 TEST_F(EventSystemTest, TheHitTestSeesBetweenFrameChangesAndSkipsTheLayoutOtherwise) {
     int clicks = 0;
-    Button* b = MakeButton("Button", canvas->transform(), kLeft, &clicks);
+    Button* b = MakeButton("Button", canvas->transform(), kCentre, &clicks);
     RunFrames(2);
     UILayout& layout = *world().GetSystem<UILayout>();
     const uint64_t before = layout.RefreshCount();
     RunFrames(3);
     EXPECT_EQ(layout.RefreshCount(), before + 3) << "one pass a frame while nothing changes between frames";
-    b->transform().SetLocalPosition({0, 0, 0});  // to the canvas centre, between frames
-    Tap(540, 960);
-    EXPECT_EQ(clicks, 1) << "the moved button is under the finger";
+    MoveTo(540, 960);
+    Tick();
+    ASSERT_EQ(events().HoveredGraphic(), b->TargetGraphic());
     Image* cover = MakeImage("Cover", canvas->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    Tap(540, 960);
-    EXPECT_EQ(clicks, 1) << "a screen made between frames covers it at once";
+    Tick();
+    EXPECT_EQ(events().HoveredGraphic(), cover) << "a screen made between frames covers the button at once";
     cover->gameObject().SetActive(false);
+    Tick();
+    EXPECT_EQ(events().HoveredGraphic(), b->TargetGraphic()) << "and uncovers it when hidden";
+    GameObject* top = MakeElement("Top", canvas->transform());
+    b->transform().SetParent(&top->transform(), true);
+    cover->gameObject().SetActive(true);
+    cover->transform().SetAsLastSibling();
+    top->transform().SetAsLastSibling();
+    Tick();
+    EXPECT_EQ(events().HoveredGraphic(), b->TargetGraphic()) << "moved above the cover between frames";
     Tap(540, 960);
-    EXPECT_EQ(clicks, 2) << "and uncovers it when hidden between frames";
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
