@@ -35,6 +35,7 @@ public:
 void HandOffSaves() {
     Preferences::Flush();
     Analytics::Flush();
+    SaveThread::Kick();
 }
 
 void FinishSaves() {

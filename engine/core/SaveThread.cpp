@@ -27,6 +27,9 @@ struct Queue {
     bool running = false;  // a job is being run
     std::vector<std::pair<LogLevel, std::string>> reports;
     pid_t owner = 0;  // the process whose thread serves this queue
+    // The main thread's: jobs posted while the thread held the lock, handed over at the next
+    // Post, Kick or Drain. The main thread never waits for the lock except in Drain.
+    std::vector<std::function<void()>> handoff;
 
     void Serve() {
         std::unique_lock lock(mutex);
@@ -59,13 +62,29 @@ Queue& Current() {
     return *current;
 }
 
-void LogReports(Queue& q) {
+// Under the queue's lock: the jobs waiting on the main thread join the queue.
+void HandOver(Queue& q) {
+    if (q.handoff.empty()) return;
+    for (auto& job : q.handoff) q.jobs.push_back(std::move(job));
+    q.handoff.clear();
+    q.wake.notify_one();
+}
+
+void LogReports(std::vector<std::pair<LogLevel, std::string>>& reports) {
+    for (auto& [level, text] : reports) Log::Write(level, text);
+    reports.clear();
+}
+
+// Hands over and takes the reports if the lock is free at once.
+void TryHandOver(Queue& q) {
     std::vector<std::pair<LogLevel, std::string>> reports;
     {
-        std::lock_guard lock(q.mutex);
+        std::unique_lock lock(q.mutex, std::try_to_lock);
+        if (!lock.owns_lock()) return;
+        HandOver(q);
         reports.swap(q.reports);
     }
-    for (auto& [level, text] : reports) Log::Write(level, text);
+    LogReports(reports);
 }
 
 }  // namespace
@@ -74,21 +93,29 @@ void SaveThread::Post(std::function<void()> job) {
     Queue& q = Current();
     if constexpr (!kThreads) {
         job();
+        std::vector<std::pair<LogLevel, std::string>> reports;
+        reports.swap(q.reports);
+        LogReports(reports);
     } else {
-        std::lock_guard lock(q.mutex);
-        q.jobs.push_back(std::move(job));
-        q.wake.notify_one();
+        q.handoff.push_back(std::move(job));
+        TryHandOver(q);
     }
-    LogReports(q);
+}
+
+void SaveThread::Kick() {
+    if constexpr (kThreads) TryHandOver(Current());
 }
 
 void SaveThread::Drain() {
     Queue& q = Current();
+    std::vector<std::pair<LogLevel, std::string>> reports;
     {
         std::unique_lock lock(q.mutex);
+        HandOver(q);
         q.idle.wait(lock, [&] { return q.jobs.empty() && !q.running; });
+        reports.swap(q.reports);
     }
-    LogReports(q);
+    LogReports(reports);
 }
 
 void SaveThread::Report(LogLevel level, std::string text) {

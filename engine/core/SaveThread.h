@@ -7,7 +7,9 @@
 //   SaveThread::Drain();   // every job posted so far has run (shutdown, tests)
 //
 // A job must not touch what the main thread uses without its own lock; it reports problems with
-// Report, and the main thread logs them at its next Post or Drain. Post and Drain are main
+// Report, and the main thread logs them at its next Post, Kick or Drain. Post and Kick never
+// wait: a job posted while the thread holds the queue's lock waits on the main thread for the
+// next Post or Kick (the engine kicks at the end of every frame). Post, Kick and Drain are main
 // thread only. A process forked from one whose thread is running starts its own thread. In a
 // build without threads (the browser) Post runs the job at once.
 #include <functional>
@@ -20,6 +22,7 @@ namespace tf {
 class SaveThread {
 public:
     static void Post(std::function<void()> job);
+    static void Kick();  // once a frame: hands over jobs posted while the thread was busy
     static void Drain();
     static void Report(LogLevel level, std::string text);  // from a job: logged on the main thread
 };

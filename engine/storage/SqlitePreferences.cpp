@@ -411,7 +411,14 @@ void SqlitePreferences::Changes::Then(Changes later) {
     for (auto& [key, value] : later.keys) keys.insert_or_assign(key, std::move(value));
 }
 
+void SqlitePreferences::Remember(std::string_view key) {
+    if (!inBatch_ || undoAll_ || undo_.find(key) != undo_.end()) return;
+    auto it = values_.find(key);
+    undo_.emplace(std::string(key), it == values_.end() ? std::nullopt : std::optional<Value>(it->second));
+}
+
 void SqlitePreferences::Put(std::string_view key, Value value) {
+    Remember(key);
     (inBatch_ ? batchChanges_ : changes_).keys.insert_or_assign(std::string(key), value);
     values_.insert_or_assign(std::string(key), std::move(value));
 }
@@ -425,28 +432,39 @@ bool SqlitePreferences::HasKey(std::string_view key) { return values_.find(key) 
 void SqlitePreferences::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
+    Remember(key);
     values_.erase(it);
     (inBatch_ ? batchChanges_ : changes_).keys.insert_or_assign(std::string(key), std::nullopt);
 }
 
 void SqlitePreferences::DeleteAll() {
+    if (inBatch_ && !undoAll_) undoAll_ = values_;
     values_.clear();
     (inBatch_ ? batchChanges_ : changes_) = Changes{true, {}};
 }
 
 void SqlitePreferences::BeginBatch() {
     inBatch_ = true;
-    beforeBatch_ = values_;
     batchChanges_ = {};
+    undo_.clear();
+    undoAll_.reset();
 }
 
 void SqlitePreferences::EndBatch(bool commit) {
     if (!inBatch_) return;
     inBatch_ = false;
-    if (commit) changes_.Then(std::move(batchChanges_));
-    else values_ = std::move(beforeBatch_);
+    if (commit) {
+        changes_.Then(std::move(batchChanges_));
+    } else {
+        if (undoAll_) values_ = std::move(*undoAll_);
+        for (auto& [key, value] : undo_) {
+            if (value) values_.insert_or_assign(key, std::move(*value));
+            else if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+        }
+    }
     batchChanges_ = {};
-    beforeBatch_.clear();
+    undo_.clear();
+    undoAll_.reset();
 }
 
 void SqlitePreferences::Flush() {

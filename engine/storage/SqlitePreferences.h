@@ -82,8 +82,12 @@ private:
     Values values_;
     Changes changes_;  // since the last Flush, batches ended with commit included
     bool inBatch_ = false;
-    Values beforeBatch_;    // the values as the open batch found them
     Changes batchChanges_;  // the open batch's writes
+    // What the open batch changed, as it found it, to put back if it is dropped: each key's value
+    // before its first write (nullopt: absent), and every value at its first DeleteAll.
+    std::map<std::string, std::optional<Value>, std::less<>> undo_;
+    std::optional<Values> undoAll_;
+    void Remember(std::string_view key);
 };
 
 }  // namespace tf

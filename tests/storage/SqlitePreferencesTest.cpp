@@ -168,8 +168,11 @@ TEST(SqlitePreferencesFile, ADroppedBatchLeavesTheValuesAndTheFileAsTheyWere) {
     store->SetInt("PiggyBankKey", 475);
     store->BeginBatch();
     store->SetInt("ScoreMoneyKey", 630);
+    store->DeleteKey("PiggyBankKey");
+    store->SetInt("PiggyBankKey", 1);
     store->DeleteAll();
     store->SetString("new", "x");
+    store->SetInt("ScoreMoneyKey", 5);
     store->EndBatch(false);
     EXPECT_EQ(store->GetInt("ScoreMoneyKey"), 130);
     EXPECT_EQ(store->GetInt("PiggyBankKey"), 475);
