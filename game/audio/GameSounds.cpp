@@ -72,7 +72,7 @@ SoundClip Tap(int rate) {
                    .release = 0.004f,
                    .volume = 0.25f,
                    .lowpass = 5000});
-    return Finish(c, 0.5f);
+    return Finish(c, 0.6f);
 }
 
 SoundClip Steer(int rate) {
@@ -409,7 +409,7 @@ SoundClip Tick(int rate) {
                    .volume = 0.8f,
                    .fmRatio = 1.5f,
                    .fmIndex = 1});
-    return Finish(c, 0.35f);
+    return Finish(c, 0.7f);  // brief: it needs the peak to be heard over the menu's music
 }
 
 SoundClip WheelTick(int rate) {
@@ -430,7 +430,7 @@ SoundClip WheelTick(int rate) {
                    .volume = 0.3f,
                    .highpass = 2000,
                    .seed = 19});
-    return Finish(c, 0.45f);
+    return Finish(c, 0.7f);
 }
 
 SoundClip WheelStop(int rate) {
@@ -722,7 +722,7 @@ SoundClip MenuMusic(int rate) {
         }
     }
     Synth::Echo(c, beat * 0.75f, 0.3f, 0.25f);
-    return Finish(Wrap(std::move(c), loop), 0.35f);
+    return Finish(Wrap(std::move(c), loop), 0.27f);  // denser than the run's: as loud at a lower peak
 }
 
 using Maker = SoundClip (*)(int);
