@@ -10,7 +10,8 @@ void ItemLook::Reflect(TypeBuilder<ItemLook>& t) {
         .Field("tint", &ItemLook::tint)
         .Field("kind", &ItemLook::kind)
         .Field("trailBands", &ItemLook::trailBands)
-        .Field("trailMarks", &ItemLook::trailMarks);
+        .Field("trailMarks", &ItemLook::trailMarks)
+        .Field("trailTail", &ItemLook::trailTail);
 }
 
 }  // namespace twofold

@@ -27,6 +27,7 @@ public:
     ItemKind kind = ItemKind::Outfit;
     // A trail's own look: stripes across it (a rainbow), stars along it (see engine/graphics/Trail.h).
     std::vector<Color> trailBands;
+    Color trailTail{0, 0, 0, 0};  // what a trail turns to at its end; all 0: the tint, faded out
     tf::TrailMarks trailMarks = tf::TrailMarks::None;
 
     std::string Validate() const;  // "" when an icon is named

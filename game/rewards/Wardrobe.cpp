@@ -93,14 +93,17 @@ void Wardrobe::ApplyToRunner() {
         piece->transform().SetLocalPosition({0, 0.6f, -0.2f});
         auto* trail = piece->AddComponent<Trail>();
         trail->startColor = look->tint;
-        trail->endColor = Color{look->tint.r, look->tint.g, look->tint.b, 0};
+        const Color tail = look->trailTail;
+        const bool ownTail = tail.r > 0 || tail.g > 0 || tail.b > 0 || tail.a > 0;
+        trail->endColor = ownTail ? tail : Color{look->tint.r, look->tint.g, look->tint.b, 0};
+        trail->minVertexDistance = 0.3f;  // points far enough apart that a sidestep bends it smoothly
         // Room for every stripe of a banded trail; a starry one is a thin glow the stars ride on.
         trail->width = !look->trailBands.empty() ? 0.6f : look->trailMarks != TrailMarks::None ? 0.2f : 0.35f;
         trail->bands = look->trailBands;
         trail->marks = look->trailMarks;
         trail->markColor = look->tint;
         trail->markSize = 0.6f;
-        trail->markEvery = 3;
+        trail->markEvery = 2;
     }
     dressing = piece;
 }
