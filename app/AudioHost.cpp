@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/SdlAudioOutput.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/audio/GameSounds.h"
 
 namespace app {
+
+namespace {
+AudioDeviceOpener gOpenDevice = nullptr;
+}  // namespace
+
+void AudioHost::SetDeviceOpener(AudioDeviceOpener open) { gOpenDevice = open; }
 
 AudioHost::AudioHost() : mixer_({.rate = kRate, .voices = 32}) {}
 
@@ -23,7 +28,8 @@ bool AudioHost::Start(const std::string& file, bool device, std::string& error) 
     }
     if (device) {
         std::string why;
-        device_ = SdlAudioOutput::Open(kRate, &why);
+        if (gOpenDevice) device_ = gOpenDevice(kRate, &why);
+        else why = "this program has no sound device";
         if (!device_) tf::Log::Warning("Audio: " + why + "; the game plays silent");
     }
     if (!wav_.isOpen() && !device_) return true;

@@ -14,11 +14,21 @@
 
 namespace app {
 
-class SdlAudioOutput;
+// A sound device that plays what the host mixes (the window host's SDL output).
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual int Wanted() const = 0;                              // frames to mix now to keep it fed
+    virtual void Queue(const int16_t* samples, int frames) = 0;  // interleaved 16-bit stereo
+};
+using AudioDeviceOpener = std::unique_ptr<AudioDevice> (*)(int rate, std::string* error);
 
 class AudioHost {
 public:
     static constexpr int kRate = 44100;
+    // How a device is opened; the window host installs its own. Without one a run that asks for a
+    // device plays silent (with a warning).
+    static void SetDeviceOpener(AudioDeviceOpener open);
 
     AudioHost();
     ~AudioHost();
@@ -33,7 +43,7 @@ private:
     tf::Mixer mixer_;
     tf::SoundBank bank_;
     tf::WavWriter wav_;
-    std::unique_ptr<SdlAudioOutput> device_;
+    std::unique_ptr<AudioDevice> device_;
     std::vector<int16_t> block_;
     double owed_ = 0;  // frames of game time not mixed yet
     bool running_ = false;

@@ -10,18 +10,22 @@
 #include <memory>
 #include <string>
 
+#include "app/AudioHost.h"
+
 namespace app {
 
-class SdlAudioOutput {
+class SdlAudioOutput : public AudioDevice {
 public:
     static std::unique_ptr<SdlAudioOutput> Open(int rate, std::string* error);
-    ~SdlAudioOutput();
+    // The same, as the opener the window host gives AudioHost.
+    static std::unique_ptr<AudioDevice> OpenDevice(int rate, std::string* error) { return Open(rate, error); }
+    ~SdlAudioOutput() override;
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
     // Frames to queue now so the device holds about the lead time (60 ms) ahead of what it plays.
-    int Wanted() const;
-    void Queue(const int16_t* samples, int frames);
+    int Wanted() const override;
+    void Queue(const int16_t* samples, int frames) override;
     int rate() const { return rate_; }
 
 private:

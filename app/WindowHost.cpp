@@ -12,6 +12,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/GameHost.h"
+#include "app/SdlAudioOutput.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "render/GlesRenderer.h"
@@ -94,6 +95,7 @@ public:
             return 1;
         }
         UpdateScreen();
+        AudioHost::SetDeviceOpener(&SdlAudioOutput::OpenDevice);  // the window plays sound
         if (!host_.Init(options_, error)) {
             std::fprintf(stderr, "twofold: %s\n", error.c_str());
             return 1;

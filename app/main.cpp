@@ -1,8 +1,13 @@
 // twofold: the game's host program. See --help.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/Autoplay.h"
 #include "app/AutoplayReport.h"
@@ -17,6 +22,22 @@
 #include "game/GameModule.h"
 
 namespace {
+
+#ifdef TWOFOLD_WINDOW_PROGRAM
+// This program is the headless host: a run with a picture becomes the window program beside it,
+// with the same arguments, so a headless run never loads the window's libraries. Returns only
+// when that program cannot be started.
+int BecomeWindowProgram(char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path window =
+        (ec ? std::filesystem::path(argv[0]) : self).parent_path() / TWOFOLD_WINDOW_PROGRAM;
+    ::execv(window.c_str(), argv);
+    std::fprintf(stderr, "twofold: cannot start the window program %s (%s); use --headless\n", window.c_str(),
+                 std::strerror(errno));
+    return 2;
+}
+#endif
 
 int RunCheck(const app::Options& options) {
     std::string dir = app::GameHost::FindAssetsDir(options);
@@ -91,6 +112,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->check) return RunCheck(*options);
+#ifdef TWOFOLD_WINDOW_PROGRAM
+    if (!options->headless) return BecomeWindowProgram(argv);
+#endif
 
     if (!options->headless && options->offscreen && options->frames < 0 && options->replay.empty() &&
         options->script.empty() && !options->autoplay) {

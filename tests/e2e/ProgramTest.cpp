@@ -355,6 +355,12 @@ TEST(Host, HeadlessRunsWithoutAnyGraphics) {
     const Result r = Twofold({"--headless", "--frames", "60", "--data-dir", dir / "data"}, "SDL_VIDEODRIVER=none-such");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output.find("render:"), std::string::npos) << "the renderer started in a headless run:\n" << r.output;
+    // Nor does it load the window's libraries: the loader lists what the program needs.
+    const Result libs = Twofold({"--headless"}, "LD_TRACE_LOADED_OBJECTS=1");
+    EXPECT_NE(libs.output.find("libc.so"), std::string::npos) << libs.output;
+    for (const char* lib : {"libSDL2", "libGLESv2", "libfreetype"})
+        EXPECT_EQ(libs.output.find(lib), std::string::npos) << lib << " is loaded by the headless host:\n"
+                                                            << libs.output;
 }
 
 }  // namespace
