@@ -191,7 +191,7 @@ TEST_F(CoreConfigTest, TheCheckFindsBrokenVariantsAndWeightsInTheScene) {
     std::string variant = Assets::ReadText("resources/variants/VariantB.json");
     auto p = variant.find("\"railsDropIndex\": 0");
     ASSERT_NE(p, std::string::npos);
-    variant.replace(p, 19, "\"railsDropIndex\": 2");
+    variant.replace(p, 19, "\"railsDropIndex\": 4");
     auto o = variant.find("\"OtherVarient\"");
     variant.replace(o, 14, "\"//OtherVarient\"");  // written off: the record is missing
     WriteAsset("resources/variants/VariantB.json", variant);
@@ -204,8 +204,8 @@ TEST_F(CoreConfigTest, TheCheckFindsBrokenVariantsAndWeightsInTheScene) {
         has("scenes/main.json: objects[0].children[2].components[0].dropChance: the weights add up to 90, "
             "expected 100"));
     EXPECT_TRUE(
-        has("resources/variants/VariantB.json: RailsDropSettingsVarient.railsDropIndex: 2 is outside "
-            "RailsDropSettingsVarient.railsDropObjects (2 entries, 0 to 1)"));
+        has("resources/variants/VariantB.json: RailsDropSettingsVarient.railsDropIndex: 4 is outside "
+            "RailsDropSettingsVarient.railsDropObjects (4 entries, 0 to 3)"));
     EXPECT_TRUE(has("resources/variants/VariantB.json: OtherVarient: missing (a variant writes all six records)"));
     EXPECT_EQ(problems.size(), 3u);
     auto all = Assets::CheckAll();  // what `twofold --check` prints includes the game's rules
