@@ -16,6 +16,9 @@ void RewardReveal::Show() {
     if (itemName) itemName->text = item->name;
     panel->SetActive(true);
     Transform& t = panel->transform();
+    // Over everything on its screen, also what the screen moved to its end since it was built
+    // (the wheel's pointer and spin button are lifted out of the wheel while it grows in).
+    t.SetAsLastSibling();
     Tweens::Kill(&t);
     t.SetLocalScale({0.2f, 0.2f, 0.2f});
     Tweens::Scale(t, 1.f, 0.35f).SetEase(Ease::OutBack).SetTarget(&t);

@@ -106,6 +106,9 @@ TEST_F(RewardScreensTest, SpinTheWheelFromTheMenu) {
     auto& reveal = *screen.GetComponent<RewardReveal>();
     ASSERT_TRUE(reveal.panel->activeInHierarchy()) << "the prize is revealed when the wheel stops";
     EXPECT_EQ(reveal.ShownItem(), &won);
+    ASSERT_EQ(reveal.panel->transform().parent(), wheel->spinButton->transform().parent());
+    EXPECT_GT(reveal.panel->transform().GetSiblingIndex(), wheel->spinButton->transform().GetSiblingIndex())
+        << "drawn over the spin button, which the wheel lifted to the screen's end";
     EXPECT_EQ(reveal.itemName->text, won.name);
     EXPECT_EQ(reveal.picture->sprite, won.GetComponent<ItemLook>()->icon);
     TapOn(reveal.panel->transform().Find("Card/Collect")->gameObject());
