@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
@@ -405,8 +406,10 @@ tf::GameObject* Under(tf::GameObject& root, const char* path) {
     return t ? &t->gameObject() : nullptr;
 }
 
+// Grown to its size on its canvas: the canvas' own scale is the screen's size over the reference
+// resolution (below kShown on any screen under 540 pixels wide), not a screen opening.
 bool Grown(const tf::Component& c) {
-    for (const tf::Transform* t = &c.transform(); t; t = t->parent())
+    for (const tf::Transform* t = &c.transform(); t && !t->gameObject().GetComponent<tf::Canvas>(); t = t->parent())
         if (t->localScale().x < kShown) return false;
     return true;
 }

@@ -349,6 +349,18 @@ TEST(Host, FreshInstallsDrawBothConfigurationVariants) {
     EXPECT_EQ(saved, (std::set<int>{0, 1}));
 }
 
+TEST(Host, TheBotFinishesOnSmallPhoneScreens) {
+    // Under 540 pixels wide the UI canvas is scaled below half its reference size (a small phone,
+    // a browser drawing fewer pixels): the bot must still see the reward screens open and leave them.
+    for (const char* size : {"390x844", "195x422"}) {
+        TempDir dir;
+        const Result r = Twofold(
+            {"--headless", "--autoplay", "--levels", "2", "--seed", "1", "--size", size, "--data-dir", dir / "data"});
+        EXPECT_EQ(r.code, 0) << size << ":\n" << r.output;
+        EXPECT_NE(r.output.find("2 level results: 2 won"), std::string::npos) << size << ":\n" << r.output;
+    }
+}
+
 TEST(Host, HeadlessRunsWithoutAnyGraphics) {
     TempDir dir;
     // A video driver that does not exist: a headless run never asks for one.
