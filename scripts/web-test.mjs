@@ -22,6 +22,7 @@ import zlib from 'node:zlib';
 
 const kPuppeteer = '24.9.0';  // needs node 18 or later
 const kPhone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const kDesktop = { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
 const kMinColours = 1000;  // a drawn frame of the game has thousands; a blank or loading page a few
 
 const dir = path.resolve(process.argv[2] || 'build-web');
@@ -98,13 +99,19 @@ try {
 }
 
 const log = [];
-async function openPage() {
+async function openPage(viewport = kPhone) {
   const page = await browser.newPage();
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('page error: ' + e.message));
-  await page.setViewport(kPhone);
+  await page.setViewport(viewport);
   return page;
 }
+const canvasBox = (page) => page.evaluate(() => {
+  const r = document.getElementById('canvas').getBoundingClientRect();
+  return { x: r.x, y: r.y, width: r.width, height: r.height, loading: getComputedStyle(document.getElementById('loading')).display };
+});
+const running = (page) => page.waitForFunction(() => window.twofoldFrames.part.includes(1), { timeout: 3000, polling: 100 })
+  .then(() => true, () => false);
 async function waitFor(page, fn, seconds, what, arg) {
   try {
     await page.waitForFunction(fn, { timeout: seconds * 1000, polling: 250 }, arg);
@@ -139,26 +146,66 @@ const stats = (values) => {
 };
 
 try {
-  // 1. A player's first visit: loads, fills the screen, a tap starts the run.
-  let page = await openPage();
+  // 0. A desktop: the portrait picture in a column in the middle; the mouse is the finger. An
+  //    option the program refuses is said on the page.
+  let page = await openPage(kDesktop);
+  await page.goto(base + '?seed=1');
+  if (await waitFor(page, () => window.twofoldFirstFrame !== undefined, 60, 'the first frame on a desktop')) {
+    const box = await canvasBox(page);
+    const width = kDesktop.height * 9 / 16;
+    check(Math.abs(box.width - width) < 1 && box.height === kDesktop.height && Math.abs(box.x - (kDesktop.width - width) / 2) < 1,
+      `a desktop shows a 9:16 column in the middle (${box.width.toFixed(0)}x${box.height} at ${box.x.toFixed(0)},${box.y})`);
+    let started = false;
+    for (let click = 0; click < 4 && !started; ++click) {
+      await page.mouse.click(kDesktop.width / 2, kDesktop.height * 0.7);
+      started = await running(page);
+    }
+    check(started, 'a mouse click starts the run');
+  }
+  await page.goto(base + '?levels=none');
+  if (await waitFor(page, () => window.twofoldExitCode !== undefined, 60, 'the page with a bad option'))
+    check(await page.evaluate(() => window.twofoldExitCode === 2 && getComputedStyle(document.getElementById('loading')).display !== 'none' &&
+      /cannot start: .*levels/.test(document.getElementById('status').textContent)), 'a bad option in the address is said on the page');
+  await page.close();
+
+  // 1. A player's first visit on a phone: loads, fills the screen, a tap starts the run (and the
+  //    sound, and full screen), a hidden tab pauses the game.
+  page = await openPage();
   await page.goto(base + '?seed=1');
   if (await waitFor(page, () => window.twofoldFirstFrame !== undefined, 60, 'the first frame')) {
     const first = await page.evaluate(() => window.twofoldFirstFrame);
     console.log(`web-test: first frame ${(first / 1000).toFixed(2)} s after the page was asked for; aim < 3 s`);
-    const box = await page.evaluate(() => {
-      const r = document.getElementById('canvas').getBoundingClientRect();
-      return { x: r.x, y: r.y, width: r.width, height: r.height, loading: getComputedStyle(document.getElementById('loading')).display };
-    });
+    const box = await canvasBox(page);
     check(box.width === kPhone.width && box.height === kPhone.height && box.x === 0 && box.y === 0,
       `the canvas fills the phone's screen (${box.width}x${box.height} at ${box.x},${box.y})`);
     check(box.loading === 'none', 'the loading bar is gone');
-    let running = false;
-    for (let tap = 0; tap < 4 && !running; ++tap) {
+    const sound = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    const before = await sound();
+    let started = false;
+    for (let tap = 0; tap < 4 && !started; ++tap) {
       await page.touchscreen.tap(kPhone.width / 2, kPhone.height * 0.7);
-      running = await page.waitForFunction(() => window.twofoldFrames.part.includes(1), { timeout: 3000, polling: 100 })
-        .then(() => true, () => false);
+      started = await running(page);
     }
-    check(running, 'a tap on the screen starts the run');
+    check(started, 'a tap on the screen starts the run');
+    const after = await sound();
+    // (Headless Chromium may let the sound run before any gesture; a phone's browser does not.)
+    check(after === 'running', `the sound runs after the first tap (before it: ${before}; after: ${after})`);
+    check(await page.evaluate(() => !!document.fullscreenElement), 'the first tap makes the page full screen');
+    // A hidden tab: no frames; back: frames again.
+    const count = () => page.evaluate(() => window.twofoldFrames.count);
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { get: () => true, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const hiddenAt = await count();
+    await new Promise((r) => setTimeout(r, 1000));
+    const hiddenFrames = (await count()) - hiddenAt;
+    await page.evaluate(() => {
+      delete document.hidden;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await new Promise((r) => setTimeout(r, 1000));
+    check(hiddenFrames === 0 && (await count()) > hiddenAt, `a hidden tab pauses the game (${hiddenFrames} frames while hidden)`);
     // The finger steers: a slide to the side while the runner runs.
     await page.touchscreen.touchStart(kPhone.width / 2, kPhone.height * 0.7);
     for (let i = 1; i <= 10; ++i) await page.touchscreen.touchMove(kPhone.width / 2 - 8 * i, kPhone.height * 0.7);
@@ -190,6 +237,8 @@ try {
     }
     await new Promise((r) => setTimeout(r, 250));
   }
+  if (!check(await page.evaluate(() => window.twofoldExitCode !== undefined), 'the bot finishes within 300 s'))
+    console.log('web-test: the page said (last lines):\n  ' + log.slice(-40).join('\n  '));
   check(runShot && bossShot, 'the run and the boss fight were seen');
   const done = await page.evaluate(() => ({ code: window.twofoldExitCode, report: window.twofoldReport, title: document.title,
     progress: window.twofoldProgress, frames: window.twofoldFrames }));
