@@ -75,8 +75,9 @@ void LogReports(std::vector<std::pair<LogLevel, std::string>>& reports) {
     reports.clear();
 }
 
-// Hands over and takes the reports if the lock is free at once.
-void TryHandOver(Queue& q) {
+// Hands over and takes the reports if the lock is free at once. (Unused in a build without
+// threads, whose posts run at once.)
+[[maybe_unused]] void TryHandOver(Queue& q) {
     std::vector<std::pair<LogLevel, std::string>> reports;
     {
         std::unique_lock lock(q.mutex, std::try_to_lock);
