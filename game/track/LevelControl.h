@@ -7,7 +7,12 @@
 // found in the scene (the runner, the first active CompleteUI) when the level wakes. The runner
 // is stopped at the finish before it is pulled to the finish's centre, so the pull is not fought
 // by the run.
+//
+// With starShares set, the star screen shows as many stars as thresholds the share of the level's
+// pickups taken reaches (e.g. [0, 0.4, 0.8]: one star for finishing, two for two gems in five,
+// three for four in five); without, the star screen keeps its own starsQuantity.
 #include <string>
+#include <vector>
 
 #include "game/core/Common.h"
 
@@ -28,6 +33,7 @@ public:
     Ref<CompleteUI> completeUI;         // the completion panel (empty: the scene's)
     bool levelStarted = false;          // set by the first touch
     std::string completeSound = "win";  // at the finish (a sound name; "" is silent)
+    std::vector<float> starShares;      // share of the pickups taken for each star, rising (optional)
 
     // ---- Operations ----
     void LevelStart();              // started: the counter shows
@@ -36,10 +42,16 @@ public:
 
     static constexpr float kPanelDelay = 1;
 
-    void Awake() override;  // the references left to the scene
+    int StarsEarned() const;  // stars for the pickups taken so far (starShares), -1 without shares
+    int PickupsInLevel() const { return pickups_; }
+
+    void Awake() override;  // the references left to the scene; the level's pickups counted
     void Update() override;
 
     static void Reflect(TypeBuilder<LevelControl>& t);
+
+private:
+    int pickups_ = 0;  // "Resource" pickups under this level's object when it woke
 };
 
 }  // namespace twofold

@@ -264,7 +264,13 @@ TEST_F(EndToEndTest, ABonusLevelCountsItsGemsAndItsStarScreenLeadsBackToTheNorma
     for (int i = 0; i < 10 * 60 && nextScale() < 1.4f; ++i) Tick();  // popping up
     for (int i = 0; i < 60 && nextScale() > 1 + 1e-3f; ++i) Tick();  // and settling
     ASSERT_NEAR(nextScale(), 1, 1e-3f) << "no star screen";
-    for (const auto& star : stars.stars) EXPECT_NEAR(star->transform().localScale().x, 1, 1e-3f);
+    // Stars for the share of the gems taken (one for the finish, two from 40 %, three from 80 %).
+    const LevelControl& flow = *bonus.GetComponent<LevelControl>();
+    const float share = float(taken) / float(flow.PickupsInLevel());
+    const int earned = 1 + (share >= 0.4f) + (share >= 0.8f);
+    EXPECT_EQ(stars.starsQuantity, earned) << taken << " of " << flow.PickupsInLevel() << " gems";
+    for (size_t i = 0; i < stars.stars.size(); ++i)
+        EXPECT_NEAR(stars.stars[i]->transform().localScale().x, int(i) < earned ? 1 : 0, 1e-3f) << "star " << i;
     ASSERT_TRUE(stars.summary);
     EXPECT_EQ(stars.summary->text, std::to_string(taken) + " gems: +" + std::to_string(taken * perGem) + " coins")
         << "what it gave";

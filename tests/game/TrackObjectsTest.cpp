@@ -1,8 +1,11 @@
 // Track objects: spikes, enemies' plates, merges settled by position, distance hiding, jump pads,
 // the gravity modifier, the level's coins, pickups and the simple finish flow.
+#include <vector>
+
 #include "PlayerTestScene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/rewards/RewardTickets.h"
@@ -288,6 +291,37 @@ TEST_F(TrackObjectsTest, PickupsAreTakenOnce) {
 }
 
 // ---- The simple level flow ----
+
+TEST_F(TrackObjectsTest, BonusStarsFollowTheShareOfPickupsTaken) {
+    Running(2);
+    world().CreateObject("StarScreen")->AddComponent<CompleteUI>();
+    struct Case {
+        int taken;
+        std::vector<float> shares;
+        int stars;  // -1: the star screen's own count stays
+    };
+    // Five pickups; one star for the finish, two from 40 %, three from 80 %.
+    const Case cases[] = {{0, {0, 0.4f, 0.8f}, 1}, {1, {0, 0.4f, 0.8f}, 1}, {2, {0, 0.4f, 0.8f}, 2},
+                          {4, {0, 0.4f, 0.8f}, 3}, {5, {0, 0.4f, 0.8f}, 3}, {3, {}, -1}};
+    for (const Case& c : cases) {
+        GameObject* level = world().CreateObject("Bonus");
+        level->SetActive(false);
+        for (int i = 0; i < 5; ++i) {
+            GameObject* gem = world().CreateObject("Gem", &level->transform());
+            gem->tag = "Resource";
+            gem->AddComponent<SphereCollider>()->isTrigger = true;
+        }
+        level->AddComponent<PlayerResources>();
+        auto* flow = level->AddComponent<LevelControl>();
+        flow->starShares = c.shares;
+        level->SetActive(true);
+        level->GetComponent<PlayerResources>()->resourceQuantity = c.taken;
+        EXPECT_EQ(flow->PickupsInLevel(), 5);
+        EXPECT_EQ(flow->StarsEarned(), c.stars) << c.taken << " taken";
+        world().Destroy(level);
+        Tick();
+    }
+}
 
 TEST_F(TrackObjectsTest, FinishPullsTheRunnerInAndOpensThePanelASecondLater) {
     PlayerControl& r = Running(2);
