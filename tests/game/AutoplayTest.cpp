@@ -24,6 +24,7 @@
 #include "game/rewards/RewardTickets.h"
 #include "game/track/Attacker.h"
 #include "game/track/BossFight.h"
+#include "game/track/ResourceCollector.h"
 #include "game/ui/LvlUI.h"
 
 namespace twofold {
@@ -140,6 +141,32 @@ TEST_F(AutoplayTest, TakesTheRewardsAPlayerIsOfferedOnTheResultScreens) {
     EXPECT_EQ(RewardTickets::Count("WheelSpin"), 0);
     const int daily = At(GameConfig::Get().DailyRewardSettings.coinsReward, 0);
     EXPECT_EQ(InstanceOf<StorageManager>().CurrentMoneyIndex(), levelCoins + bank + daily) << Describe(bot);
+}
+
+TEST_F(AutoplayTest, TheBonusLevelComesAfterTheFourthAndIsCountedApart) {
+    Preferences::Install(std::make_unique<MemoryPreferences>());
+    Relaunch();
+    Preferences::SetInt("HighScoreLevelIndex", 3);  // the fourth level
+    Launch(4);
+    Autoplay bot({.levels = 2});
+    Play(bot);
+    ASSERT_TRUE(bot.Done()) << Describe(bot);
+    ASSERT_EQ(bot.results().size(), 3u) << "two boss levels and the bonus level between them" << Describe(bot);
+    const Autoplay::LevelResult& bonus = bot.results()[1];
+    EXPECT_FALSE(bot.results()[0].bonus);
+    EXPECT_TRUE(bonus.bonus);
+    EXPECT_EQ(bonus.level, 5);
+    EXPECT_EQ(bonus.outcome, Autoplay::Outcome::Won);
+    EXPECT_GT(bonus.pickups, 10) << "the bot goes for the gems";
+    EXPECT_EQ(bonus.coins,
+              bonus.pickups * InstanceOf<PlayerControl>().GetComponent<ResourceCollector>()->coinsPerResource);
+    EXPECT_FALSE(bot.results()[2].bonus);
+    EXPECT_EQ(bot.results()[2].level, 6) << "then the normal levels go on";
+    EXPECT_EQ(bot.LevelResults(), 2);
+    const auto doc = nlohmann::json::parse(app::AutoplayReport().Json(bot));
+    EXPECT_EQ(doc["bonus"], 1);
+    EXPECT_TRUE(doc["levels"][1]["bonus"].get<bool>());
+    EXPECT_TRUE(doc["levels"][1]["margin"].is_null());
 }
 
 TEST_F(AutoplayTest, ResultsReportAndSavedProgressAgreeAndTheNextLaunchGoesOn) {
