@@ -599,6 +599,12 @@ constexpr auto kNames = [] {
 
 std::span<const std::string_view> SpriteArt::Names() { return kNames; }
 
+int SpriteArt::CellsWide(std::string_view name) {
+    for (std::string_view wide : {"chest_front", "chest_hollow", "chest_lid_top", "chest_lid_front", "chest_lid_under"})
+        if (name == wide) return 2;
+    return 1;
+}
+
 bool SpriteArt::Draw(std::string_view name, SpriteCanvas& canvas) {
     for (const Entry& e : kPictures) {
         if (e.name == name) {

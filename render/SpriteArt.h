@@ -24,6 +24,8 @@ public:
 
     static std::span<const std::string_view> Names();               // every picture, in atlas order
     static bool Draw(std::string_view name, SpriteCanvas& canvas);  // false for an unknown name
+    // Atlas cells a picture spans side by side (the chest's wide pieces take two, to stay sharp).
+    static int CellsWide(std::string_view name);
 };
 
 }  // namespace tf

@@ -1,5 +1,7 @@
 #include "render/SpriteAtlas.h"
 
+#include <algorithm>
+
 #include <thread>
 
 #include <string>
@@ -28,7 +30,17 @@ void SpriteAtlas::Build() {
     names_.assign(names.begin(), names.end());
     firstWornIcon_ = int(names_.size());
     for (const std::string& n : WornIconNames()) names_.push_back(n);
-    const int rows = (int(names_.size()) + kColumns - 1) / kColumns;
+    // Cells left to right, a row at a time; a wide picture that does not fit the rest of a row
+    // starts the next one.
+    cells_.clear();
+    int column = 0, row = 0;
+    for (size_t i = 0; i < names_.size(); ++i) {
+        const int span = std::clamp(int(i) < firstWornIcon_ ? SpriteArt::CellsWide(names_[i]) : 1, 1, kColumns);
+        if (column + span > kColumns) column = 0, ++row;
+        cells_.push_back({column * kCell, row * kCell, span * kCell, kCell});
+        column += span;
+    }
+    const int rows = row + 1;
     width_ = kColumns * kCell;
     height_ = kCell;
     while (height_ < rows * kCell) height_ *= 2;
@@ -44,10 +56,10 @@ void SpriteAtlas::Build() {
 #endif
     auto draw = [&](int w) {
         for (int i = w; i < count; i += workers) {
-            SpriteCanvas canvas(kCell);
+            const glm::ivec4 cell = cells_[size_t(i)];
+            SpriteCanvas canvas(cell.z, cell.w);
             SpriteArt::Draw(names_[size_t(i)], canvas);
-            const int x = (i % kColumns) * kCell, y = (i / kColumns) * kCell;
-            canvas.ToRgba8(pixels_.data() + (size_t(y) * width_ + x) * 4, width_ * 4);
+            canvas.ToRgba8(pixels_.data() + (size_t(cell.y) * width_ + cell.x) * 4, width_ * 4);
         }
     };
     if (workers == 1) {
@@ -65,14 +77,12 @@ int SpriteAtlas::Find(std::string_view name) const {
     return -1;
 }
 
-glm::ivec4 SpriteAtlas::Cell(int index) const {
-    return {(index % kColumns) * kCell, (index / kColumns) * kCell, kCell, kCell};
-}
+glm::ivec4 SpriteAtlas::Cell(int index) const { return cells_[size_t(index)]; }
 
 glm::vec4 SpriteAtlas::Uv(int index) const {
-    const int x = (index % kColumns) * kCell, y = (index / kColumns) * kCell;
-    return {float(x) / float(width_), float(y) / float(height_), float(x + kCell) / float(width_),
-            float(y + kCell) / float(height_)};
+    const glm::ivec4 c = cells_[size_t(index)];
+    return {float(c.x) / float(width_), float(c.y) / float(height_), float(c.x + c.z) / float(width_),
+            float(c.y + c.w) / float(height_)};
 }
 
 }  // namespace tf

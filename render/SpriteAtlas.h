@@ -1,6 +1,7 @@
 #pragma once
 // SpriteAtlas: every SpriteArt picture rasterised once into one RGBA image, found by name, and
-// empty cells named "worn:<look>" that the renderer paints from the worn looks' meshes.
+// empty cells named "worn:<look>" that the renderer paints from the worn looks' meshes. A picture
+// takes one square cell, or a few side by side in a row (SpriteArt::CellsWide).
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,7 @@ public:
 
 private:
     std::vector<std::string_view> names_;
+    std::vector<glm::ivec4> cells_;  // per picture, as Cell() returns it
     std::vector<uint8_t> pixels_;
     int width_ = 0, height_ = 0;
     int firstWornIcon_ = 0;

@@ -18,13 +18,14 @@ glm::vec4 Paint::At(glm::vec2 p) const {
     return from;
 }
 
-SpriteCanvas::SpriteCanvas(int size) : size_(size), pixels_(size_t(size) * size, glm::vec4(0)) {}
+SpriteCanvas::SpriteCanvas(int width, int height)
+    : width_(width), height_(height), pixels_(size_t(width) * size_t(height), glm::vec4(0)) {}
 
 void SpriteCanvas::ToRgba8(uint8_t* out, int strideBytes) const {
-    for (int y = 0; y < size_; ++y) {
+    for (int y = 0; y < height_; ++y) {
         uint8_t* row = out + size_t(y) * strideBytes;
-        for (int x = 0; x < size_; ++x) {
-            const glm::vec4 c = glm::clamp(pixels_[size_t(y) * size_ + x], glm::vec4(0), glm::vec4(1));
+        for (int x = 0; x < width_; ++x) {
+            const glm::vec4 c = glm::clamp(pixels_[size_t(y) * width_ + x], glm::vec4(0), glm::vec4(1));
             for (int k = 0; k < 4; ++k) row[x * 4 + k] = uint8_t(c[k] * 255.0f + 0.5f);
         }
     }

@@ -59,9 +59,12 @@ Shape<F> MakeShape(F f, Bounds b) {
 
 class SpriteCanvas {
 public:
-    explicit SpriteCanvas(int size);
+    explicit SpriteCanvas(int size) : SpriteCanvas(size, size) {}
+    // A wider picture: x still runs 0..1 across it, and distances are measured in its height.
+    SpriteCanvas(int width, int height);
 
-    int Size() const { return size_; }
+    int Size() const { return height_; }
+    int Width() const { return width_; }
     // Fills a shape; blur widens the edge (in picture units) for soft shadows and glows.
     template <class S>
     void Fill(const S& shape, const Paint& paint, float blur = 0, float opacity = 1);
@@ -70,10 +73,10 @@ public:
     void Stroke(const S& shape, float halfWidth, const Paint& paint);
     // Premultiplied RGBA8, rows from the top.
     void ToRgba8(uint8_t* out, int strideBytes) const;
-    glm::vec4 Pixel(int x, int y) const { return pixels_[size_t(y) * size_ + x]; }
+    glm::vec4 Pixel(int x, int y) const { return pixels_[size_t(y) * width_ + x]; }
 
 private:
-    int size_;
+    int width_, height_;
     std::vector<glm::vec4> pixels_;
 };
 
@@ -211,20 +214,20 @@ auto Outline(const A& a, float halfWidth) {
 
 template <class S>
 void SpriteCanvas::Fill(const S& shape, const Paint& paint, float blur, float opacity) {
-    const float px = float(size_);
+    const float px = float(height_), pxX = float(width_);  // pixels per picture unit, down and across
     const float blurPx = std::max(blur * px, 1.0f);
     const Bounds b = shape.bounds.Grow(blur + 2.0f / px);
-    const int x0 = std::max(0, int(std::floor(b.min.x * px))), x1 = std::min(size_, int(std::ceil(b.max.x * px)));
-    const int y0 = std::max(0, int(std::floor(b.min.y * px))), y1 = std::min(size_, int(std::ceil(b.max.y * px)));
+    const int x0 = std::max(0, int(std::floor(b.min.x * pxX))), x1 = std::min(width_, int(std::ceil(b.max.x * pxX)));
+    const int y0 = std::max(0, int(std::floor(b.min.y * px))), y1 = std::min(height_, int(std::ceil(b.max.y * px)));
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const glm::vec2 p((float(x) + 0.5f) / px, (float(y) + 0.5f) / px);
+            const glm::vec2 p((float(x) + 0.5f) / pxX, (float(y) + 0.5f) / px);
             const float d = shape(p) * px;
             const float cover = std::clamp(0.5f - d / blurPx, 0.0f, 1.0f);
             if (cover <= 0) continue;
             glm::vec4 c = paint.At(p);
             const float a = c.a * cover * opacity;
-            glm::vec4& dst = pixels_[size_t(y) * size_ + x];
+            glm::vec4& dst = pixels_[size_t(y) * width_ + x];
             dst = glm::vec4(glm::vec3(c) * a, a) + dst * (1 - a);
         }
     }

@@ -85,10 +85,12 @@ TEST(SpriteAtlasTest, EveryPictureIsDrawnInItsOwnCellPremultiplied) {
         if (i >= atlas.FirstWornIcon()) continue;  // painted by the renderer from the worn looks' meshes
         const glm::vec4 uv = atlas.Uv(i);
         const int x0 = int(std::lround(uv.x * atlas.Width())), y0 = int(std::lround(uv.y * atlas.Height()));
+        const int w = int(std::lround((uv.z - uv.x) * atlas.Width())), h = SpriteAtlas::kCell;
+        ASSERT_EQ(atlas.Cell(i), glm::ivec4(x0, y0, w, h)) << atlas.Name(i);
         int covered = 0, total = 0;
         bool premultiplied = true;
-        for (int y = y0; y < y0 + SpriteAtlas::kCell; ++y) {
-            for (int x = x0; x < x0 + SpriteAtlas::kCell; ++x) {
+        for (int y = y0; y < y0 + h; ++y) {
+            for (int x = x0; x < x0 + w; ++x) {
                 const uint8_t* p = &atlas.Pixels()[(size_t(y) * atlas.Width() + x) * 4];
                 covered += p[3] > 128;
                 premultiplied = premultiplied && p[0] <= p[3] && p[1] <= p[3] && p[2] <= p[3];
@@ -104,12 +106,13 @@ TEST(SpriteAtlasTest, EveryPictureIsDrawnInItsOwnCellPremultiplied) {
         EXPECT_TRUE(premultiplied) << atlas.Name(i);
         // A margin of clear pixels keeps neighbours from bleeding in when mipmapped.
         int edge = 0;
-        for (int k = 0; k < SpriteAtlas::kCell; ++k) {
-            const int last = SpriteAtlas::kCell - 1;
+        for (int k = 0; k < h; ++k) {
             edge += atlas.Pixels()[(size_t(y0 + k) * atlas.Width() + x0) * 4 + 3] > 0;
-            edge += atlas.Pixels()[(size_t(y0 + k) * atlas.Width() + x0 + last) * 4 + 3] > 0;
+            edge += atlas.Pixels()[(size_t(y0 + k) * atlas.Width() + x0 + w - 1) * 4 + 3] > 0;
+        }
+        for (int k = 0; k < w; ++k) {
             edge += atlas.Pixels()[(size_t(y0) * atlas.Width() + x0 + k) * 4 + 3] > 0;
-            edge += atlas.Pixels()[(size_t(y0 + last) * atlas.Width() + x0 + k) * 4 + 3] > 0;
+            edge += atlas.Pixels()[(size_t(y0 + h - 1) * atlas.Width() + x0 + k) * 4 + 3] > 0;
         }
         EXPECT_EQ(edge, 0) << atlas.Name(i) << " touches the border of its cell";
     }
