@@ -396,7 +396,8 @@ constexpr float kVisitCap = 40.f;    // the longest visit
 constexpr float kOpenWait = 1.f;     // a screen that did not open by then was refused
 constexpr int kMaxVisitTaps = 14;
 
-// Buttons a player who only takes what is free leaves alone.
+// Buttons the bot leaves alone: the way out (tapped last), spending coins, the chest room's refill
+// (a paid extra in a store game) and wearing a prize (its look is not the run's business).
 bool Avoided(const std::string& name) {
     return name == "ExitButton" || name == "Refill" || name == "Wear" || name.starts_with("Buy");
 }

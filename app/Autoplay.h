@@ -35,7 +35,8 @@
 // there (the side buttons are back): a full piggy bank (its badge), a reward whose button shows its
 // badge (wheel spin, mystery chest, chest room), and the daily rewards once per launch. In a reward
 // screen it taps, a short pause apart, every button that is showing, takes taps and is on top
-// (the spin, the chest, a due day, a key chest, Collect), never one that buys or refills, and
+// (the spin, the chest, a due day, a key chest, Collect), never one that spends coins (Buy),
+// refills the chest room's keys (a paid extra in a store game) or wears an item, and
 // leaves by the exit button once nothing is left to tap.
 //
 // Bonus levels (no boss; gems and a finish line) end on the star screen: its next button growing
