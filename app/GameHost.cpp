@@ -17,6 +17,8 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/storage/Preferences.h"
 #include "game/GameModule.h"
+#include "game/core/LevelSystem.h"
+#include "game/core/TemplateRef.h"
 #include "game/ui/DevPanel.h"
 
 namespace app {
@@ -104,14 +106,24 @@ GameHost::~GameHost() { UnlockDataDir(); }
 bool GameHost::LoadScene(std::string& error) {
     // The configuration is read before the scene: a broken one is a start-up error, not one
     // that every frame runs into again.
-    if (auto problems = tf::Resources::Preload(); !problems.empty()) {
+    auto problems = tf::Resources::Preload();
+    if (problems.empty()) problems = twofold::LevelFileProblems();
+    if (!problems.empty()) {
         error = "the configuration cannot be loaded:\n";
         for (auto& p : problems) error += p + "\n";
         return false;
     }
+    (void)twofold::TakeTemplateProblems();  // only this start-up's
     try {
         twofold::DevPanel::openAtLaunch = options_.dev;
         tf::Assets::LoadScene("scenes/" + options_.scene + ".json");
+        // Level templates are built when first needed: one the start-up needed and could not
+        // build is a start-up error too.
+        if (auto problems = twofold::TakeTemplateProblems(); !problems.empty()) {
+            error = "the configuration cannot be loaded:\n";
+            for (auto& p : problems) error += p + "\n";
+            return false;
+        }
         tf::SceneLoader::SetCurrentScene(options_.scene);
         // The main scene holds the launch's start-up (configuration variant, progress, the level
         // start): leaving it for another scene and coming back resumes it instead of starting over.

@@ -189,7 +189,7 @@ const std::vector<int>& BossLevels() {
         if (!probe.error.empty()) return out;
         const auto& all = twofold::GameConfig::Get().Levels.LevelPrefabs;
         for (size_t i = 0; i < all.size(); ++i)
-            if (all[i] && all[i]->gameObject().GetComponentInChildren<twofold::Boss>(true)) out.push_back(int(i));
+            if (all[i].Get() && all[i]->gameObject().GetComponentInChildren<twofold::Boss>(true)) out.push_back(int(i));
         return out;
     }();
     return indices;

@@ -38,8 +38,12 @@ void Position(Lines& l, const std::string& place, int index, size_t size, const 
 template <class Entry>
 void Templates(Lines& l, const std::string& place, const std::vector<Entry>& list) {
     if (list.empty()) l.Add(place, "expected at least one level template");
-    for (size_t i = 0; i < list.size(); ++i)
+    for (size_t i = 0; i < list.size(); ++i) {
         if (!list[i]) l.Add(place + "[" + std::to_string(i) + "]", "empty entry (every entry names a level template)");
+        else if (!list[i].Get())  // the game builds it when it is first played; the check builds every one
+            l.Add(place + "[" + std::to_string(i) + "]",
+                  "\"" + list[i].asset + "\" cannot be built as a level template");
+    }
 }
 
 std::vector<std::string> JsonFiles() {

@@ -17,7 +17,7 @@ void GameManagerBase::WriteLogs(const std::string& text) { Log::Info("GameManage
 
 void GameManagerBase::SortGameConfigLevelList() {
     LevelSystem& levels = GameConfig::Get().Levels;
-    std::vector<Ref<LevelPrefab>> all = levels.LevelPrefabs;
+    std::vector<TemplateRef<LevelPrefab>> all = levels.LevelPrefabs;
     size_t firstHalf = all.size() / 2;
     Rng rng = Rng::ClockSeeded();
     auto shuffle = [&rng](auto first, auto last) {

@@ -27,6 +27,11 @@ void LevelPrefabManagerBase::CreateLevel(bool) {
     const Transform& pose = level->transform();
     GameObject* copy = Instantiate(level->gameObject(), pose.position(), pose.rotation(), parent);
     CurrentLevelPrefab = copy->GetComponent<LevelPrefab>();
+    // The next level in the list is built as a template now, with this level's build, rather
+    // than when this level is won.
+    const LevelSystem& levels = GameConfig::Get().Levels;
+    const size_t next = size_t(levels.CurrentLevelPrefabIndex) + 1;
+    if (levels.NewSortLevelPrefabs.empty() && next < levels.LevelPrefabs.size()) (void)levels.LevelPrefabs[next].Get();
 }
 
 void LevelPrefabManagerBase::HoldNextBuild(bool hold) { holdNext_ = hold; }

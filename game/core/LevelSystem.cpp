@@ -1,5 +1,7 @@
 #include "game/core/LevelSystem.h"
 
+#include "game/core/GameConfig.h"
+#include "game/core/GameConfigVar.h"
 #include "game/core/StorageManager.h"
 
 namespace twofold {
@@ -8,6 +10,15 @@ LevelPrefab* LevelSystem::GetCurrentLevelPrefab() const {
     if (!NewSortLevelPrefabs.empty())
         return At(NewSortLevelPrefabs, InstanceOf<StorageManager>().CurrentLevelSortIndex()).Get();
     return At(LevelPrefabs, CurrentLevelPrefabIndex).Get();
+}
+
+std::vector<std::string> LevelFileProblems() {
+    std::vector<std::string> problems;
+    if (GameConfig* config = GameConfig::Instance())
+        CheckTemplateFiles(config->Levels.LevelPrefabs, "resources/GameConfig.json: Levels.LevelPrefabs", problems);
+    for (const auto& variant : Resources::LoadAll<GameConfigVar>("variants"))
+        CheckTemplateFiles(variant->LevelsVarient.LevelPrefabs, "a variant's LevelsVarient.LevelPrefabs", problems);
+    return problems;
 }
 
 }  // namespace twofold

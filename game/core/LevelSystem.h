@@ -4,14 +4,15 @@
 
 #include "game/core/Common.h"
 #include "game/core/LevelPrefab.h"
+#include "game/core/TemplateRef.h"
 
 namespace twofold {
 
 struct LevelSystem {
     static constexpr const char* kTypeName = "LevelSystem";
 
-    std::vector<Ref<LevelPrefab>> LevelPrefabs;  // every level, in first play-through order
-    std::vector<Ref<LevelPrefab>>
+    std::vector<TemplateRef<LevelPrefab>> LevelPrefabs;  // every level, in first play-through order
+    std::vector<TemplateRef<LevelPrefab>>
         NewSortLevelPrefabs;          // the shuffled replay order; built at run time, empty when stored
     int CurrentLevelPrefabIndex = 0;  // the level to build while there is no replay order
 
@@ -26,5 +27,9 @@ struct LevelSystem {
             .Field("CurrentLevelPrefabIndex", &LevelSystem::CurrentLevelPrefabIndex);
     }
 };
+
+// Every level file the configuration and its variants name is there: the start-up's check of the
+// templates that are built only when first played (twofold --check builds them all).
+std::vector<std::string> LevelFileProblems();
 
 }  // namespace twofold

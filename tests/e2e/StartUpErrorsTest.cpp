@@ -34,6 +34,27 @@ TEST(StartUp, ABrokenPrefabOfALevelStopsTheProgramNamingTheFile) {
     EXPECT_LT(r.output.size(), 4000u) << "said once, not at every frame";
 }
 
+// Level templates are built when first played; a level file the configuration names but that is
+// not there is still found at start-up, and a broken later level by --check.
+TEST(StartUp, AMissingLaterLevelStopsTheProgramAndABrokenOneFailsTheCheck) {
+    Folder dir;
+    fs::copy(fs::path(TWOFOLD_SOURCE_DIR) / "assets", dir / "assets", fs::copy_options::recursive);
+    fs::remove(dir / "assets/levels/level07.json");
+    const Outcome r = Twofold({"--headless", "--frames", "60", "--assets", dir / "assets", "--data-dir", dir / "data"});
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("\"levels/level07.json\" is not a file"), std::string::npos) << r.output;
+
+    fs::copy(fs::path(TWOFOLD_SOURCE_DIR) / "assets/levels/level07.json", dir / "assets/levels/level07.json");
+    std::ofstream(dir / "assets/levels/level08.json") << R"({"type": "Prefab", "root": {"name": 7}})";
+    const Outcome check = Twofold({"--check", "--assets", dir / "assets"});
+    EXPECT_EQ(check.code, 1) << check.output;
+    EXPECT_NE(check.output.find("levels/level08.json: root.name: expected a string"), std::string::npos)
+        << check.output;
+    const Outcome run =
+        Twofold({"--headless", "--frames", "60", "--assets", dir / "assets", "--data-dir", dir / "data"});
+    EXPECT_EQ(run.code, 0) << "the first level plays; the broken eighth is reported when it is built\n" << run.output;
+}
+
 // Each bad command line stops at once with its exit code and a line naming the fault; before
 // these were checked, some ran for ever, used the real data folder or failed only after the run.
 TEST(StartUp, BadCommandLinesStopBeforeTheRun) {
