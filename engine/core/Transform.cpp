@@ -150,7 +150,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ws = lossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (parent_->expectedChildren_ > 0) --parent_->expectedChildren_;
+    }
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -163,6 +166,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 Transform* Transform::GetChild(int index) const { return At(children_, index); }
+
+void Transform::ReserveChildren(int n) {
+    if (n <= 0) return;
+    expectedChildren_ += n;
+    children_.reserve(children_.size() + size_t(expectedChildren_));
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;

@@ -60,6 +60,9 @@ public:
     int childCount() const { return int(children_.size()); }
     Transform* GetChild(int index) const;  // throws IndexOutOfRange
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for n more children expected later (a reparent during play then allocates nothing).
+    // Calls add up; each child that joins uses one expected place.
+    void ReserveChildren(int n);
     Transform* Find(std::string_view path) const;  // "Child/Grandchild", nullptr if absent
     Transform* root();
     int GetSiblingIndex() const;
@@ -100,6 +103,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    int expectedChildren_ = 0;  // places ReserveChildren still holds
     uint32_t version_ = 0;
     static inline uint64_t changes_ = 0;
 };

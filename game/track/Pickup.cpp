@@ -12,6 +12,11 @@ void Pickup::OnTriggerEnter(Collider& other) {
     if (other.gameObject().GetComponentInParent<PlayerControl>()) Collect();
 }
 
+void Pickup::Prepare() {
+    // The burst moves out to this pickup's parent when taken: room for it there now.
+    if (Transform* parent = transform().parent(); parent && sparkle) parent->ReserveChildren(1);
+}
+
 void Pickup::Collect() {
     if (taken) return;
     taken = true;

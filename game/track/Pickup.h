@@ -24,6 +24,7 @@ public:
     void Collect();  // once: hidden, paid
     bool Taken() const { return taken; }
 
+    void Prepare() override;                        // room beside it for its burst
     void OnTriggerEnter(Collider& other) override;  // the runner only
     void Update() override;                         // the turn
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "TestWorld.h"
 #include "engine/core/Assert.h"
 #include "engine/core/World.h"
@@ -411,6 +412,20 @@ TEST_F(WorldTest, WorldPoseFollowsEveryChangeUpTheChain) {
         EXPECT_NEAR(glm::distance(t.InverseTransformPoint(t.position()), Vector3(0)), 0, 1e-4f) << s.what;
     }
     EXPECT_NEAR(glm::distance(t.position(), Vector3(7, 8, 9)), 0, 1e-4f);
+}
+
+// Places kept for children to come: the reparents they were kept for allocate nothing, and the
+// places add up over several callers.
+TEST_F(WorldTest, ChildrenReservedAheadJoinWithoutAllocating) {
+    GameObject* holder = world().CreateObject("Holder");
+    world().CreateObject("Existing", &holder->transform());
+    std::vector<GameObject*> later;
+    for (int i = 0; i < 5; ++i) later.push_back(world().CreateObject("Later"));
+    for (int i = 0; i < 5; ++i) holder->transform().ReserveChildren(1);
+    const size_t before = AllocationCounter::Total();
+    for (GameObject* g : later) g->transform().SetParent(&holder->transform(), true);
+    EXPECT_EQ(AllocationCounter::Total() - before, 0u);
+    EXPECT_EQ(holder->transform().childCount(), 6);
 }
 
 }  // namespace
