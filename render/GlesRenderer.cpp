@@ -316,8 +316,8 @@ bool GlesRenderer::BuildShaders(std::string* error) {
 }
 
 void GlesRenderer::BuildMeshes() {
-    for (int k = 0; k < int(MeshKind::Count); ++k) {
-        const MeshData data = MeshBuilder::Build(MeshKind(k));
+    for (int k = 0; k < int(meshes_.size()); ++k) {
+        const MeshData data = MeshBuilder::Build(MeshKind(k / 2), (k & 1) != 0);
         MeshGpu& m = meshes_[size_t(k)];
         m.indexCount = GLsizei(data.indices.size());
         m.boundRadius = 0;
@@ -380,16 +380,20 @@ void GlesRenderer::Prepare(const RenderFrame& frame) {
 }
 
 void GlesRenderer::PrepareMeshes(const RenderFrame& frame) {
-    constexpr int kKeys = int(MeshKind::Count) * 2;
+    constexpr int kKeys = int(MeshKind::Count) * 2 * 2;  // kind, detail, mirrored
     const auto planes = FrustumPlanes(camera_.ViewProjection());
     const glm::vec3 eye = camera_.position;
+    // Pixels on the screen per unit of size at unit distance.
+    const float focal =
+        float(std::max(camera_.viewport.y, 1)) / (2 * std::tan(glm::radians(std::max(camera_.fovY, 1.0f)) * 0.5f));
     visible_.clear();
+    visibleKeys_.clear();
     blendOrder_.clear();
     std::array<uint32_t, kKeys> counts{};
-    auto keyOf = [](const MeshInstance& m) {
+    auto keyOf = [](const MeshInstance& m, bool coarse) {
         const glm::mat3 r(m.model);
         const bool mirrored = glm::dot(r[0], glm::cross(r[1], r[2])) < 0;
-        return int(m.mesh) * 2 + (mirrored ? 1 : 0);
+        return MeshSlot(m.mesh, coarse) * 2 + (mirrored ? 1 : 0);
     };
     for (uint32_t i = 0; i < frame.meshes.size(); ++i) {
         const MeshInstance& m = frame.meshes[i];
@@ -397,7 +401,7 @@ void GlesRenderer::PrepareMeshes(const RenderFrame& frame) {
         const glm::vec3 centre(m.model[3]);
         const float scale = std::max({glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[1])),
                                       glm::length(glm::vec3(m.model[2]))});
-        const float radius = meshes_[size_t(m.mesh)].boundRadius * scale;
+        const float radius = meshes_[size_t(MeshSlot(m.mesh, false))].boundRadius * scale;
         bool inside = true;
         for (const glm::vec4& p : planes) {
             if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
@@ -410,8 +414,12 @@ void GlesRenderer::PrepareMeshes(const RenderFrame& frame) {
             const glm::vec3 d = centre - eye;
             blendOrder_.emplace_back(-glm::dot(d, d), i);  // farthest first
         } else {
+            const float distance = glm::length(centre - eye);
+            const bool coarse = radius * focal < kCoarseBelowPixels * std::max(distance, 1e-3f);
+            const int key = keyOf(m, coarse);
             visible_.push_back(i);
-            ++counts[size_t(keyOf(m))];
+            visibleKeys_.push_back(key);
+            ++counts[size_t(key)];
         }
     }
     instances_.resize(visible_.size() + blendOrder_.size());
@@ -420,7 +428,7 @@ void GlesRenderer::PrepareMeshes(const RenderFrame& frame) {
     opaqueGroups_.clear();
     for (int k = 0; k < kKeys; ++k) {
         offsets[size_t(k)] = running;
-        if (counts[size_t(k)]) opaqueGroups_.push_back({MeshKind(k / 2), (k & 1) != 0, running, counts[size_t(k)]});
+        if (counts[size_t(k)]) opaqueGroups_.push_back({k / 2, (k & 1) != 0, running, counts[size_t(k)]});
         running += counts[size_t(k)];
     }
     auto write = [](const MeshInstance& m, InstanceData& d) {
@@ -428,10 +436,8 @@ void GlesRenderer::PrepareMeshes(const RenderFrame& frame) {
         d.colour = m.colour;
         d.params = glm::vec4(m.emissive, (m.flags & MeshUnlit) ? 1.0f : 0.0f, (m.flags & MeshNoFog) ? 1.0f : 0.0f, 0);
     };
-    for (uint32_t i : visible_) {
-        const MeshInstance& m = frame.meshes[i];
-        write(m, instances_[offsets[size_t(keyOf(m))]++]);
-    }
+    for (size_t v = 0; v < visible_.size(); ++v)
+        write(frame.meshes[visible_[v]], instances_[offsets[size_t(visibleKeys_[v])]++]);
     // Blended meshes keep their far-to-near order; neighbours of one kind share a draw call.
     std::sort(blendOrder_.begin(), blendOrder_.end());
     blendBase_ = visible_.size();
@@ -439,12 +445,11 @@ void GlesRenderer::PrepareMeshes(const RenderFrame& frame) {
     for (size_t j = 0; j < blendOrder_.size(); ++j) {
         const MeshInstance& m = frame.meshes[blendOrder_[j].second];
         write(m, instances_[blendBase_ + j]);
-        const int key = keyOf(m);
-        if (!blendGroups_.empty() &&
-            int(blendGroups_.back().mesh) * 2 + (blendGroups_.back().mirrored ? 1 : 0) == key) {
+        const int key = keyOf(m, false);  // see-through meshes are few: full detail
+        if (!blendGroups_.empty() && blendGroups_.back().mesh * 2 + (blendGroups_.back().mirrored ? 1 : 0) == key) {
             ++blendGroups_.back().count;
         } else {
-            blendGroups_.push_back({m.mesh, (key & 1) != 0, uint32_t(j), 1});
+            blendGroups_.push_back({key / 2, (key & 1) != 0, uint32_t(j), 1});
         }
     }
     stats_.meshInstances = int(instances_.size());

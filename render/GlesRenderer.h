@@ -69,7 +69,7 @@ private:
         glm::vec4 params;  // emissive, unlit, no fog, unused
     };
     struct DrawGroup {
-        MeshKind mesh;
+        int mesh;  // index in meshes_: MeshSlot
         bool mirrored;
         uint32_t first, count;
     };
@@ -104,7 +104,12 @@ private:
     std::unique_ptr<GlyphCache> glyphs_;
     std::unique_ptr<UiBatcher> ui_;
     std::unique_ptr<ShaderProgram> lit_, sky_, shadow_, particle_, trail_, uiShader_;
-    std::array<MeshGpu, size_t(MeshKind::Count)> meshes_{};
+    // Each kind twice: its full detail and, for instances small on the screen, a coarse one (a
+    // software renderer spends most of a frame on the many triangles of far characters).
+    static constexpr float kCoarseBelowPixels = 24;  // on-screen bounding radius
+    static int MeshSlot(MeshKind kind, bool coarse) { return int(kind) * 2 + (coarse ? 1 : 0); }
+    std::array<MeshGpu, size_t(MeshKind::Count) * 2> meshes_{};
+    std::vector<int> visibleKeys_;  // per visible opaque instance: its group's key
     GLuint quadVbo_ = 0, emptyVao_ = 0, shadowVao_ = 0, particleVao_ = 0, trailVao_ = 0, uiVao_ = 0;
     GLuint instanceVbo_ = 0, shadowVbo_ = 0, particleVbo_ = 0, trailVbo_ = 0, trailIbo_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     size_t instanceCap_ = 0, shadowCap_ = 0, particleCap_ = 0, trailCap_ = 0, trailIndexCap_ = 0, uiCap_ = 0;

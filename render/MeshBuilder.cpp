@@ -66,17 +66,17 @@ static void Cap(MeshData& m, float y, float radius, float facing, int segments,
     for (int s = 0; s < segments; ++s) tri(m, centre, uint16_t(centre + 1 + s), uint16_t(centre + 2 + s));
 }
 
-MeshData MeshBuilder::Build(MeshKind kind) {
+MeshData MeshBuilder::Build(MeshKind kind, bool coarse) {
     MeshData m;
     switch (kind) {
         case MeshKind::Box: Box(m); break;
-        case MeshKind::RoundedBox: RoundedBox(m, 0.15f, 3); break;
-        case MeshKind::Sphere: Sphere(m, 32, 18); break;
-        case MeshKind::Capsule: Capsule(m, 28, 8); break;
-        case MeshKind::Cylinder: Cylinder(m, 32); break;
-        case MeshKind::Cone: Cone(m, 32); break;
+        case MeshKind::RoundedBox: RoundedBox(m, 0.15f, coarse ? 1 : 3); break;
+        case MeshKind::Sphere: Sphere(m, coarse ? 12 : 32, coarse ? 7 : 18); break;
+        case MeshKind::Capsule: Capsule(m, coarse ? 12 : 28, coarse ? 3 : 8); break;
+        case MeshKind::Cylinder: Cylinder(m, coarse ? 12 : 32); break;
+        case MeshKind::Cone: Cone(m, coarse ? 12 : 32); break;
         case MeshKind::Plane: Plane(m); break;
-        case MeshKind::Disc: Disc(m, 40); break;
+        case MeshKind::Disc: Disc(m, coarse ? 16 : 40); break;
         case MeshKind::Count: break;
     }
     return m;

@@ -23,7 +23,9 @@ struct MeshData {
 
 class MeshBuilder {
 public:
-    static MeshData Build(MeshKind kind);  // the mesh as MeshKind documents it
+    // The mesh as MeshKind documents it; coarse: the same shape with fewer facets, for instances
+    // that are small on the screen (flat shapes have one detail only).
+    static MeshData Build(MeshKind kind, bool coarse = false);
 
 private:
     static void Box(MeshData& m);
