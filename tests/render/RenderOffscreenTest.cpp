@@ -145,6 +145,20 @@ TEST_F(Offscreen, RepeatedMeshesShareOneDrawCall) {
     EXPECT_EQ(many.triangles - few.triangles, 55 * 12);
 }
 
+TEST_F(Offscreen, SpheresSmallOnTheScreenAreDrawnWithFewerTriangles) {
+    auto trianglesAt = [&](float z, float size) {
+        frame_.Clear();
+        frame_.AddMesh(MeshKind::Sphere, Place({0, 1, z}, glm::vec3(size)), {0.9f, 0.1f, 0.1f, 1});
+        Draw();
+        EXPECT_EQ(renderer_->Stats().meshInstances, 1);
+        EXPECT_GT(AtWorld({0, 1, z - size * 0.5f}).r, 0.5f) << "the sphere at " << z << " is drawn";
+        return renderer_->Stats().triangles;
+    };
+    const int near = trianglesAt(4, 1), far = trianglesAt(60, 1), farButLarge = trianglesAt(60, 12);
+    EXPECT_LT(far * 4, near) << "a far sphere, a few pixels across, needs no full detail";
+    EXPECT_EQ(farButLarge, near) << "what is large on the screen keeps its detail, however far";
+}
+
 TEST_F(Offscreen, WorstCaseFrameStaysUnderTheDrawCallBudget) {
     DemoScene::Build(frame_,
                      {.crowd = 50, .enemies = 50, .platePerCharacter = true, .confetti = 300, .viewport = size_});
