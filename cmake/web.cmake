@@ -45,3 +45,22 @@ function(twofold_web_program target)
     "SHELL:--exclude-file *.md")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/app/web/shell.html)
 endfunction()
+
+# The preferences store's tests, built for node on the same in-memory file system the page keeps its
+# data folder on (scripts/web --test runs build-web/test_storage.js).
+function(twofold_web_tests)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  foreach(lib gtest gtest_main gmock)
+    target_compile_options(${lib} PRIVATE -w)
+  endforeach()
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/storage/*.cpp)
+  add_executable(test_storage ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestWorld.cpp)
+  target_include_directories(test_storage PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/support)
+  target_compile_definitions(test_storage PRIVATE TWOFOLD_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_link_libraries(test_storage PRIVATE engine_storage engine_core gtest_main gmock nlohmann_json::nlohmann_json)
+  set_target_properties(test_storage PROPERTIES SUFFIX .js)
+  # Compiled at once: this emscripten would fetch() the wasm, which a newer node cannot for a file.
+  target_link_options(test_storage PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sWASM_ASYNC_COMPILATION=0)
+endfunction()

@@ -1,7 +1,7 @@
 // What every store promises, run against each store.
-#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "TempFolder.h"
@@ -9,6 +9,13 @@
 
 namespace tf {
 namespace {
+
+// The float's bits (the web build's standard library has no std::bit_cast).
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
 
 using testing::TempFolder;
 
@@ -64,7 +71,7 @@ TYPED_TEST(PreferencesStoreTest, FloatsRoundTripBitForBit) {
                             -std::numeric_limits<float>::infinity()};
     for (float value : values) {
         s.SetFloat("f", value);
-        EXPECT_EQ(std::bit_cast<uint32_t>(s.GetFloat("f", 9.0f)), std::bit_cast<uint32_t>(value)) << value;
+        EXPECT_EQ(Bits(s.GetFloat("f", 9.0f)), Bits(value)) << value;
     }
     s.SetFloat("f", std::nanf(""));
     EXPECT_TRUE(std::isnan(s.GetFloat("f", 9.0f)));

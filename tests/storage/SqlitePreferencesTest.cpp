@@ -125,6 +125,9 @@ TEST(SqlitePreferencesFile, AKilledProcessKeepsWhatWasSavedAndNoPartOfABatch) {
         store->SetInt("PiggyBankKey", 475);
     }
     pid_t child = fork();
+#ifdef __EMSCRIPTEN__
+    if (child == -1) GTEST_SKIP() << "a browser's program has no second process";
+#endif
     ASSERT_NE(child, -1);
     if (child == 0) {
         auto store = SqlitePreferences::Open(path, nullptr);
@@ -186,6 +189,9 @@ TEST(SqlitePreferencesFile, ADroppedBatchLeavesTheValuesAndTheFileAsTheyWere) {
 // A full disk (here: a file size limit at the log's current end) fails a commit; its writes are
 // kept and saved by the next one once there is room, and the failure is reported once.
 TEST(SqlitePreferencesFile, ACommitThatFailsIsReportedOnceAndSavedByALaterOne) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a browser's in-memory file system has no file size limit to set";
+#endif
     TempFolder folder;
     std::string path = folder / "prefs.sqlite";
     auto store = OpenOk(path);
