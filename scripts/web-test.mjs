@@ -269,6 +269,21 @@ try {
     check(same(await page.evaluate(() => window.twofoldProgress)), `a reload finds ${wanted}`);
   check(saved && saved.level > 1 && done.report && saved.coins === done.report.levels[1].coinsOwned,
     'the kept progress is the bot\'s: past level 1, its coins');
+  // The analytics logs: each line on the console as it is written, all of them as a download on F9.
+  check(log.some((l) => l.startsWith('twofold analytics analytics.ndjson: {')), 'analytics lines reach the console');
+  await page.evaluate(() => {
+    HTMLAnchorElement.prototype.click = function () {
+      window.twofoldDownload = { name: this.download, href: this.href };
+    };
+  });
+  await page.keyboard.press('F9');
+  const download = await page.evaluate(async () => {
+    const d = window.twofoldDownload;
+    if (!d) return null;
+    return { name: d.name, logs: JSON.parse(await (await fetch(d.href)).text()) };
+  });
+  check(download && download.name === 'twofold-analytics.json' && /"event"/.test(download.logs['/data/analytics.ndjson'] || ''),
+    'F9 downloads the analytics logs as JSON');
   await page.close();
 } finally {
   await browser.close();
