@@ -28,7 +28,8 @@ struct AssetState {
     std::map<std::string, const ValueType*, std::less<>> records;
     std::vector<Assets::Validator> validators;
     std::vector<std::string> loading;  // prefab paths being loaded (cycle detection)
-    std::map<std::string, std::shared_ptr<void>, std::less<>> resources;
+    // Loaded records by file, with their type: a folder may hold records of several types.
+    std::map<std::string, std::pair<const ValueType*, std::shared_ptr<void>>, std::less<>> resources;
 };
 AssetState& St() {
     static AssetState s;
@@ -243,7 +244,7 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllOfType(std::string_view fol
     std::vector<std::shared_ptr<void>> out;
     for (auto& f : files) {
         if (auto it = s.resources.find(f); it != s.resources.end()) {
-            out.push_back(it->second);
+            if (it->second.first == &type) out.push_back(it->second.second);
             continue;
         }
         json doc;
@@ -261,7 +262,7 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllOfType(std::string_view fol
             report(e);
             continue;  // a broken record is not handed out half-read
         }
-        s.resources[f] = value;
+        s.resources[f] = {&type, value};
         out.push_back(value);
     }
     return out;

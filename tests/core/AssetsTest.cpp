@@ -248,6 +248,16 @@ TEST_F(AssetsTest, ResourcesLoadRecordsByTypeWithAssetReferences) {
     EXPECT_EQ(Resources::LoadAll<TestConfig>()[0], all[0]) << "loaded once";
 }
 
+TEST_F(AssetsTest, ResourcesOfOneTypeNeverHandOutAnotherTypesLoadedRecord) {
+    Write("resources/a.json", R"({"type": "TestConfig", "speed": 1})");
+    Write("resources/b.json", R"({"type": "Row", "value": 7})");
+    ASSERT_EQ(Resources::LoadAll<Row>().size(), 1u);
+    auto configs = Resources::LoadAll<TestConfig>();
+    ASSERT_EQ(configs.size(), 1u) << "the Row loaded before is not a TestConfig";
+    EXPECT_EQ(configs[0]->speed, 1.f);
+    EXPECT_EQ(Resources::LoadAll<Row>().size(), 1u);
+}
+
 TEST_F(AssetsTest, CheckAllReportsEveryProblem) {
     Write("prefabs/foe.json", kFoe);
     Write("prefabs/bad1.json", R"({"type": "Prefab", "root": {"components": [{"type": "Foe", "value": 1.5}]}})");
