@@ -19,7 +19,8 @@ public:
     // ---- Helpers ----
     void WriteLogs(const std::string& text);  // the line "GameManager - " + text
     // Builds the replay order: LevelPrefabs split in halves (floor(N/2) first), each half shuffled
-    // with one clock-seeded generator, then the first half followed by the second.
+    // with one clock-seeded generator, then the first half followed by the second. Bonus levels
+    // stay at their places in the list.
     void SortGameConfigLevelList();
 
     static void Reflect(TypeBuilder<GameManagerBase>& t) {

@@ -3,6 +3,7 @@
 #include "game/core/GameConfig.h"
 #include "game/core/GameConfigVar.h"
 #include "game/core/StorageManager.h"
+#include "game/track/LevelControl.h"
 
 namespace twofold {
 
@@ -11,6 +12,9 @@ LevelPrefab* LevelSystem::GetCurrentLevelPrefab() const {
         return At(NewSortLevelPrefabs, InstanceOf<StorageManager>().CurrentLevelSortIndex()).Get();
     return At(LevelPrefabs, CurrentLevelPrefabIndex).Get();
 }
+
+bool IsBonusLevel(const LevelPrefab* level) { return level && level->GetComponent<LevelControl>(); }
+bool IsBonusLevel(const TemplateRef<LevelPrefab>& level) { return IsBonusLevel(level.Get()); }
 
 std::vector<std::string> LevelFileProblems() {
     std::vector<std::string> problems;

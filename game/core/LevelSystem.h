@@ -28,6 +28,11 @@ struct LevelSystem {
     }
 };
 
+// A bonus level: one run in the simple flow (its root has a LevelControl). Builds the template
+// when it is not built yet; false for an empty entry or one that cannot be built.
+bool IsBonusLevel(const TemplateRef<LevelPrefab>& level);
+bool IsBonusLevel(const LevelPrefab* level);
+
 // Every level file the configuration and its variants name is there: the start-up's check of the
 // templates that are built only when first played (twofold --check builds them all).
 std::vector<std::string> LevelFileProblems();

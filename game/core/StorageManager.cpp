@@ -34,6 +34,11 @@ void StorageManager::SetCurrentLevelSortIndex(int value) {
     if (SavedLevelSortIndex() != value) SetSavedLevelSortIndex(value);
 }
 
+void StorageManager::SetBonusLevelsWon(int value) {
+    _bonusLevelsWon = value;
+    if (SavedBonusLevelsWon() != value) Preferences::SetInt(BONUS_LEVELS_WON_KEY, value);
+}
+
 int StorageManager::HighScoreLevelIndex() const { return Preferences::GetInt(HIGH_SCORE_LEVEL_KEY); }
 void StorageManager::SetHighScoreLevelIndex(int value) { Preferences::SetInt(HIGH_SCORE_LEVEL_KEY, value); }
 int StorageManager::SavedScoreMoneyIndex() const { return Preferences::GetInt(SCORE_MONEY_KEY); }
@@ -43,9 +48,13 @@ void StorageManager::SetSavedScorePiggyBankIndex(int value) { Preferences::SetIn
 int StorageManager::SavedLevelSortIndex() const { return Preferences::GetInt(LEVEL_INDEX_SORT_KEY); }
 void StorageManager::SetSavedLevelSortIndex(int value) { Preferences::SetInt(LEVEL_INDEX_SORT_KEY, value); }
 
+int StorageManager::SavedBonusLevelsWon() const { return Preferences::GetInt(BONUS_LEVELS_WON_KEY); }
+
 void StorageManager::ClearLevelPrefs() {
     Preferences::SetInt(HIGH_SCORE_LEVEL_KEY, 0);
+    Preferences::SetInt(BONUS_LEVELS_WON_KEY, 0);
     _currentLevelIndex = 0;
+    _bonusLevelsWon = 0;
 }
 
 void StorageManager::ClearMoneyPrefs() {

@@ -1,5 +1,5 @@
 #pragma once
-// StorageManager: the player's four progress numbers. Each is held twice: the current value here,
+// StorageManager: the player's progress numbers. Each is held twice: the current value here,
 // which game code reads and writes, and the saved value in the preferences store, which outlives
 // the process. Writing a current value updates the saved one by its rule:
 //
@@ -7,6 +7,7 @@
 //   CurrentMoneyIndex      "ScoreMoneyKey"        saved when different
 //   PiggyBankIndex         "PiggyBankKey"         saved only when higher (never lowered)
 //   CurrentLevelSortIndex  "LevelIndexSortKey"    saved when different
+//   BonusLevelsWon         "BonusLevelsWonKey"    saved when different
 //
 // The game manager copies the saved values in at start-up. An absent key reads 0.
 //   InstanceOf<StorageManager>().SetCurrentMoneyIndex(coins + 50);
@@ -30,6 +31,12 @@ public:
     int CurrentLevelSortIndex() const { return _currentLevelSortIndex; }  // position in the replay order
     void SetCurrentLevelSortIndex(int value);
 
+    int BonusLevelsWon() const { return _bonusLevelsWon; }  // bonus levels among the levels won
+    void SetBonusLevelsWon(int value);
+    // The number a player sees for the level being played: the normal levels are counted from 1
+    // and the bonus levels between them are not (the level after the fourth level's bonus is 5).
+    int ShownLevelNumber() const { return _currentLevelIndex + 1 - _bonusLevelsWon; }
+
     static int SaturatingAdd(int a, int b);  // a + b, or INT_MAX / INT_MIN where it would overflow
 
     // ---- Saved values (straight to the store, no caching) ----
@@ -41,9 +48,10 @@ public:
     void SetSavedScorePiggyBankIndex(int value);
     int SavedLevelSortIndex() const;
     void SetSavedLevelSortIndex(int value);
+    int SavedBonusLevelsWon() const;
 
     // ---- Clearing: 0 under the key (it stays present) and 0 as the current value ----
-    void ClearLevelPrefs();           // "HighScoreLevelIndex"; a development control
+    void ClearLevelPrefs();           // "HighScoreLevelIndex" and "BonusLevelsWonKey"; a development control
     void ClearMoneyPrefs();           // "ScoreMoneyKey"; a development control
     void ClearPiggyBankPrefs();       // "PiggyBankKey"; the piggy bank's payout
     void ClearLevelSortIndexPrefs();  // "LevelIndexSortKey"; the level order
@@ -53,6 +61,7 @@ public:
             .Field("_currentMoneyIndex", &StorageManager::_currentMoneyIndex)
             .Field("_currentPiggyBankIndex", &StorageManager::_currentPiggyBankIndex)
             .Field("_currentLevelSortIndex", &StorageManager::_currentLevelSortIndex)
+            .Field("_bonusLevelsWon", &StorageManager::_bonusLevelsWon)
             .Method("ClearLevelPrefs", &StorageManager::ClearLevelPrefs)
             .Method("ClearMoneyPrefs", &StorageManager::ClearMoneyPrefs)
             .Method("ClearPiggyBankPrefs", &StorageManager::ClearPiggyBankPrefs)
@@ -64,12 +73,14 @@ private:
     static constexpr std::string_view SCORE_MONEY_KEY = "ScoreMoneyKey";
     static constexpr std::string_view PIGGY_BANK_KEY = "PiggyBankKey";
     static constexpr std::string_view LEVEL_INDEX_SORT_KEY = "LevelIndexSortKey";
+    static constexpr std::string_view BONUS_LEVELS_WON_KEY = "BonusLevelsWonKey";
 
     // Stored with the scene layout too; start-up overwrites them from the saved values.
     int _currentLevelIndex = 0;
     int _currentMoneyIndex = 0;
     int _currentPiggyBankIndex = 0;
     int _currentLevelSortIndex = 0;
+    int _bonusLevelsWon = 0;
 };
 
 }  // namespace twofold

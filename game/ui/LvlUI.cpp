@@ -91,9 +91,10 @@ void LvlUI::ActivateSkinOrCoinMultiplierModule(Sequence sequence) {
 }
 
 void LvlUI::SetLevelCompletedText() {
-    // The level counter was raised when the level was won: the index of the next level is the
-    // number, counted from 1, of the one just won.
-    levelComplete->text = "Level " + std::to_string(InstanceOf<StorageManager>().CurrentLevelIndex()) + " Completed!";
+    // The level counter was raised when the level was won: the one just won is the number before
+    // the next level's (a normal level, so the bonus levels won are as they were).
+    levelComplete->text =
+        "Level " + std::to_string(InstanceOf<StorageManager>().ShownLevelNumber() - 1) + " Completed!";
 }
 
 void LvlUI::SetCoinsText() {

@@ -1,5 +1,6 @@
 #pragma once
-// UILevelCounter: the menu's level counter, "Level {n}" with n counted from 1.
+// UILevelCounter: the menu's level counter, "Level {n}" with n counted from 1 over the normal
+// levels (StorageManager::ShownLevelNumber), and bonusText while a bonus level is played.
 //
 // Written before the first frame (so a returning player sees the level reached, not the layout's
 // placeholder) and whenever a layout binding calls RenewLvlTextInf (the result screens' buttons do).
@@ -14,10 +15,11 @@ class UILevelCounter : public Behaviour {
     TF_OBJECT(UILevelCounter, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<Text> lvlText;  // the counter's label
+    Ref<Text> lvlText;                // the counter's label
+    std::string bonusText = "Bonus";  // the label during a bonus level
 
     // ---- Operations ----
-    void RenewLvlTextInf();  // "Level " + (CurrentLevelIndex + 1)
+    void RenewLvlTextInf();  // "Level " + ShownLevelNumber(), or bonusText
 
     std::string Validate() const;  // "" when the label is set
 

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "GameTestWorld.h"
+#include "engine/core/Random.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ABManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelPrefabManager.h"
+#include "game/core/LevelSystem.h"
 #include "game/core/StorageManager.h"
 
 namespace twofold {
@@ -104,6 +106,52 @@ TEST_F(CoreLevelOrderTest, ReplayOrderHalvesSplitAtFloorOfHalf) {
         }
         Relaunch();
     }
+}
+
+TEST_F(CoreLevelOrderTest, BonusLevelsKeepTheirPlacesInEveryReplayCycle) {
+    // The game's shape: four levels, a bonus, four levels, a bonus, two levels.
+    templates_.clear();
+    for (int i = 0; i < 12; ++i) templates_.push_back(MakeLevelTemplate("T" + std::to_string(i), i == 4 || i == 9));
+    Config().Levels.LevelPrefabs.assign(templates_.begin(), templates_.end());
+    AddCoreManagers();
+    std::set<std::vector<std::string>> orders;
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+        Rng::SetClockSeedOverride(seed);
+        InstanceOf<GameManagerBase>().SortGameConfigLevelList();
+        auto order = ReplayOrder();
+        ASSERT_EQ(order.size(), 12u);
+        EXPECT_EQ(order[4], "T4") << "seed " << seed;
+        EXPECT_EQ(order[9], "T9") << "seed " << seed;
+        std::set<std::string> head(order.begin(), order.begin() + 6);
+        EXPECT_EQ(head, (std::set<std::string>{"T0", "T1", "T2", "T3", "T4", "T5"})) << "seed " << seed;
+        EXPECT_EQ(std::set<std::string>(order.begin(), order.end()).size(), 12u) << "a permutation";
+        orders.insert(order);
+    }
+    EXPECT_GT(orders.size(), 100u) << "the other levels are still shuffled";
+}
+
+TEST_F(CoreLevelOrderTest, TheShownNumberCountsNormalLevelsOnly) {
+    auto levels = [this] {
+        templates_ = {MakeLevelTemplate("T0"), MakeLevelTemplate("T1"), MakeLevelTemplate("B", true),
+                      MakeLevelTemplate("T3")};
+        Config().Levels.LevelPrefabs.assign(templates_.begin(), templates_.end());
+    };
+    levels();
+    GameManager& game = *AddCoreManagers()->GetComponent<GameManager>();
+    std::vector<int> shown{storage().ShownLevelNumber()};
+    for (int level = 1; level < 9; ++level) {
+        game.LevelCompleted();
+        Tick();
+        shown.push_back(
+            IsBonusLevel(InstanceOf<LevelPrefabManager>().CurrentLevelPrefab.Get()) ? 0 : storage().ShownLevelNumber());
+    }
+    // A bonus (0 here) between 2 and 3, and again in the replay cycle at the same place.
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 0, 3, 4, 5, 0, 6, 7}));
+    EXPECT_EQ(Preferences::GetInt("BonusLevelsWonKey"), 2);
+    Relaunch();
+    levels();
+    AddCoreManagers();
+    EXPECT_EQ(storage().ShownLevelNumber(), 7) << "a launch keeps the count";
 }
 
 TEST_F(CoreLevelOrderTest, WithOneLevelEveryLevelBuildsIt) {

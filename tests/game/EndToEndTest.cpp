@@ -238,6 +238,7 @@ TEST_F(EndToEndTest, ABonusLevelCountsItsGemsAndItsStarScreenLeadsBackToTheNorma
     LevelPrefab& bonus = *InstanceOf<LevelPrefabManager>().CurrentLevelPrefab;
     ASSERT_NE(bonus.GetComponent<LevelControl>(), nullptr) << "level 5 is not a bonus level";
     EXPECT_EQ(bonus.gameObject().GetComponentInChildren<Boss>(true), nullptr);
+    EXPECT_EQ(FindObjectOfType<UILevelCounter>()->lvlText->text, "Bonus");
     const Handle bonusLevel = LevelObject();
     const PlayerResources& count = *bonus.GetComponent<PlayerResources>();
     const Text& counter = *bonus.GetComponent<LevelControl>()->gameplayUI->text;
@@ -299,7 +300,7 @@ TEST_F(EndToEndTest, ABonusLevelCountsItsGemsAndItsStarScreenLeadsBackToTheNorma
     EXPECT_EQ(panel.color.a, 0.f) << "the blackout clears";
     RunFor(3);  // the normal flow: the controls come back and the runner sets off
     EXPECT_TRUE(Runner().isPlayerRun);
-    EXPECT_EQ(FindObjectOfType<UILevelCounter>()->lvlText->text, "Level 6");
+    EXPECT_EQ(FindObjectOfType<UILevelCounter>()->lvlText->text, "Level 5") << "the bonus level has no number";
 }
 
 TEST_F(EndToEndTest, ALaterLaunchStartsWithTheHintAndTheMenuAnswersBeforeTheRun) {

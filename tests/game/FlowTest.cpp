@@ -291,7 +291,7 @@ TEST_F(FlowSceneTest, MainSceneWiresTheScreensAndTheirButtons) {
     EXPECT_NE(menu.blackBackgroundCanvas->GetComponent<CanvasEffectManager>(), nullptr);
     EXPECT_EQ(menu.moneyCount->text, "1250");
     Tick();
-    EXPECT_EQ(FindObjectOfType<UILevelCounter>()->lvlText->text, "Level 5");
+    EXPECT_EQ(FindObjectOfType<UILevelCounter>()->lvlText->text, "Bonus") << "the list's fifth level is a bonus";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "GameTestWorld.h"
 
+#include "game/track/LevelControl.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -128,9 +130,10 @@ GameConfig& GameTestWorld::Config() {
     return *config;
 }
 
-LevelPrefab* GameTestWorld::MakeLevelTemplate(const std::string& name) {
+LevelPrefab* GameTestWorld::MakeLevelTemplate(const std::string& name, bool bonus) {
     GameObject* root = world().CreatePending(name, nullptr, false);
     root->AddComponent<LevelPrefab>();
+    if (bonus) root->AddComponent<LevelControl>();
     world().MakeTemplate(root, "test/" + name + ".json");
     return root->GetComponent<LevelPrefab>();
 }

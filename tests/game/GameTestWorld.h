@@ -45,8 +45,9 @@ protected:
     void WriteAsset(const std::string& path, const std::string& text);
 
     // ---- Building blocks ----
-    GameConfig& Config();                                     // the loaded configuration
-    LevelPrefab* MakeLevelTemplate(const std::string& name);  // a level template named name
+    GameConfig& Config();  // the loaded configuration
+    // A level template named name; a bonus level (run in the simple flow) when asked.
+    LevelPrefab* MakeLevelTemplate(const std::string& name, bool bonus = false);
     // An object "Game" with the core managers, in scene order: AnalyticsManager, StorageManager,
     // ABManager (variants off), LevelPrefabManager and, when asked, GameManager last (its start-up
     // runs at once). Returns the object.
