@@ -62,6 +62,19 @@ void AudioHost::Pump(float dt) {
 }
 
 bool AudioHost::Stop() {
+    if (running_ && device_) {
+        // The music stops mid-wave: a last 30 ms fades to nothing, and plays out before the
+        // device closes, so quitting ends without a click.
+        const int n = std::min(int(block_.size() / 2), kRate * 30 / 1000);
+        mixer_.Mix(block_.data(), n);
+        for (int i = 0; i < n; ++i) {
+            const float gain = float(n - 1 - i) / float(n);
+            block_[size_t(i) * 2] = int16_t(float(block_[size_t(i) * 2]) * gain);
+            block_[size_t(i) * 2 + 1] = int16_t(float(block_[size_t(i) * 2 + 1]) * gain);
+        }
+        device_->Queue(block_.data(), n);
+        device_->Drain();
+    }
     if (running_) tf::Audio::Install(nullptr, nullptr);
     running_ = false;
     device_.reset();

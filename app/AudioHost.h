@@ -20,6 +20,7 @@ public:
     virtual ~AudioDevice() = default;
     virtual int Wanted() const = 0;                              // frames to mix now to keep it fed
     virtual void Queue(const int16_t* samples, int frames) = 0;  // interleaved 16-bit stereo
+    virtual void Drain() {}                                      // waits while queued sound plays out
 };
 using AudioDeviceOpener = std::unique_ptr<AudioDevice> (*)(int rate, std::string* error);
 

@@ -2,6 +2,8 @@
 
 #ifdef TWOFOLD_WITH_RENDER
 
+#include <algorithm>
+
 #include <SDL2/SDL.h>
 
 namespace app {
@@ -25,14 +27,20 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int rate, std::string* erro
     std::unique_ptr<SdlAudioOutput> out(new SdlAudioOutput());
     out->device_ = id;
     out->rate_ = rate;
-    // Enough to ride over one slow frame, little enough that a tap's sound feels immediate.
-    out->lead_ = rate * 60 / 1000 + have.samples;
+    // Enough to ride over one slow frame, little enough that a tap's sound feels immediate. The
+    // first frames (shaders, the level's build) are slow: start with three times that.
+    out->floor_ = rate * 60 / 1000 + have.samples;
+    out->most_ = rate / 5;
+    out->lead_ = std::min(out->floor_ * 3, out->most_);
     SDL_PauseAudioDevice(id, 0);
     return out;
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
-    if (device_) SDL_CloseAudioDevice(device_);
+    if (device_) {
+        Drain();
+        SDL_CloseAudioDevice(device_);
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -42,7 +50,26 @@ int SdlAudioOutput::Wanted() const {
 }
 
 void SdlAudioOutput::Queue(const int16_t* samples, int frames) {
-    if (frames > 0) SDL_QueueAudio(device_, samples, Uint32(frames) * 4);
+    if (frames <= 0) return;
+    if (started_ && SDL_GetQueuedAudioSize(device_) == 0) {
+        // It ran dry: this machine's frames are slower than the lead covers.
+        ++dry_;
+        floor_ = std::min(floor_ * 3 / 2, most_);
+        lead_ = std::max(lead_, floor_);
+        calm_ = 0;
+    }
+    started_ = true;
+    SDL_QueueAudio(device_, samples, Uint32(frames) * 4);
+    // Each two calm seconds bring the lead halfway back to its floor (a shorter wait from tap to sound).
+    calm_ += frames;
+    if (calm_ >= rate_ * 2 && lead_ > floor_) {
+        lead_ = floor_ + (lead_ - floor_) / 2;
+        calm_ = 0;
+    }
+}
+
+void SdlAudioOutput::Drain() {
+    for (int waited = 0; waited < 250 && SDL_GetQueuedAudioSize(device_) > 0; waited += 5) SDL_Delay(5);
 }
 
 }  // namespace app
@@ -57,6 +84,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(int, std::string* error) {
 SdlAudioOutput::~SdlAudioOutput() = default;
 int SdlAudioOutput::Wanted() const { return 0; }
 void SdlAudioOutput::Queue(const int16_t*, int) {}
+void SdlAudioOutput::Drain() {}
 }  // namespace app
 
 #endif

@@ -23,16 +23,27 @@ public:
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
-    // Frames to queue now so the device holds about the lead time (60 ms) ahead of what it plays.
+    // Frames to queue now so the device holds about the lead time ahead of what it plays: 60 ms
+    // once running smoothly, more while the first (slow) frames run, and more for good each time
+    // the queue ran dry (a gap the player hears as a crackle), up to a fifth of a second.
     int Wanted() const override;
     void Queue(const int16_t* samples, int frames) override;
+    // Lets what is queued play out (at most a quarter second) so closing cuts nothing audible.
+    void Drain() override;
     int rate() const { return rate_; }
+    int lead() const { return lead_; }      // frames, at present
+    int underruns() const { return dry_; }  // times the queue ran dry after the first block
 
 private:
     SdlAudioOutput() = default;
     uint32_t device_ = 0;
     int rate_ = 44100;
     int lead_ = 2646;
+    int floor_ = 2646;  // the lead it settles back to
+    int most_ = 8820;   // the lead it never exceeds
+    int calm_ = 0;      // frames queued since the lead last changed
+    int dry_ = 0;
+    bool started_ = false;
 };
 
 }  // namespace app
