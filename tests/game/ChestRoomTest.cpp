@@ -1,6 +1,7 @@
 // The chest room: keys, the pause, the aimed best reward, coins, refills and the room's reset.
 #include "RewardTestWorld.h"
 #include "game/core/GameConfig.h"
+#include "game/core/StorageManager.h"
 #include "game/rewards/ChestRoomFunc.h"
 
 namespace twofold {
@@ -198,6 +199,53 @@ TEST_F(ChestRoomTest, RefillsTwiceThenTheOfferGoes) {
     r.RefillKeys();
     EXPECT_FALSE(r.refillKeysButton->gameObject().activeSelf());
     EXPECT_FALSE(r.noThanksButton->gameObject().activeSelf());
+}
+
+TEST_F(ChestRoomTest, ARefillIsPaidAndARefusedOneSaysWhatIsMissing) {
+    ChestRoomFunc& r = MakeRoom();
+    r.refillPrice = 25;
+    r.refillLabel = MakeText("RefillLabel", &r.refillKeysButton->transform());
+    StorageManager& storage = InstanceOf<StorageManager>();
+    auto spendAll = [&] {
+        for (int opened = 0; r.keysQuantity > 0; ++opened) {
+            for (int i = 0; i < kChests; ++i)
+                if (r.allChests[size_t(i)]->interactable) {
+                    Open(r, i);
+                    break;
+                }
+            RunFor(1.05f);
+        }
+        RunFor(3);  // the coins have landed
+    };
+    spendAll();
+    r.RenewMoneyCount();
+    EXPECT_EQ(r.refillLabel->text, "REFILL KEYS: 25");
+
+    storage.SetCurrentMoneyIndex(24);
+    r.RenewMoneyCount();
+    const Color affordable = Color::White();
+    EXPECT_NE(r.refillKeysButton->GetComponent<Image>()->color, affordable) << "greyed";
+    r.RefillKeys();
+    EXPECT_EQ(r.keysQuantity, 0) << "no refill on credit";
+    EXPECT_EQ(storage.CurrentMoneyIndex(), 24);
+    EXPECT_EQ(r.refillButtonPressed, 0);
+    EXPECT_EQ(r.refillLabel->text, "NEED 1 MORE COIN");
+    RunFor(r.whySeconds + 0.1f);
+    EXPECT_EQ(r.refillLabel->text, "REFILL KEYS: 25");
+
+    for (int refill = 1; refill <= 2; ++refill) {
+        storage.SetCurrentMoneyIndex(60);
+        r.RefillKeys();
+        EXPECT_EQ(r.keysQuantity, 3) << "refill " << refill;
+        EXPECT_EQ(storage.CurrentMoneyIndex(), 35) << "refill " << refill;
+        EXPECT_EQ(r.moneyCount->text, "35");
+        EXPECT_EQ(r.refillKeysButton->GetComponent<Image>()->color, affordable);
+        r.RefillKeys();  // keys left: nothing more is charged
+        EXPECT_EQ(storage.CurrentMoneyIndex(), 35);
+        spendAll();
+    }
+    EXPECT_FALSE(r.refillKeysButton->gameObject().activeSelf()) << "two refills a visit";
+    EXPECT_NE(appEvents().Last("SpendResources"), nullptr) << "the spending is reported";
 }
 
 TEST_F(ChestRoomTest, LeavingRestoresTheRoomAndPaysWhatWasOpened) {
