@@ -63,7 +63,7 @@ void ChestOpen::RevealReward() {
         Tweens::Scale(t, Vector3{1, 1, 1}, revealTime).SetEase(Ease::OutBack).SetTarget(&t);
     }
     if (rewardName) {
-        rewardName->text = item->name;
+        rewardName->text = InstanceOf<PlayerInventory>().LastGrantText();
         rewardName->gameObject().SetActive(true);
     }
 }

@@ -222,11 +222,18 @@ void ChestRoomFunc::RewardCheck(bool aimed) {
         analytics.AddResourcesAppEvent("Coins", float(paid), "ChestRoom", storage.CurrentMoneyIndex());
         return;
     }
-    TakeLineHead();
+    Ref<Text> label = TakeLineHead();
     if (!room.orderDropObjects.empty()) {
         GameObject& item = *At(room.orderDropObjects, room.orderDropObjectsIndex);
         const int id = ItemStorage::ItemId(&item);
-        InstanceOf<PlayerInventory>().SearchForItem(id);
+        PlayerInventory& inventory = InstanceOf<PlayerInventory>();
+        inventory.SearchForItem(id);
+        // An item owned already paid its worth instead: the chest's label says how much.
+        if (label && inventory.LastGrantCoins() > 0) {
+            label->text = "+" + std::to_string(inventory.LastGrantCoins());
+            label->gameObject().SetActive(true);
+            RenewMoneyCount();
+        }
         analytics.AddItemStats("Item", 1, "ChestRoom", std::to_string(id));
         analytics.AddItemAppEvent("Item", 1, "ChestRoom", std::to_string(id));
         WriteLog(item.name);

@@ -2,13 +2,17 @@
 
 namespace twofold {
 
-std::string ItemLook::Validate() const { return icon ? "" : "icon: an item needs a picture"; }
+std::string ItemLook::Validate() const {
+    if (!icon) return "icon: an item needs a picture";
+    return worth < 0 ? "worth: cannot be negative" : "";
+}
 
 void ItemLook::Reflect(TypeBuilder<ItemLook>& t) {
     t.Field("icon", &ItemLook::icon)
         .Field("look", &ItemLook::look)
         .Field("tint", &ItemLook::tint)
         .Field("kind", &ItemLook::kind)
+        .Field("worth", &ItemLook::worth)
         .Field("trailBands", &ItemLook::trailBands)
         .Field("trailMarks", &ItemLook::trailMarks)
         .Field("trailTail", &ItemLook::trailTail);

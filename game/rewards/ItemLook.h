@@ -25,12 +25,13 @@ public:
     std::string look;             // the piece the runner wears (none for a trail)
     Color tint = Color::White();  // the colour of what the runner wears
     ItemKind kind = ItemKind::Outfit;
+    int worth = 0;  // coins a reward pays instead when it gives this item to a player who owns it
     // A trail's own look: stripes across it (a rainbow), stars along it (see engine/graphics/Trail.h).
     std::vector<Color> trailBands;
     Color trailTail{0, 0, 0, 0};  // what a trail turns to at its end; all 0: the tint, faded out
     tf::TrailMarks trailMarks = tf::TrailMarks::None;
 
-    std::string Validate() const;  // "" when an icon is named
+    std::string Validate() const;  // "" when an icon is named and the worth is not negative
 
     static void Reflect(TypeBuilder<ItemLook>& t);
 };

@@ -1,5 +1,8 @@
 #include "game/rewards/PlayerInventory.h"
 
+#include "game/core/AnalyticsManager.h"
+#include "game/core/StorageManager.h"
+#include "game/rewards/ItemLook.h"
 #include "game/rewards/ItemStorage.h"
 
 namespace twofold {
@@ -23,6 +26,25 @@ void PlayerInventory::DefineAccess(const std::vector<int>& itemAccess) {
 }
 
 void PlayerInventory::SearchForItem(int itemID) {
+    GameObject* item = ItemById(itemID);
+    if (item) {
+        lastGrantOwned = CheckAccessItemInf(itemID);
+        lastGrantCoins = 0;
+        if (lastGrantOwned) {
+            const ItemLook* look = item->GetComponent<ItemLook>();
+            lastGrantCoins = look ? look->worth : 0;
+            lastGrantedId = itemID;
+            if (lastGrantCoins > 0) {
+                StorageManager& storage = InstanceOf<StorageManager>();
+                storage.AddMoney(lastGrantCoins);
+                AnalyticsManager& analytics = InstanceOf<AnalyticsManager>();
+                analytics.AddResourcesStats("Coins", float(lastGrantCoins), "OwnedItem", storage.CurrentMoneyIndex());
+                analytics.AddResourcesAppEvent("Coins", float(lastGrantCoins), "OwnedItem",
+                                               storage.CurrentMoneyIndex());
+            }
+            return;
+        }
+    }
     for (size_t i = 0; i < allItemsID.size(); ++i) {
         if (allItemsID[i] != itemID) continue;
         lastGrantedId = itemID;
@@ -44,6 +66,15 @@ GameObject* PlayerInventory::ItemById(int itemID) const {
     for (size_t i = 0; i < allItemsID.size() && i < allInventoryItems.size(); ++i)
         if (allItemsID[i] == itemID) return allInventoryItems[i].Get();
     return nullptr;
+}
+
+std::string PlayerInventory::LastGrantText() const {
+    GameObject* item = LastGrantedItem();
+    if (!item) return "";
+    if (!lastGrantOwned) return item->name;
+    if (lastGrantCoins <= 0) return item->name + "\nalready yours";
+    return item->name + "\nalready yours: +" + std::to_string(lastGrantCoins) +
+           (lastGrantCoins == 1 ? " coin" : " coins");
 }
 
 GameObject* PlayerInventory::LastGrantedItem() const { return lastGrantedId ? ItemById(lastGrantedId) : nullptr; }

@@ -13,7 +13,7 @@ void RewardReveal::Show() {
     shown_ = item;
     if (picture)
         if (const ItemLook* look = item->GetComponent<ItemLook>()) picture->sprite = look->icon;
-    if (itemName) itemName->text = item->name;
+    if (itemName) itemName->text = InstanceOf<PlayerInventory>().LastGrantText();
     panel->SetActive(true);
     Transform& t = panel->transform();
     // Over everything on its screen, also what the screen moved to its end since it was built

@@ -15,6 +15,7 @@
 #include "game/rewards/DayMarks.h"
 #include "game/rewards/FortuneWheel.h"
 #include "game/rewards/ItemLook.h"
+#include "game/rewards/ItemStorage.h"
 #include "game/rewards/PiggyBank.h"
 #include "game/rewards/RewardGate.h"
 #include "game/rewards/RewardReveal.h"
@@ -415,6 +416,50 @@ TEST_F(EarnedRewardsTest, TheMysteryChestIsEarnedTakenOnceAndShowsItsItem) {
     EXPECT_FALSE(chest2.rewardImage->gameObject().activeInHierarchy()) << "nothing granted without a chest earned";
     EXPECT_FALSE(chest2.collectButton->activeInHierarchy());
     EXPECT_EQ(chest2.chestButtonOpen->GetComponent<RewardGate>()->why->text, "Next chest in 3 levels");
+}
+
+// A prize the player owns already pays the item's worth in coins instead, once, and the reveal
+// says so under its picture: on the wheel and in the mystery chest.
+TEST_F(EarnedRewardsTest, APrizeOwnedAlreadyPaysItsWorthOnceAndTheRevealSaysSo) {
+    Preferences::SetInt("HighScoreLevelIndex", 3);  // a mystery chest earned
+    GameObject* menu = LoadGameWithRewards();
+    RunFor(2.5f);
+    for (auto& item : ItemStorage::Instance()->allItems) Inventory().SearchForItem(ItemStorage::ItemId(item.Get()));
+    StorageManager& storage = InstanceOf<StorageManager>();
+    const int start = storage.CurrentMoneyIndex();
+
+    TapOn(*menu, "Menu/WheelButton");
+    GameObject& wheelScreen = Screen(*menu, "FortuneWheel");
+    auto* wheel = wheelScreen.GetComponent<FortuneWheel>();
+    RunFor(1.6f);
+    RewardTickets::Add("WheelSpin", 1);
+    TapOn(wheel->spinButton->gameObject());
+    const GameObject& won = *wheel->objectsOneByOne[size_t(wheel->TargetIndex())];
+    const int worth = won.GetComponent<ItemLook>()->worth;
+    ASSERT_GT(worth, 0) << won.name;
+    EXPECT_EQ(storage.CurrentMoneyIndex(), start + worth);
+    RunFor(wheel->SpinSeconds() + 0.1f);
+    auto& reveal = *wheelScreen.GetComponent<RewardReveal>();
+    ASSERT_TRUE(reveal.panel->activeInHierarchy());
+    EXPECT_EQ(reveal.picture->sprite, won.GetComponent<ItemLook>()->icon);
+    EXPECT_EQ(reveal.itemName->text, won.name + "\nalready yours: +" + std::to_string(worth) + " coins");
+    TapOn(reveal.panel->transform().Find("Card/Wear")->gameObject());
+    EXPECT_EQ(storage.CurrentMoneyIndex(), start + worth) << "paid once: wearing it pays nothing more";
+    TapOn(wheel->exitButton->gameObject());
+
+    const int beforeChest = storage.CurrentMoneyIndex();
+    TapOn(*menu, "Menu/ChestButton");
+    auto& chest = *Screen(*menu, "Chest").GetComponent<ChestOpen>();
+    TapOn(chest.chestButtonOpen->gameObject());
+    RunFor(3);
+    GameObject* item = Inventory().LastGrantedItem();
+    ASSERT_NE(item, nullptr);
+    const int chestWorth = item->GetComponent<ItemLook>()->worth;
+    EXPECT_EQ(storage.CurrentMoneyIndex(), beforeChest + chestWorth);
+    EXPECT_EQ(chest.rewardImage->sprite, item->GetComponent<ItemLook>()->icon);
+    EXPECT_EQ(chest.rewardName->text, item->name + "\nalready yours: +" + std::to_string(chestWorth) + " coins");
+    TapOn(*chest.collectButton);
+    EXPECT_EQ(storage.CurrentMoneyIndex(), beforeChest + chestWorth) << "collecting pays nothing more";
 }
 
 }  // namespace
