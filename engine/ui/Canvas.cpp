@@ -17,7 +17,15 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("scaleFactor", &Canvas::scaleFactor);
+        .Field("scaleFactor", &Canvas::scaleFactor)
+        .Field("maxAspect", &Canvas::maxAspect);
+}
+
+Rect Canvas::ScreenArea(float screenWidth, float screenHeight) const {
+    if (IsWorldSpace() || !(maxAspect > 0) || screenWidth <= screenHeight * maxAspect)
+        return {0, 0, screenWidth, screenHeight};
+    const float width = screenHeight * maxAspect;
+    return {(screenWidth - width) * 0.5f, 0, width, screenHeight};
 }
 
 float Canvas::ScaleFactor(float screenWidth, float screenHeight) const {
@@ -34,7 +42,10 @@ float Canvas::ScaleFactor(float screenWidth, float screenHeight) const {
     return std::exp2(logW + (logH - logW) * match);
 }
 
-float Canvas::ScaleFactor() const { return ScaleFactor(float(Screen::width), float(Screen::height)); }
+float Canvas::ScaleFactor() const {
+    const Rect area = ScreenArea(float(Screen::width), float(Screen::height));
+    return ScaleFactor(area.width, area.height);
+}
 
 RectTransform* Canvas::rectTransform() const {
     Transform& t = transform();
@@ -50,6 +61,7 @@ std::string Canvas::Validate() const {
     if (!(matchWidthOrHeight >= 0 && matchWidthOrHeight <= 1))
         return "matchWidthOrHeight must be within 0..1, got " + std::to_string(matchWidthOrHeight);
     if (!(scaleFactor > 0)) return "scaleFactor must be positive, got " + std::to_string(scaleFactor);
+    if (!(maxAspect >= 0)) return "maxAspect must be 0 (none) or positive, got " + std::to_string(maxAspect);
     if (IsWorldSpace()) return UILayout::ValidateRect(*rt);
     return {};
 }

@@ -14,6 +14,9 @@
 //                        height (1) or a blend between them (in log space, so 0.5 treats halving
 //                        the width like doubling the height).
 //   ConstantPixelSize:   the factor is scaleFactor.
+//   maxAspect (> 0): the canvas is no wider than the screen's height times it, centred: on a
+//   wider screen (a landscape window) it is a column, and whatever is anchored to its edges
+//   stays beside the content instead of going to the far corners. 0: the whole screen.
 // World space: the canvas keeps its transform (number plates, health bars over the scene); its
 // rectangle is its own sizeDelta around its pivot, in local units.
 //
@@ -50,12 +53,15 @@ public:
     CanvasMatchMode screenMatchMode = CanvasMatchMode::Expand;
     float matchWidthOrHeight = 0;  // MatchWidthOrHeight: 0 = width .. 1 = height
     float scaleFactor = 1;         // ConstantPixelSize: screen pixels per canvas unit
+    float maxAspect = 0;           // > 0: at most this width per height, a centred column
 
     // ---- Queries ----
     bool IsWorldSpace() const { return renderMode == CanvasRenderMode::WorldSpace; }
     // Screen pixels per canvas unit for a screen of the given size (1 in world space).
     float ScaleFactor(float screenWidth, float screenHeight) const;
-    float ScaleFactor() const;             // for the current Screen size
+    float ScaleFactor() const;  // for the current Screen size
+    // The part of a screen of this size the canvas covers (screen pixels, origin bottom left).
+    Rect ScreenArea(float screenWidth, float screenHeight) const;
     RectTransform* rectTransform() const;  // nullptr when the object has a plain Transform
     // Graphics to draw, bottom first, as of the last layout (empty for a canvas inside another).
     const std::vector<Graphic*>& graphics() const { return graphics_; }

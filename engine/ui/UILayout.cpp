@@ -111,14 +111,15 @@ void UILayout::PlaceRoot(Canvas& canvas, RectTransform& rt) {
         rt.SetLaidOutRect({-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y});
         return;
     }
-    Vector2 screen{float(Screen::width), float(Screen::height)};
+    const Rect area = canvas.ScreenArea(float(Screen::width), float(Screen::height));
+    Vector2 screen{area.width, area.height};
     float s = canvas.ScaleFactor(screen.x, screen.y);
     Vector2 size = screen / s;
     rt.sizeDelta = size;
     rt.SetLaidOutRect({-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y});
-    // The canvas covers the screen whatever its parent does: pivot at its place on the screen,
-    // upright, scaled so one canvas unit is s pixels.
-    Vector3 at(rt.pivot * screen, 0);
+    // The canvas covers its area of the screen whatever its parent does: pivot at its place
+    // there, upright, scaled so one canvas unit is s pixels.
+    Vector3 at(Vector2(area.x, area.y) + rt.pivot * screen, 0);
     if (Transform* parent = rt.parent()) {
         if (rt.position() != at) rt.SetPosition(at);
         if (rt.rotation() != Quaternion(1, 0, 0, 0)) rt.SetRotation(Quaternion(1, 0, 0, 0));

@@ -118,6 +118,32 @@ TEST_F(LayoutTest, ScreenSpaceCanvasScalesReferencePixelsToTheScreen) {
     ExpectNear(corner->WorldCorners()[0], {200, 400}, "constant pixel size");
 }
 
+TEST_F(LayoutTest, ACanvasWithAMaxAspectIsACentredColumnOnAWiderScreen) {
+    // maxAspect 0.75: a landscape window gets a 3:4 column; a phone or a 3:4 tablet the whole screen.
+    struct Case {
+        int width, height;
+        float left, right;  // the column's edges, screen pixels
+    };
+    const Case cases[] = {{1280, 720, 370, 910}, {540, 960, 0, 540}, {768, 1024, 0, 768}, {2560, 1080, 875, 1685}};
+    Canvas* canvas = MakeCanvas();
+    canvas->maxAspect = 0.75f;
+    // A close button pinned to the top left, a counter to the top right, a centred card.
+    Image* close = MakeImage("Close", canvas->transform(), {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {100, 100}});
+    Image* counter = MakeImage("Counter", canvas->transform(), {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}});
+    Image* card = MakeImage("Card", canvas->transform());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Screen::width = c.width;
+        Screen::height = c.height;
+        Layout();
+        const float s = canvas->ScaleFactor();
+        ExpectNear(close->WorldCorners()[1], {c.left, float(c.height)}, "close at the column's top left");
+        ExpectNear(counter->WorldCorners()[2], {c.right, float(c.height)}, "counter at the column's top right");
+        ExpectNear(card->transform().position(), {c.width / 2.f, c.height / 2.f}, "card centred");
+        EXPECT_NEAR(Rt(canvas).rect().width * s, c.right - c.left, 1e-2f);
+    }
+}
+
 TEST_F(LayoutTest, ElementsMovedByTheirTransformStayWhereTheyWerePut) {
     Canvas* canvas = MakeCanvas();
     GameObject* panel = MakeElement("Panel", canvas->transform(), {{1, 0}, {1, 0}, {1, 0}, {-40, 300}, {300, 300}});
