@@ -3,6 +3,9 @@
 #include "game/core/GameConfig.h"
 #include "game/core/StorageManager.h"
 #include "game/rewards/ChestRoomFunc.h"
+#include "game/rewards/ItemLook.h"
+#include "game/rewards/ItemStorage.h"
+#include "game/rewards/PlayerInventory.h"
 
 namespace twofold {
 namespace {
@@ -115,6 +118,22 @@ TEST_F(ChestRoomTest, TheAimedOpeningHoldsTheBestReward) {
     Revisit(r);
     EXPECT_EQ(r.openChestAim, 4);  // the next visit aims at the fourth opening
     EXPECT_EQ(r.bestReward->sprite.name, "heart");
+}
+
+TEST_F(ChestRoomTest, ABestRewardOwnedAlreadyPaysItsWorthOnItsLabel) {
+    items[0]->AddComponent<ItemLook>()->worth = 12;
+    Inventory().SearchForItem(ItemStorage::ItemId(items[0].Get()));  // owned before the visit
+    ChestRoomFunc& r = MakeRoom();
+    Open(r, 0);
+    RunFor(1.05f);
+    const int money = Money();
+    Open(r, 1);  // the aimed opening
+    RunFor(1.05f);
+    EXPECT_EQ(Money(), money + 12) << "paid once, in coins";
+    ASSERT_TRUE(r.allAddedCoinsText[1]->gameObject().activeSelf());
+    EXPECT_EQ(r.allAddedCoinsText[1]->text, "+12");
+    EXPECT_EQ(r.moneyCount->text, std::to_string(money + 12));
+    EXPECT_EQ(Inventory().LastGrantText(), "Gem Crown\nalready yours: +12 coins");
 }
 
 TEST_F(ChestRoomTest, TapsDuringThePauseOpenNothing) {
