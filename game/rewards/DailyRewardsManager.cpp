@@ -251,20 +251,24 @@ void DailyRewardsManager::OpenChestItem(Ref<Button> pressedButton) {
     }
     const int granted = daily.dropIndex;
     Preferences::Batch batch;  // the item and the next one in the list, together
-    InstanceOf<PlayerInventory>().SearchForItem(ItemStorage::ItemId(At(daily.dropItems, granted).Get()));
+    PlayerInventory& inventory = InstanceOf<PlayerInventory>();
+    inventory.SearchForItem(ItemStorage::ItemId(At(daily.dropItems, granted).Get()));
+    const int ownedCoins = inventory.LastGrantWasOwned() ? inventory.LastGrantCoins() : 0;
     daily.dropIndex = granted < int(daily.dropItems.size()) - 1 ? granted + 1 : 0;
     Preferences::SetInt(DROP_INDEX_KEY, daily.dropIndex);
     batch.Commit();
     SendItemAnalytics(granted);
-    StartCoroutine(OpenChestItem(i, granted));
+    StartCoroutine(OpenChestItem(i, granted, ownedCoins));
 }
 
-Routine DailyRewardsManager::OpenChestItem(int index, int grantedPosition) {
+Routine DailyRewardsManager::OpenChestItem(int index, int grantedPosition, int ownedCoins) {
     Tweens::LocalMove(At(chestsItemsTops, index)->transform(), {0, 25, 0}, 1.f).SetEase(Ease::OutElastic);
     co_await Wait(1.5f);
     const DailyRewardSettings& daily = GameConfig::Get().DailyRewardSettings;
     std::string name = At(daily.dropItems, grantedPosition)->name;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    // An item owned already paid coins instead: the chest says how many.
+    if (ownedCoins > 0) name += "\n+" + std::to_string(ownedCoins) + (ownedCoins == 1 ? " COIN" : " COINS");
     At(textReward, index)->text = name;
     At(chestsItemsUnit, index)->SetActive(false);
     if (grantedPosition < int(daily.itemsImages.size()))

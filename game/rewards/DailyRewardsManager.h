@@ -148,7 +148,8 @@ public:
 
 private:
     Routine OpenChestCoins(int index, int addedCoins);
-    Routine OpenChestItem(int index, int grantedPosition);
+    Routine OpenChestItem(int index, int grantedPosition,
+                          int ownedCoins);  // ownedCoins: paid for an item owned already
     Routine OpenChestRoom(int index);
     Routine CoinMoves(std::vector<Ref<GameObject>> coins, Vector3 finalPos, int oneCoinValue);
     void SetDayIndex(int day);

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/GameConfig.h"
 #include "game/rewards/DailyRewardsManager.h"
+#include "game/rewards/ItemLook.h"
 
 namespace twofold {
 namespace {
@@ -308,18 +309,19 @@ TEST_F(DailyRewardTest, CoinChestOpensThenPays) {
 TEST_F(DailyRewardTest, ItemChestsGiveTheItemsInTurn) {
     DRM& d = MakeDaily("iiicccc");
     Show(d);
-    const char* expected[] = {"Crown", "Wizard Hat", "Crown"};
+    items[0]->AddComponent<ItemLook>()->worth = 7;  // the third chest gives the crown again: 7 coins
+    const char* expected[] = {"CROWN", "WIZARD HAT", "CROWN\n+7 COINS"};
     for (int day = 0; day < 3; ++day) {
         cards[size_t(day)]->interactable = true;
+        const int money = Money();
         Claim(d, day);
+        EXPECT_EQ(Money(), money + (day == 2 ? 7 : 0)) << "day " << day;
         EXPECT_TRUE(Owns(items[size_t(day % 2)].Get()));
         EXPECT_NE(LastService().find(R"("itemType":"DailyReward","itemId":")" +
                                      std::to_string(items[size_t(day % 2)]->GetInstanceID())),
                   std::string::npos);
         RunFor(1.55f);
-        std::string upper = expected[day];
-        for (char& ch : upper) ch = char(std::toupper(ch));
-        EXPECT_EQ(d.textReward[size_t(day)]->text, upper);
+        EXPECT_EQ(d.textReward[size_t(day)]->text, expected[day]);
         EXPECT_EQ(d.rewardImages[size_t(day)]->sprite.name, day % 2 ? "hat" : "crown");
         EXPECT_FALSE(d.chestsItemsUnit[size_t(day)]->activeSelf());
     }
