@@ -19,6 +19,7 @@
 #include "game/GameModule.h"
 #include "game/core/LevelSystem.h"
 #include "game/core/TemplateRef.h"
+#include "game/tutorial/Cursor.h"
 #include "game/ui/DevPanel.h"
 
 namespace app {
@@ -134,6 +135,12 @@ bool GameHost::LoadScene(std::string& error) {
         return false;
     }
     return true;
+}
+
+bool GameHost::DrawsPointer() const {
+    if (!world_) return false;
+    const auto* cursor = static_cast<twofold::Cursor*>(world_->FindObjectOfType(tf::TypeOf<twofold::Cursor>()));
+    return cursor && cursor->cursorInUse && cursor->cursor && cursor->cursor->activeInHierarchy();
 }
 
 bool GameHost::Shutdown() {

@@ -31,6 +31,9 @@ public:
     // false when the --audio-out file could not be completed.
     bool Shutdown();
     tf::World& world() { return *world_; }
+    // true while the game draws its own pointer (the hand that follows the finger): a window
+    // then hides the system's arrow over it, so the player sees one pointer, not two.
+    bool DrawsPointer() const;
     const Options& options() const { return options_; }
     const std::string& assetsDir() const { return assetsDir_; }
 

@@ -132,6 +132,12 @@ public:
             renderer_->Prepare(frame_);
             return true;
         }
+        // Twice a second: one pointer over the window, the game's hand or the system's arrow.
+        if (session_.FramesRun() % 30 == 0) {
+            const bool own = host_.DrawsPointer();
+            if (own != arrowHidden_) SDL_ShowCursor(own ? SDL_DISABLE : SDL_ENABLE);
+            arrowHidden_ = own;
+        }
         Draw();
         if (snapshotWanted_) {
             snapshotWanted_ = false;
@@ -279,6 +285,7 @@ private:
     glm::ivec2 drawable_{0};
     std::optional<SDL_FingerID> finger_;
     bool snapshotWanted_ = false;
+    bool arrowHidden_ = false;
     bool started_ = false;
     Uint64 last_ = 0;
 };
