@@ -237,8 +237,11 @@ try {
     }
     await new Promise((r) => setTimeout(r, 250));
   }
-  if (!check(await page.evaluate(() => window.twofoldExitCode !== undefined), 'the bot finishes within 300 s'))
-    console.log('web-test: the page said (last lines):\n  ' + log.slice(-40).join('\n  '));
+  if (!check(await page.evaluate(() => window.twofoldExitCode !== undefined), 'the bot finishes within 300 s')) {
+    await page.screenshot({ path: path.join(dir, 'test-unfinished.png') });
+    console.log(`web-test: the page as the bot left it: ${dir}/test-unfinished.png; it said (last lines):\n  ` +
+      log.slice(-40).join('\n  '));
+  }
   check(runShot && bossShot, 'the run and the boss fight were seen');
   const done = await page.evaluate(() => ({ code: window.twofoldExitCode, report: window.twofoldReport, title: document.title,
     progress: window.twofoldProgress, frames: window.twofoldFrames }));
