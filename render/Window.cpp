@@ -8,10 +8,25 @@
 #include <SDL2/SDL.h>
 
 #include "engine/core/Log.h"
+#include "render/SpriteArt.h"
 
 namespace tf {
 
 namespace {
+
+// The taskbar's and the window switcher's picture: the game's coin, drawn like every sprite.
+void SetIcon(SDL_Window* window) {
+    constexpr int kSize = 64;
+    SpriteCanvas canvas(kSize);
+    if (!SpriteArt::Draw("coin", canvas)) return;
+    std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4);
+    canvas.ToRgba8(pixels.data(), kSize * 4);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 void SetContextAttributes(int samples) {
     SDL_GL_ResetAttributes();
@@ -107,6 +122,7 @@ std::unique_ptr<Window> Window::Open(const WindowDesc& desc, std::string* error)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("render: asked for OpenGL ES 3.0, the driver gave " + got);
     }
+    if (!offscreen) SetIcon(w->window_);
     return w;
 }
 
