@@ -51,14 +51,18 @@ int SdlAudioOutput::Wanted() const {
 
 void SdlAudioOutput::Queue(const int16_t* samples, int frames) {
     if (frames <= 0) return;
+    const uint64_t now = SDL_GetTicks64();
     if (started_ && SDL_GetQueuedAudioSize(device_) == 0) {
-        // It ran dry: this machine's frames are slower than the lead covers.
+        // It ran dry: this machine's frames are slower than the lead covers. The wait since the
+        // last block is how slow: the floor covers that from now on (or half as much again).
         ++dry_;
-        floor_ = std::min(floor_ * 3 / 2, most_);
+        const int stalled = int(std::min<uint64_t>(now - lastQueued_, 1000) * uint64_t(rate_) / 1000);
+        floor_ = std::min(std::max(floor_ * 3 / 2, stalled + floor_ / 2), most_);
         lead_ = std::max(lead_, floor_);
         calm_ = 0;
     }
     started_ = true;
+    lastQueued_ = now;
     SDL_QueueAudio(device_, samples, Uint32(frames) * 4);
     // Each two calm seconds bring the lead halfway back to its floor (a shorter wait from tap to sound).
     calm_ += frames;

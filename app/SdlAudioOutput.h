@@ -43,6 +43,7 @@ private:
     int most_ = 8820;   // the lead it never exceeds
     int calm_ = 0;      // frames queued since the lead last changed
     int dry_ = 0;
+    uint64_t lastQueued_ = 0;  // SDL ticks (ms) of the last block
     bool started_ = false;
 };
 
