@@ -21,6 +21,7 @@ public:
     virtual int Wanted() const = 0;                              // frames to mix now to keep it fed
     virtual void Queue(const int16_t* samples, int frames) = 0;  // interleaved 16-bit stereo
     virtual void Drain() {}                                      // waits while queued sound plays out
+    virtual void SetPaused(bool) {}                              // holds (true) or resumes the sound
 };
 using AudioDeviceOpener = std::unique_ptr<AudioDevice> (*)(int rate, std::string* error);
 
@@ -38,6 +39,11 @@ public:
     bool Start(const std::string& file, bool device, std::string& error);
     void Pump(float dt);  // after each frame
     bool Stop();          // uninstalls; false when the file could not be completed
+    // While the game is away (a minimised window, an app in the background) the device holds its
+    // sound where it is instead of running dry; a file has no device and nothing to hold.
+    void SetPaused(bool paused) {
+        if (device_) device_->SetPaused(paused);
+    }
     bool running() const { return running_; }
 
 private:

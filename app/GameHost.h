@@ -28,6 +28,8 @@ public:
         world_->Tick(dt);
         audio_.Pump(dt);
     }
+    // The game is away (window minimised, app in the background): no frames run and the sound holds.
+    void SetAway(bool away) { audio_.SetPaused(away); }
     // false when the --audio-out file could not be completed.
     bool Shutdown();
     tf::World& world() { return *world_; }

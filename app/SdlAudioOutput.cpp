@@ -72,6 +72,11 @@ void SdlAudioOutput::Queue(const int16_t* samples, int frames) {
     }
 }
 
+void SdlAudioOutput::SetPaused(bool paused) {
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    lastQueued_ = SDL_GetTicks64();
+}
+
 void SdlAudioOutput::Drain() {
     for (int waited = 0; waited < 250 && SDL_GetQueuedAudioSize(device_) > 0; waited += 5) SDL_Delay(5);
 }
@@ -89,6 +94,7 @@ SdlAudioOutput::~SdlAudioOutput() = default;
 int SdlAudioOutput::Wanted() const { return 0; }
 void SdlAudioOutput::Queue(const int16_t*, int) {}
 void SdlAudioOutput::Drain() {}
+void SdlAudioOutput::SetPaused(bool) {}
 }  // namespace app
 
 #endif

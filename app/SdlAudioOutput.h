@@ -30,6 +30,8 @@ public:
     void Queue(const int16_t* samples, int frames) override;
     // Lets what is queued play out (at most a quarter second) so closing cuts nothing audible.
     void Drain() override;
+    // Holds the queue where it is; on resuming, the time away is no stall of the game's frames.
+    void SetPaused(bool paused) override;
     int rate() const { return rate_; }
     int lead() const { return lead_; }      // frames, at present
     int underruns() const { return dry_; }  // times the queue ran dry after the first block

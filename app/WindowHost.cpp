@@ -116,6 +116,12 @@ public:
     bool Frame() {
         const bool offscreen = options_.offscreen;
         if (!window_->PollEvents([this](const SDL_Event& e) { Handle(e); })) return false;
+        if (away_) {
+            // Nobody sees the game: it stands still, and this loop sleeps until the next event.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last_ = SDL_GetPerformanceCounter();  // the time away is no frame
+            return true;
+        }
         float dt = kFixedFrame;
         if (!offscreen) {
             const Uint64 now = SDL_GetPerformanceCounter();
@@ -189,12 +195,26 @@ private:
         return {(x + 0.5f) * sx, float(drawable_.y) - (y + 0.5f) * sy};
     }
 
+    // A minimised window or an app sent to the background (a phone's home button, a call) pauses
+    // the game and its sound; it goes on where it was when it is back. A replay plays on.
+    void SetAway(bool away) {
+        if (options_.offscreen || session_.Replaying() || away == away_) return;
+        away_ = away;
+        host_.SetAway(away);
+    }
+
     void Handle(const SDL_Event& e) {
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
             UpdateScreen();
             return;
         }
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) SetAway(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) SetAway(false);
+        }
+        if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND) SetAway(true);
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) SetAway(false);
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) snapshotWanted_ = true;
         if (session_.Replaying()) return;  // the recording is the only input
         InputFeed& feed = session_.feed();
@@ -285,6 +305,7 @@ private:
     glm::ivec2 drawable_{0};
     std::optional<SDL_FingerID> finger_;
     bool snapshotWanted_ = false;
+    bool away_ = false;  // minimised or in the background: no frames
     bool arrowHidden_ = false;
     bool started_ = false;
     Uint64 last_ = 0;
