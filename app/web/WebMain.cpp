@@ -122,8 +122,11 @@ int main(int argc, char** argv) {
         Finished(2);
         return 2;
     }
+    // The page's bot plays the levels and leaves the result screens' rewards alone: in a browser's
+    // real-time frames it has been seen to stop on the fortune wheel's prize card.
     if (run->options.autoplay)
-        run->bot = std::make_unique<app::Autoplay>(app::Autoplay::Settings{.levels = run->options.levels});
+        run->bot = std::make_unique<app::Autoplay>(
+            app::Autoplay::Settings{.levels = run->options.levels, .takeRewards = false});
     run->session.SetDriver([](tf::World& world, app::InputFeed& feed, float dt) {
         run->watch.Look(world);
         if (!run->bot) return true;
