@@ -499,17 +499,25 @@ bool Autoplay::VisitScreen(tf::World& world, float dt, Touch& touch) {
     const tf::EventSystem* events = world.GetSystem<tf::EventSystem>();
     tf::Button* exit = nullptr;
     tf::Button* next = nullptr;
+    tf::Button* again = nullptr;  // tapped before and still on view: its tap may have come too early
+    auto onView = [events](tf::Button* b) {
+        const tf::Graphic* hit = events ? events->Raycast(MiddleOf(*b)) : nullptr;
+        return hit && (&hit->gameObject() == &b->gameObject() || hit->transform().IsChildOf(b->transform()));
+    };
     for (tf::Button* b : screen->GetComponentsInChildren<tf::Button>(false)) {
         if (!b->gameObject().activeInHierarchy() || !b->IsInteractable() || !Grown(*b)) continue;
         const std::string& name = b->gameObject().name;
         if (name == "ExitButton") exit = b;
-        if (Avoided(name) || next) continue;
-        if (std::find(tappedButtons_.begin(), tappedButtons_.end(), tf::Ref<tf::Button>(b)) != tappedButtons_.end())
-            continue;
-        const tf::Graphic* hit = events ? events->Raycast(MiddleOf(*b)) : nullptr;
-        if (!hit || (&hit->gameObject() != &b->gameObject() && !hit->transform().IsChildOf(b->transform()))) continue;
-        next = b;
+        if (Avoided(name) || next || !onView(b)) continue;
+        if (std::find(tappedButtons_.begin(), tappedButtons_.end(), tf::Ref<tf::Button>(b)) == tappedButtons_.end())
+            next = b;
+        else if (!again) again = b;
     }
+    // Nothing new for a while, but a button tapped before is still there (a prize card's Collect
+    // tapped while the card was still coming in, in slow real-time frames): tap it once more.
+    if (!next && again && clock_ - lastTap_ > kNothingLeft / 2) next = again;
+    // An exit under a card or a cover would take no tap: leave only by one the finger reaches.
+    if (exit && !onView(exit)) exit = nullptr;
     const bool timeUp = clock_ - visitStart_ > kVisitCap || visitTaps_ >= kMaxVisitTaps;
     if (next && !timeUp) {
         tappedButtons_.emplace_back(next);
