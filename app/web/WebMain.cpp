@@ -122,11 +122,9 @@ int main(int argc, char** argv) {
         Finished(2);
         return 2;
     }
-    // The page's bot plays the levels and leaves the result screens' rewards alone: in a browser's
-    // real-time frames it has been seen to stop on the fortune wheel's prize card.
+    // The page's bot plays as the command line's does, rewards on the result screens included.
     if (run->options.autoplay)
-        run->bot = std::make_unique<app::Autoplay>(
-            app::Autoplay::Settings{.levels = run->options.levels, .takeRewards = false});
+        run->bot = std::make_unique<app::Autoplay>(app::Autoplay::Settings{.levels = run->options.levels});
     run->session.SetDriver([](tf::World& world, app::InputFeed& feed, float dt) {
         run->watch.Look(world);
         if (!run->bot) return true;
