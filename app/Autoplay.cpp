@@ -118,6 +118,13 @@ tf::Vector2 MiddleOf(const tf::Component& c) {
     return {p.x, p.y};
 }
 
+// What the finger would hit at an element's middle is the element itself or a part of it (not a
+// cover over it, nor a button still sliding in under another).
+bool FingerReaches(const tf::EventSystem* events, const tf::Component& c) {
+    const tf::Graphic* hit = events ? events->Raycast(MiddleOf(c)) : nullptr;
+    return hit && (&hit->gameObject() == &c.gameObject() || hit->transform().IsChildOf(c.transform()));
+}
+
 }  // namespace
 
 Autoplay::Autoplay() : Autoplay(Settings{}) {}
@@ -315,14 +322,7 @@ Autoplay::Touch Autoplay::HandleScreen(Screen screen, tf::Button& button, float 
         return {};
     }
 
-    const tf::Vector2 at = MiddleOf(button);
-    Touch t;
-    t.move = true;
-    t.x = at.x;
-    t.y = at.y;
-    t.press = Touch::Press::Down;
-    held_ = true;
-    finger_ = at;
+    Touch t = PressOn(button);
     tapStage_ = 1;
     if (screen != Screen::Tutorial && LevelsDone()) lastResultTapped_ = true;
     return t;
@@ -417,7 +417,7 @@ bool Grown(const tf::Component& c) {
 
 }  // namespace
 
-Autoplay::Touch Autoplay::TapOn(const tf::Component& element) {
+Autoplay::Touch Autoplay::PressOn(const tf::Component& element) {
     const tf::Vector2 at = MiddleOf(element);
     Touch t;
     t.move = true;
@@ -426,6 +426,11 @@ Autoplay::Touch Autoplay::TapOn(const tf::Component& element) {
     t.press = Touch::Press::Down;
     held_ = true;
     finger_ = at;
+    return t;
+}
+
+Autoplay::Touch Autoplay::TapOn(const tf::Component& element) {
+    Touch t = PressOn(element);
     releaseNext_ = true;
     lastTap_ = clock_;
     return t;
@@ -460,9 +465,7 @@ bool Autoplay::TakeRewards(tf::World& world, float dt, Touch& touch) {
         }
         auto* b = button->GetComponent<tf::Button>();
         // Only what the finger would hit: a side button still sliding in is left for later.
-        if (!b || !b->IsInteractable() || !events) continue;
-        const tf::Graphic* hit = events->Raycast(MiddleOf(*b));
-        if (!hit || (&hit->gameObject() != button && !hit->transform().IsChildOf(button->transform()))) continue;
+        if (!b || !b->IsInteractable() || !FingerReaches(events, *b)) continue;
         if (!offer.badge) dailyTaken_ = true;
         if (offer.screen) {
             visiting_ = Under(menu->gameObject(), offer.screen);
@@ -500,15 +503,11 @@ bool Autoplay::VisitScreen(tf::World& world, float dt, Touch& touch) {
     tf::Button* exit = nullptr;
     tf::Button* next = nullptr;
     tf::Button* again = nullptr;  // tapped before and still on view: its tap may have come too early
-    auto onView = [events](tf::Button* b) {
-        const tf::Graphic* hit = events ? events->Raycast(MiddleOf(*b)) : nullptr;
-        return hit && (&hit->gameObject() == &b->gameObject() || hit->transform().IsChildOf(b->transform()));
-    };
     for (tf::Button* b : screen->GetComponentsInChildren<tf::Button>(false)) {
         if (!b->gameObject().activeInHierarchy() || !b->IsInteractable() || !Grown(*b)) continue;
         const std::string& name = b->gameObject().name;
         if (name == "ExitButton") exit = b;
-        if (Avoided(name) || next || !onView(b)) continue;
+        if (Avoided(name) || next || !FingerReaches(events, *b)) continue;
         if (std::find(tappedButtons_.begin(), tappedButtons_.end(), tf::Ref<tf::Button>(b)) == tappedButtons_.end())
             next = b;
         else if (!again) again = b;
@@ -517,7 +516,7 @@ bool Autoplay::VisitScreen(tf::World& world, float dt, Touch& touch) {
     // tapped while the card was still coming in, in slow real-time frames): tap it once more.
     if (!next && again && clock_ - lastTap_ > kNothingLeft / 2) next = again;
     // An exit under a card or a cover would take no tap: leave only by one the finger reaches.
-    if (exit && !onView(exit)) exit = nullptr;
+    if (exit && !FingerReaches(events, *exit)) exit = nullptr;
     const bool timeUp = clock_ - visitStart_ > kVisitCap || visitTaps_ >= kMaxVisitTaps;
     if (next && !timeUp) {
         tappedButtons_.emplace_back(next);

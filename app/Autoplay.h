@@ -183,9 +183,10 @@ private:
     // The rewards offered on a result screen: true (with the touch) while still at it.
     bool TakeRewards(tf::World& world, float dt, Touch& touch);
     bool VisitScreen(tf::World& world, float dt, Touch& touch);
-    Touch TapOn(const tf::Component& element);
-    bool LevelsDone() const;    // the `levels` results are in
-    void NoteOwned(int owned);  // the saved coins now, for the last result
+    Touch PressOn(const tf::Component& element);  // the finger down on its middle
+    Touch TapOn(const tf::Component& element);    // ... and up the next frame
+    bool LevelsDone() const;                      // the `levels` results are in
+    void NoteOwned(int owned);                    // the saved coins now, for the last result
     void BeginAttempt();
     Touch Play(tf::World& world, float dt);
     Touch Release();

@@ -15,13 +15,7 @@
 
 namespace tf {
 
-using detail::BodyProxy;
-using detail::ColliderProxy;
-using detail::ContactPair;
-using detail::FromBt;
-using detail::ToBt;
-
-using namespace detail;  // the shared helpers
+using namespace detail;  // the proxies and the shared helpers
 
 namespace {
 
