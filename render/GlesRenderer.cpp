@@ -19,7 +19,10 @@ namespace tf {
 
 namespace {
 
-constexpr int kMaxUiQuadsPerDraw = 16384;  // what 16-bit indices reach
+constexpr int kMaxQuadsPerDraw = 16384;  // what 16-bit indices reach
+// A mesh's buffers hold as many copies as fit this many vertices, at most kMaxCopies: one draw
+// call then covers that many instances (a big mesh, seldom repeated, has fewer copies).
+constexpr uint32_t kBatchVertices = 16384, kMaxCopies = 256;
 
 float FogAmount(const EnvironmentDesc& env, float dist) {
     const float f = std::clamp((dist - env.fogStart) / std::max(env.fogEnd - env.fogStart, 0.001f), 0.0f, 1.0f);
@@ -35,10 +38,22 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
     return p;
 }
 
-void InstanceAttribute(GLuint location, GLint size, GLsizei stride, size_t offset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-    glVertexAttribDivisor(location, 1);
+// A mesh vertex as the batch buffers hold it: which copy of the mesh it belongs to, too.
+struct BatchVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    float copy;
+};
+
+// The lowest screen row, in NDC y, where the sky shows more than the fog colour: its haze band
+// ends 0.02 below the horizon (see the sky shader). The view direction through (x, y) is
+// forward + x tx right + y ty up, of length at most sqrt(1 + tx^2 + ty^2). A camera that does not
+// look up the screen's way (on its side, upside down) gets the whole screen.
+float SkyLowestRow(glm::vec3 right, glm::vec3 up, glm::vec3 forward, float tx, float ty) {
+    const float slope = ty * up.y;
+    if (slope < 1e-4f) return -1;
+    const float longest = std::sqrt(1 + tx * tx + ty * ty);
+    return std::max(-1.0f, (-0.02f * longest - forward.y - std::abs(tx * right.y)) / slope);
 }
 
 }  // namespace
@@ -54,10 +69,10 @@ GlesRenderer::~GlesRenderer() {
     }
     const GLuint vaos[] = {emptyVao_, shadowVao_, particleVao_, trailVao_, uiVao_};
     glDeleteVertexArrays(GLsizei(std::size(vaos)), vaos);
-    const GLuint buffers[] = {quadVbo_, instanceVbo_, shadowVbo_, particleVbo_, trailVbo_, trailIbo_, uiVbo_, uiIbo_};
+    const GLuint buffers[] = {shadowVbo_, particleVbo_, trailVbo_, trailIbo_, uiVbo_, quadIbo_};
     glDeleteBuffers(GLsizei(std::size(buffers)), buffers);
-    const GLuint textures[] = {spriteTexture_, glyphs_->Texture()};
-    glDeleteTextures(2, textures);
+    const GLuint textures[] = {spriteTexture_, instanceTexture_, glyphs_->Texture()};
+    glDeleteTextures(GLsizei(std::size(textures)), textures);
 }
 
 // ---- setup ----------------------------------------------------------------------------------------
@@ -90,39 +105,57 @@ bool GlesRenderer::Init(const RendererDesc& desc, std::string* error) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glyphs_->CreateTexture();
 
-    // Unit quad shared by shadows and particles.
-    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    glGenBuffers(1, &quadVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    // This frame's instances, read by the lit vertex shader; on unit 2 for good.
+    glGenTextures(1, &instanceTexture_);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, instanceTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);  // float texels: fetched, never filtered
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glActiveTexture(GL_TEXTURE0);
 
     glGenVertexArrays(1, &emptyVao_);
-    glGenBuffers(1, &instanceVbo_);
     glGenBuffers(1, &shadowVbo_);
     glGenBuffers(1, &particleVbo_);
     glGenBuffers(1, &trailVbo_);
     glGenBuffers(1, &trailIbo_);
     glGenBuffers(1, &uiVbo_);
-    glGenBuffers(1, &uiIbo_);
+    glGenBuffers(1, &quadIbo_);
 
-    glGenVertexArrays(1, &shadowVao_);
-    glBindVertexArray(shadowVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
-    InstanceAttribute(1, 4, sizeof(ShadowData), offsetof(ShadowData, centre));
-    InstanceAttribute(2, 1, sizeof(ShadowData), offsetof(ShadowData, opacity));
-
-    glGenVertexArrays(1, &particleVao_);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    InstanceAttribute(1, 4, sizeof(ParticleData), offsetof(ParticleData, posSize));
-    InstanceAttribute(2, 4, sizeof(ParticleData), offsetof(ParticleData, colour));
-    InstanceAttribute(3, 4, sizeof(ParticleData), offsetof(ParticleData, params));
+    // Quads of four vertices, two triangles each, for shadows, particles and the UI.
+    std::vector<uint16_t> quadIndices(size_t(kMaxQuadsPerDraw) * 6);
+    for (int q = 0; q < kMaxQuadsPerDraw; ++q) {
+        const auto v = uint16_t(q * 4);
+        const uint16_t idx[6] = {v, uint16_t(v + 1), uint16_t(v + 2), v, uint16_t(v + 2), uint16_t(v + 3)};
+        std::copy(idx, idx + 6, quadIndices.begin() + q * 6);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quadIndices.size() * sizeof(uint16_t)), quadIndices.data(),
+                 GL_STATIC_DRAW);
+    shadowLayout_ = {sizeof(ShadowVertex),
+                     {{0, 2, GL_FLOAT, false, offsetof(ShadowVertex, corner)},
+                      {1, 4, GL_FLOAT, false, offsetof(ShadowVertex, centre)},
+                      {2, 1, GL_FLOAT, false, offsetof(ShadowVertex, opacity)}}};
+    particleLayout_ = {sizeof(ParticleVertex),
+                       {{0, 2, GL_FLOAT, false, offsetof(ParticleVertex, corner)},
+                        {1, 4, GL_FLOAT, false, offsetof(ParticleVertex, posSize)},
+                        {2, 4, GL_FLOAT, false, offsetof(ParticleVertex, colour)},
+                        {3, 4, GL_FLOAT, false, offsetof(ParticleVertex, params)}}};
+    uiLayout_ = {sizeof(UiVertex),
+                 {{0, 3, GL_FLOAT, false, offsetof(UiVertex, position)},
+                  {1, 2, GL_FLOAT, false, offsetof(UiVertex, uv)},
+                  {2, 4, GL_FLOAT, false, offsetof(UiVertex, shape)},
+                  {3, 4, GL_UNSIGNED_BYTE, true, offsetof(UiVertex, colour)},
+                  {4, 4, GL_UNSIGNED_BYTE, true, offsetof(UiVertex, outline)},
+                  {5, 2, GL_FLOAT, false, offsetof(UiVertex, mode)}}};
+    const std::pair<GLuint*, const VertexLayout*> quadVaos[] = {
+        {&shadowVao_, &shadowLayout_}, {&particleVao_, &particleLayout_}, {&uiVao_, &uiLayout_}};
+    for (const auto& [vao, layout] : quadVaos) {
+        glGenVertexArrays(1, vao);
+        glBindVertexArray(*vao);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+        for (const VertexAttribute& a : layout->attributes) glEnableVertexAttribArray(a.location);
+    }
 
     glGenVertexArrays(1, &trailVao_);
     glBindVertexArray(trailVao_);
@@ -134,20 +167,6 @@ bool GlesRenderer::Init(const RendererDesc& desc, std::string* error) {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(TrailVertex),
                           reinterpret_cast<void*>(offsetof(TrailVertex, colour)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, trailIbo_);
-
-    // UI: a fixed index buffer of quads; vertex pointers are set per batch.
-    std::vector<uint16_t> quadIndices(size_t(kMaxUiQuadsPerDraw) * 6);
-    for (int q = 0; q < kMaxUiQuadsPerDraw; ++q) {
-        const auto v = uint16_t(q * 4);
-        const uint16_t idx[6] = {v, uint16_t(v + 1), uint16_t(v + 2), v, uint16_t(v + 2), uint16_t(v + 3)};
-        std::copy(idx, idx + 6, quadIndices.begin() + q * 6);
-    }
-    glGenVertexArrays(1, &uiVao_);
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quadIndices.size() * sizeof(uint16_t)), quadIndices.data(),
-                 GL_STATIC_DRAW);
-    for (GLuint i = 0; i < 6; ++i) glEnableVertexAttribArray(i);
     glBindVertexArray(0);
 
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -263,8 +282,7 @@ void GlesRenderer::PaintWornIcons() {
             glDisable(GL_BLEND);
             glClearColor(0, 0, 0, 0);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            Upload(instanceVbo_, GL_ARRAY_BUFFER, instances_.data(), instances_.size() * sizeof(InstanceData),
-                   &instanceCap_);
+            UploadInstances();
             UseLit();
             DrawGroups(opaqueGroups_, 0);
             for (int k = 0; k < kSteps; ++k) {
@@ -297,13 +315,23 @@ void GlesRenderer::PaintWornIcons() {
 
 bool GlesRenderer::BuildShaders(std::string* error) {
     lit_ = std::make_unique<ShaderProgram>();
+    litLights_ = std::make_unique<ShaderProgram>();
     sky_ = std::make_unique<ShaderProgram>();
     shadow_ = std::make_unique<ShaderProgram>();
     particle_ = std::make_unique<ShaderProgram>();
     trail_ = std::make_unique<ShaderProgram>();
     uiShader_ = std::make_unique<ShaderProgram>();
     using namespace shaders;
+    // Without point lights, the common case, the program skips their loop: a software renderer
+    // pays for every pixel's pass over it even when there are none.
     if (!lit_->Build("lit", kLitVertex, kLitFragment, error)) return false;
+    const std::string withLights = WithDefine(kLitFragment, "TF_POINT_LIGHTS");
+    if (!litLights_->Build("lit with point lights", kLitVertex, withLights.c_str(), error)) return false;
+    static_assert(kInstancesPerRow == shaders::kInstancesPerRow);
+    for (ShaderProgram* p : {lit_.get(), litLights_.get()}) {
+        p->Use();
+        glUniform1i(p->Uniform("uInstances"), 2);
+    }
     if (!sky_->Build("sky", kSkyVertex, kSkyFragment, error)) return false;
     if (!shadow_->Build("shadow", kShadowVertex, kShadowFragment, error)) return false;
     if (!particle_->Build("particle", kParticleVertex, kParticleFragment, error)) return false;
@@ -316,29 +344,39 @@ bool GlesRenderer::BuildShaders(std::string* error) {
 }
 
 void GlesRenderer::BuildMeshes() {
+    std::vector<BatchVertex> vertices;
+    std::vector<uint16_t> indices;
     for (int k = 0; k < int(meshes_.size()); ++k) {
         const MeshData data = MeshBuilder::Build(MeshKind(k / 2), (k & 1) != 0);
         MeshGpu& m = meshes_[size_t(k)];
+        const auto count = uint32_t(data.vertices.size());
         m.indexCount = GLsizei(data.indices.size());
+        m.copies = std::clamp(kBatchVertices / std::max(count, 1u), 1u, kMaxCopies);
         m.boundRadius = 0;
         for (const MeshVertex& v : data.vertices) m.boundRadius = std::max(m.boundRadius, glm::length(v.position));
+        vertices.clear();
+        indices.clear();
+        for (uint32_t c = 0; c < m.copies; ++c) {
+            for (const MeshVertex& v : data.vertices) vertices.push_back({v.position, v.normal, float(c)});
+            for (const uint16_t i : data.indices) indices.push_back(uint16_t(c * count + i));
+        }
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(BatchVertex)), vertices.data(),
                      GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        const std::pair<GLint, size_t> attributes[] = {
+            {3, offsetof(BatchVertex, position)}, {3, offsetof(BatchVertex, normal)}, {1, offsetof(BatchVertex, copy)}};
+        for (GLuint a = 0; a < std::size(attributes); ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribPointer(a, attributes[a].first, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                                  reinterpret_cast<const void*>(attributes[a].second));
+        }
         glGenBuffers(1, &m.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)), data.indices.data(),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
                      GL_STATIC_DRAW);
-        for (GLuint i = 2; i <= 7; ++i) glVertexAttribDivisor(i, 1);  // instance data, pointed per draw
     }
     glBindVertexArray(0);
 }
@@ -455,8 +493,20 @@ void GlesRenderer::PrepareMeshes(const RenderFrame& frame) {
     stats_.meshInstances = int(instances_.size());
 }
 
+namespace {
+
+constexpr glm::vec2 kQuadCorners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};  // as the quad indices wind them
+
+}  // namespace
+
 void GlesRenderer::PrepareShadows(const RenderFrame& frame) {
-    shadowData_.clear();
+    shadowVertices_.clear();
+    const auto planes = FrustumPlanes(camera_.ViewProjection());
+    auto add = [&](const glm::vec4& centre, float opacity) {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), glm::vec3(centre)) + p.w < -centre.w) return;  // out of view
+        for (const glm::vec2& c : kQuadCorners) shadowVertices_.push_back({c, centre, opacity});
+    };
     const float ground = environment_.groundHeight + 0.015f;  // just above the ground, against z-fighting
     for (const MeshInstance& m : frame.meshes) {
         if (!(m.flags & MeshCastShadow) || m.mesh >= MeshKind::Count) continue;
@@ -466,21 +516,20 @@ void GlesRenderer::PrepareShadows(const RenderFrame& frame) {
         const float footprint = 0.5f * std::max(glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[2])));
         // Higher things cast larger, fainter blobs.
         const float lift = std::clamp(height / 6.0f, 0.0f, 1.0f);
-        shadowData_.push_back(
-            {glm::vec4(p.x, ground, p.z, footprint * (1.25f + 0.5f * lift)), 0.42f * (1 - 0.7f * lift)});
+        add(glm::vec4(p.x, ground, p.z, footprint * (1.25f + 0.5f * lift)), 0.42f * (1 - 0.7f * lift));
     }
-    for (const BlobShadow& s : frame.shadows)
-        shadowData_.push_back({glm::vec4(s.position + glm::vec3(0, 0.015f, 0), s.radius), s.opacity});
-    stats_.shadows = int(shadowData_.size());
+    for (const BlobShadow& s : frame.shadows) add(glm::vec4(s.position + glm::vec3(0, 0.015f, 0), s.radius), s.opacity);
+    stats_.shadows = int(shadowVertices_.size() / 4);
 }
 
 void GlesRenderer::PrepareParticles(const RenderFrame& frame) {
-    particleData_.resize(frame.particles.size());
+    particleVertices_.resize(frame.particles.size() * 4);
     for (size_t i = 0; i < frame.particles.size(); ++i) {
         const ParticleQuad& p = frame.particles[i];
-        particleData_[i] = {glm::vec4(p.position, p.size), p.colour, glm::vec4(p.rotation, p.tilt, float(p.shape), 0)};
+        const glm::vec4 posSize(p.position, p.size), params(p.rotation, p.tilt, float(p.shape), 0);
+        for (int c = 0; c < 4; ++c) particleVertices_[i * 4 + size_t(c)] = {kQuadCorners[c], posSize, p.colour, params};
     }
-    stats_.particles = int(particleData_.size());
+    stats_.particles = int(frame.particles.size());
 }
 
 void GlesRenderer::PrepareTrails(const RenderFrame& frame) {
@@ -572,17 +621,19 @@ void GlesRenderer::Upload(GLuint buffer, GLenum target, const void* data, size_t
 
 void GlesRenderer::UseLit() {
     const glm::vec3 toSun = -glm::normalize(environment_.sunDirection);
-    lit_->Use();
-    SetFrameUniforms(*lit_);
-    glUniform3fv(lit_->Uniform("uToSun"), 1, &toSun[0]);
-    glUniform3fv(lit_->Uniform("uSunColour"), 1, &environment_.sunColour[0]);
-    glUniform3fv(lit_->Uniform("uAmbientSky"), 1, &environment_.ambientSky[0]);
-    glUniform3fv(lit_->Uniform("uAmbientGround"), 1, &environment_.ambientGround[0]);
-    glUniform1f(lit_->Uniform("uRim"), environment_.rimStrength);
-    glUniform1i(lit_->Uniform("uLightCount"), lightCount_);
+    activeLit_ = lightCount_ ? litLights_.get() : lit_.get();
+    const ShaderProgram& lit = *activeLit_;
+    lit.Use();
+    SetFrameUniforms(lit);
+    glUniform3fv(lit.Uniform("uToSun"), 1, &toSun[0]);
+    glUniform3fv(lit.Uniform("uSunColour"), 1, &environment_.sunColour[0]);
+    glUniform3fv(lit.Uniform("uAmbientSky"), 1, &environment_.ambientSky[0]);
+    glUniform3fv(lit.Uniform("uAmbientGround"), 1, &environment_.ambientGround[0]);
+    glUniform1f(lit.Uniform("uRim"), environment_.rimStrength);
     if (lightCount_) {
-        glUniform4fv(lit_->Uniform("uLightPos"), lightCount_, &lightPos_[0][0]);
-        glUniform3fv(lit_->Uniform("uLightColour"), lightCount_, &lightColour_[0][0]);
+        glUniform1i(lit.Uniform("uLightCount"), lightCount_);
+        glUniform4fv(lit.Uniform("uLightPos"), lightCount_, &lightPos_[0][0]);
+        glUniform3fv(lit.Uniform("uLightColour"), lightCount_, &lightColour_[0][0]);
     }
 }
 
@@ -595,30 +646,51 @@ void GlesRenderer::SetFrameUniforms(const ShaderProgram& p) const {
     glUniform2f(p.Uniform("uFog"), environment_.fogStart, environment_.fogEnd);
 }
 
+void GlesRenderer::UploadInstances() {
+    constexpr int width = kInstancesPerRow * kInstanceTexels;
+    const int count = int(instances_.size()), rows = (count + kInstancesPerRow - 1) / kInstancesPerRow;
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, instanceTexture_);
+    if (rows > instanceRows_) {
+        instanceRows_ = std::max({rows, instanceRows_ * 2, 4});
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, instanceRows_, 0, GL_RGBA, GL_FLOAT, nullptr);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const int full = count / kInstancesPerRow, rest = count % kInstancesPerRow;
+    if (full) glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, full, GL_RGBA, GL_FLOAT, instances_.data());
+    if (rest)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, full, rest * kInstanceTexels, 1, GL_RGBA, GL_FLOAT,
+                        instances_.data() + size_t(full) * kInstancesPerRow);
+    glActiveTexture(GL_TEXTURE0);
+}
+
 void GlesRenderer::DrawGroups(const std::vector<DrawGroup>& groups, size_t instanceBase) {
-    constexpr GLsizei stride = sizeof(InstanceData);
     for (const DrawGroup& g : groups) {
         const MeshGpu& mesh = meshes_[size_t(g.mesh)];
         glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const size_t base = (instanceBase + g.first) * sizeof(InstanceData);
-        for (GLuint c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(2 + c);
-            glVertexAttribPointer(
-                2 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<const void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
-        }
-        glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + offsetof(InstanceData, colour)));
-        glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + offsetof(InstanceData, params)));
         // The view mirrors the +Z-forward world, so unmirrored meshes show their faces clockwise.
         glFrontFace(g.mirrored != flipY_ ? GL_CCW : GL_CW);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(g.count));
-        ++stats_.drawCalls;
+        for (uint32_t done = 0; done < g.count; done += mesh.copies) {
+            const uint32_t n = std::min(mesh.copies, g.count - done);
+            glUniform1i(activeLit_->Uniform("uInstanceBase"), GLint(instanceBase + g.first + done));
+            glDrawElements(GL_TRIANGLES, mesh.indexCount * GLsizei(n), GL_UNSIGNED_SHORT, nullptr);
+            ++stats_.drawCalls;
+        }
         stats_.triangles += mesh.indexCount / 3 * int(g.count);
+    }
+}
+
+void GlesRenderer::DrawQuads(GLuint buffer, const VertexLayout& layout, uint32_t first, uint32_t count) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    for (uint32_t done = 0; done < count; done += kMaxQuadsPerDraw) {
+        const uint32_t n = std::min<uint32_t>(kMaxQuadsPerDraw, count - done);
+        const size_t base = size_t(first + done) * 4 * size_t(layout.stride);
+        for (const VertexAttribute& a : layout.attributes)
+            glVertexAttribPointer(a.location, a.size, a.type, a.normalized ? GL_TRUE : GL_FALSE, layout.stride,
+                                  reinterpret_cast<const void*>(base + a.offset));
+        glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += int(n * 2);
     }
 }
 
@@ -638,7 +710,7 @@ void GlesRenderer::Submit() {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    Upload(instanceVbo_, GL_ARRAY_BUFFER, instances_.data(), instances_.size() * sizeof(InstanceData), &instanceCap_);
+    UploadInstances();
     const glm::vec3 toSun = -glm::normalize(environment_.sunDirection);
 
     // Opaque meshes.
@@ -662,27 +734,35 @@ void GlesRenderer::Submit() {
     glUniform3fv(sky_->Uniform("uToSun"), 1, &toSun[0]);
     glUniform3fv(sky_->Uniform("uSunColour"), 1, &environment_.sunColour[0]);
     glUniform1f(sky_->Uniform("uSunDisc"), environment_.sunDisc ? 1.0f : 0.0f);
+    // Below the haze band the sky is the clear colour: only the rows above its lowest point are
+    // drawn (each pixel of the sky costs a software renderer, even under the scene).
+    const float lowest = SkyLowestRow(right, up, forward, tanHalf * aspect, tanHalf);
+    const int firstRow = std::clamp(int(std::floor((lowest * 0.5f + 0.5f) * float(vpSize.y))), 0, vpSize.y);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
+    if (firstRow < vpSize.y) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, firstRow, vpSize.x, vpSize.y - firstRow);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisable(GL_SCISSOR_TEST);
+        ++stats_.drawCalls;
+    }
 
     // Everything after this blends, premultiplied.
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    if (!shadowData_.empty()) {
-        Upload(shadowVbo_, GL_ARRAY_BUFFER, shadowData_.data(), shadowData_.size() * sizeof(ShadowData), &shadowCap_);
+    if (!shadowVertices_.empty()) {
+        Upload(shadowVbo_, GL_ARRAY_BUFFER, shadowVertices_.data(), shadowVertices_.size() * sizeof(ShadowVertex),
+               &shadowCap_);
         shadow_->Use();
         SetFrameUniforms(*shadow_);
         glBindVertexArray(shadowVao_);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(shadowData_.size()));
-        ++stats_.drawCalls;
-        stats_.triangles += 2 * int(shadowData_.size());
+        DrawQuads(shadowVbo_, shadowLayout_, 0, uint32_t(shadowVertices_.size() / 4));
     }
 
     if (!blendGroups_.empty()) {
         glEnable(GL_CULL_FACE);
-        lit_->Use();
+        activeLit_->Use();
         DrawGroups(blendGroups_, blendBase_);
         glDisable(GL_CULL_FACE);
     }
@@ -700,17 +780,15 @@ void GlesRenderer::Submit() {
         stats_.triangles += int(trailIndices_.size() / 3);
     }
 
-    if (!particleData_.empty()) {
-        Upload(particleVbo_, GL_ARRAY_BUFFER, particleData_.data(), particleData_.size() * sizeof(ParticleData),
-               &particleCap_);
+    if (!particleVertices_.empty()) {
+        Upload(particleVbo_, GL_ARRAY_BUFFER, particleVertices_.data(),
+               particleVertices_.size() * sizeof(ParticleVertex), &particleCap_);
         particle_->Use();
         SetFrameUniforms(*particle_);
         glUniform3fv(particle_->Uniform("uCamRight"), 1, &right[0]);
         glUniform3fv(particle_->Uniform("uCamUp"), 1, &up[0]);
         glBindVertexArray(particleVao_);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(particleData_.size()));
-        ++stats_.drawCalls;
-        stats_.triangles += 2 * int(particleData_.size());
+        DrawQuads(particleVbo_, particleLayout_, 0, uint32_t(particleVertices_.size() / 4));
     }
 
     // UI: world items (depth tested where asked), then the screen.
@@ -726,7 +804,6 @@ void GlesRenderer::Submit() {
         glBindTexture(GL_TEXTURE_2D, glyphs_->Texture());
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(uiVao_);
-        constexpr GLsizei stride = sizeof(UiVertex);
         for (const UiBatch& b : ui_->Batches()) {
             if (b.quadCount == 0) continue;
             if (b.clipped) {
@@ -737,20 +814,7 @@ void GlesRenderer::Submit() {
             }
             if (b.depthTest) glEnable(GL_DEPTH_TEST);
             else glDisable(GL_DEPTH_TEST);
-            for (uint32_t done = 0; done < b.quadCount; done += kMaxUiQuadsPerDraw) {
-                const uint32_t n = std::min<uint32_t>(kMaxUiQuadsPerDraw, b.quadCount - done);
-                const size_t base = size_t(b.firstQuad + done) * 4 * sizeof(UiVertex);
-                auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
-                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, position)));
-                glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, uv)));
-                glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, shape)));
-                glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(UiVertex, colour)));
-                glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(UiVertex, outline)));
-                glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiVertex, mode)));
-                glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr);
-                ++stats_.drawCalls;
-                stats_.triangles += int(n * 2);
-            }
+            DrawQuads(uiVbo_, uiLayout_, b.firstQuad, b.quadCount);
         }
         glDisable(GL_SCISSOR_TEST);
     }

@@ -7,10 +7,17 @@
 //   renderer.Render(frame);           // then swap buffers
 //   renderer.Stats().drawCalls;       // what that frame cost
 //
-// A frame is drawn in passes: instanced opaque meshes (one draw call per mesh kind), the sky where
-// nothing was drawn, blob shadows, blended meshes, trails, particles, world UI, screen UI. Render
-// is Prepare (CPU: culling, grouping, UI quads) followed by Submit (the GL calls); both can be
-// called separately to measure them.
+// A frame is drawn in passes: opaque meshes grouped by kind, the sky where nothing was drawn, blob
+// shadows, blended meshes, trails, particles, world UI, screen UI. Render is Prepare (CPU: culling,
+// grouping, UI quads) followed by Submit (the GL calls); both can be called separately to measure
+// them.
+//
+// Repeated meshes are batched without instanced draws: a software renderer (a browser without a
+// GPU, say) spends as much on each instance of an instanced draw as on a draw call of its own. Each
+// mesh kind's buffer holds many copies of the mesh, each vertex tagged with its copy; one plain
+// draw covers as many instances as there are copies, and the vertex shader reads each copy's
+// placement from a float texture of this frame's instances. Shadows and particles are quads
+// written out on the CPU, drawn like the UI's.
 #include <array>
 #include <memory>
 #include <string>
@@ -60,25 +67,44 @@ public:
 private:
     struct MeshGpu {
         GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsizei indexCount = 0;
-        float boundRadius = 1;  // of the mesh in its own space, for culling
+        GLsizei indexCount = 0;  // of one copy
+        uint32_t copies = 1;     // copies in the buffers: the instances one draw call covers
+        float boundRadius = 1;   // of the mesh in its own space, for culling
     };
+    // One instance as the vertex shader reads it: kInstanceTexels texels of the instance texture.
     struct InstanceData {
         glm::mat4 model;
         glm::vec4 colour;
         glm::vec4 params;  // emissive, unlit, no fog, unused
     };
+    static constexpr int kInstanceTexels = int(sizeof(InstanceData) / sizeof(glm::vec4));
+    static constexpr int kInstancesPerRow = 256;  // the texture is this many instances wide
     struct DrawGroup {
         int mesh;  // index in meshes_: MeshSlot
         bool mirrored;
         uint32_t first, count;
     };
-    struct ShadowData {
+    // Shadows and particles: four vertices a quad, each with its corner and the quad's data.
+    struct ShadowVertex {
+        glm::vec2 corner;  // -1..1
         glm::vec4 centre;  // xyz, radius
         float opacity;
     };
-    struct ParticleData {
+    struct ParticleVertex {
+        glm::vec2 corner;  // -1..1
         glm::vec4 posSize, colour, params;
+    };
+    // Where a vertex buffer's attributes lie, to point them at any run of its quads.
+    struct VertexAttribute {
+        GLuint location;
+        GLint size;
+        GLenum type;
+        bool normalized;
+        size_t offset;
+    };
+    struct VertexLayout {
+        GLsizei stride;
+        std::vector<VertexAttribute> attributes;
     };
     struct TrailVertex {
         glm::vec3 position;
@@ -93,8 +119,12 @@ private:
     void PrepareTrails(const RenderFrame& frame);
     void PrepareUi(const RenderFrame& frame);
     void DrawGroups(const std::vector<DrawGroup>& groups, size_t instanceBase);
+    void UploadInstances();
+    // Draws quads [first, first + count) of buffer (four vertices each, laid out as layout says)
+    // with the bound vertex array's quad index buffer, in as many draw calls as 16-bit indices need.
+    void DrawQuads(GLuint buffer, const VertexLayout& layout, uint32_t first, uint32_t count);
     void SetFrameUniforms(const ShaderProgram& p) const;
-    void UseLit();          // the lit shader with this frame's light
+    void UseLit();          // the lit program for this frame's lights, with their uniforms
     void PaintWornIcons();  // the atlas' "worn:" cells, drawn from the looks' meshes
     static void Upload(GLuint buffer, GLenum target, const void* data, size_t bytes, size_t* capacity);
 
@@ -103,17 +133,21 @@ private:
     std::unique_ptr<SpriteAtlas> sprites_;
     std::unique_ptr<GlyphCache> glyphs_;
     std::unique_ptr<UiBatcher> ui_;
-    std::unique_ptr<ShaderProgram> lit_, sky_, shadow_, particle_, trail_, uiShader_;
+    std::unique_ptr<ShaderProgram> lit_, litLights_, sky_, shadow_, particle_, trail_, uiShader_;
+    const ShaderProgram* activeLit_ = nullptr;  // this frame's lit program (UseLit)
     // Each kind twice: its full detail and, for instances small on the screen, a coarse one (a
     // software renderer spends most of a frame on the many triangles of far characters).
     static constexpr float kCoarseBelowPixels = 24;  // on-screen bounding radius
     static int MeshSlot(MeshKind kind, bool coarse) { return int(kind) * 2 + (coarse ? 1 : 0); }
     std::array<MeshGpu, size_t(MeshKind::Count) * 2> meshes_{};
     std::vector<int> visibleKeys_;  // per visible opaque instance: its group's key
-    GLuint quadVbo_ = 0, emptyVao_ = 0, shadowVao_ = 0, particleVao_ = 0, trailVao_ = 0, uiVao_ = 0;
-    GLuint instanceVbo_ = 0, shadowVbo_ = 0, particleVbo_ = 0, trailVbo_ = 0, trailIbo_ = 0, uiVbo_ = 0, uiIbo_ = 0;
-    size_t instanceCap_ = 0, shadowCap_ = 0, particleCap_ = 0, trailCap_ = 0, trailIndexCap_ = 0, uiCap_ = 0;
+    GLuint emptyVao_ = 0, shadowVao_ = 0, particleVao_ = 0, trailVao_ = 0, uiVao_ = 0;
+    GLuint shadowVbo_ = 0, particleVbo_ = 0, trailVbo_ = 0, trailIbo_ = 0, uiVbo_ = 0, quadIbo_ = 0;
+    size_t shadowCap_ = 0, particleCap_ = 0, trailCap_ = 0, trailIndexCap_ = 0, uiCap_ = 0;
     GLuint spriteTexture_ = 0;
+    GLuint instanceTexture_ = 0;  // RGBA32F, kInstancesPerRow instances a row
+    int instanceRows_ = 0;        // rows the texture has room for
+    VertexLayout shadowLayout_, particleLayout_, uiLayout_;
 
     // The prepared frame (reused from frame to frame).
     CameraDesc camera_;
@@ -126,8 +160,8 @@ private:
     size_t blendBase_ = 0;
     std::vector<std::pair<float, uint32_t>> blendOrder_;
     std::vector<uint32_t> visible_;
-    std::vector<ShadowData> shadowData_;
-    std::vector<ParticleData> particleData_;
+    std::vector<ShadowVertex> shadowVertices_;
+    std::vector<ParticleVertex> particleVertices_;
     std::vector<TrailVertex> trailVertices_;
     std::vector<uint32_t> trailIndices_;
     std::vector<std::pair<float, uint32_t>> worldOrder_;

@@ -11,22 +11,24 @@ namespace tf::shaders {
     "  return f * (2.0 - f);\n"                                                     \
     "}\n"
 
+static_assert(kInstancesPerRow == 256, "kLitVertex reads rows of 256 instances");
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec4 iColour;
-layout(location = 7) in vec4 iParams;
+layout(location = 2) in float aCopy;  // which copy of the mesh in the batch buffer
+// Six texels an instance, 256 instances a row: the model matrix' columns, colour, params.
+uniform highp sampler2D uInstances;
+uniform int uInstanceBase;  // the instance of copy 0
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColour;
-out vec4 vParams;
+flat out vec4 vColour;  // an instance's own: nothing to interpolate
+flat out vec4 vParams;
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  int instance = uInstanceBase + int(aCopy + 0.5);
+  ivec2 at = ivec2((instance & 255) * 6, instance >> 8);
+  mat4 model = mat4(texelFetch(uInstances, at, 0), texelFetch(uInstances, at + ivec2(1, 0), 0),
+                    texelFetch(uInstances, at + ivec2(2, 0), 0), texelFetch(uInstances, at + ivec2(3, 0), 0));
   vec4 world = model * vec4(aPosition, 1.0);
   // Cofactor matrix: the normal transform without an inverse, right for any scale; its sign
   // follows the determinant, so mirrored instances are flipped back.
@@ -35,8 +37,8 @@ void main() {
   float det = dot(m[0], cof[0]);
   vNormal = cof * aNormal * sign(det);
   vWorld = world.xyz;
-  vColour = iColour;
-  vParams = iParams;
+  vColour = texelFetch(uInstances, at + ivec2(4, 0), 0);
+  vParams = texelFetch(uInstances, at + ivec2(5, 0), 0);
   gl_Position = uViewProj * world;
 }
 )";
@@ -44,21 +46,25 @@ void main() {
 const char* const kLitFragment = "#version 300 es\nprecision highp float;\n" TF_FOG_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColour;
-in vec4 vParams;   // emissive, unlit, no fog
+flat in vec4 vColour;
+flat in vec4 vParams;   // emissive, unlit, no fog
 uniform vec3 uCameraPos;
 uniform vec3 uToSun;
 uniform vec3 uSunColour;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uRim;
+#ifdef TF_POINT_LIGHTS
 uniform int uLightCount;
 uniform vec4 uLightPos[4];     // xyz, range
 uniform vec3 uLightColour[4];  // colour times intensity
+#endif
 out vec4 fragColour;
 void main() {
   vec3 base = vColour.rgb;
-  vec3 V = normalize(uCameraPos - vWorld);
+  vec3 toEye = uCameraPos - vWorld;
+  float dist = length(toEye);
+  vec3 V = toEye / max(dist, 0.0001);
   vec3 N = normalize(vNormal);
   if (!gl_FrontFacing) N = -N;
   vec3 colour;
@@ -70,21 +76,31 @@ void main() {
     float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, N.y * 0.5 + 0.5);
     vec3 light = ambient + uSunColour * diffuse;
+#ifdef TF_POINT_LIGHTS
     for (int i = 0; i < 4; ++i) {
       if (i >= uLightCount) break;
       vec3 d = uLightPos[i].xyz - vWorld;
-      float dist = length(d);
-      float k = clamp(1.0 - dist / uLightPos[i].w, 0.0, 1.0);
-      light += uLightColour[i] * k * k * clamp(dot(N, d / max(dist, 0.0001)) * 0.7 + 0.3, 0.0, 1.0);
+      float r = length(d);
+      float k = clamp(1.0 - r / uLightPos[i].w, 0.0, 1.0);
+      light += uLightColour[i] * k * k * clamp(dot(N, d / max(r, 0.0001)) * 0.7 + 0.3, 0.0, 1.0);
     }
+#endif
     colour = base * light;
+    // Powers by multiplication: a software renderer's pow is many times dearer.
     vec3 H = normalize(uToSun + V);
-    colour += uSunColour * pow(max(dot(N, H), 0.0), 40.0) * 0.18 * step(0.0, ndl);
-    float rim = pow(1.0 - clamp(dot(N, V), 0.0, 1.0), 3.0);
+    float s2 = max(dot(N, H), 0.0);
+    s2 *= s2;
+    float s8 = s2 * s2;
+    s8 *= s8;
+    float s32 = s8 * s8;
+    s32 *= s32;
+    colour += uSunColour * (s32 * s8) * 0.18 * step(0.0, ndl);
+    float edge = 1.0 - clamp(dot(N, V), 0.0, 1.0);
+    float rim = edge * edge * edge;
     colour += mix(base, vec3(1.0), 0.6) * rim * uRim;
     colour += base * vParams.x;
   }
-  if (vParams.z < 0.5) colour = mix(colour, uFogColour, FogAmount(length(uCameraPos - vWorld)));
+  if (vParams.z < 0.5) colour = mix(colour, uFogColour, FogAmount(dist));
   float a = vColour.a;
   fragColour = vec4(colour * a, a);
 }
@@ -120,7 +136,15 @@ void main() {
   colour = mix(uFogColour, colour, smoothstep(-0.02, 0.12, h));  // a hazy band on the horizon
   if (uSunDisc > 0.5) {
     float s = max(dot(dir, uToSun), 0.0);
-    colour += uSunColour * (pow(s, 600.0) * 0.9 + pow(s, 24.0) * 0.22);
+    float s8 = s * s;
+    s8 *= s8;
+    s8 *= s8;
+    float s16 = s8 * s8, s64 = s16 * s16;
+    s64 *= s64;
+    float s512 = s64 * s64;
+    s512 *= s512;
+    s512 *= s512;
+    colour += uSunColour * (s512 * s64 * s16 * s8 * 0.9 + s16 * s8 * 0.22);  // s^600 and s^24
   }
   fragColour = vec4(colour, 1.0);
 }
@@ -128,16 +152,16 @@ void main() {
 
 const char* const kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;   // -1..1
-layout(location = 1) in vec4 iCentre;   // xyz, radius
-layout(location = 2) in float iOpacity;
+layout(location = 1) in vec4 aCentre;   // xyz, radius
+layout(location = 2) in float aOpacity;
 uniform mat4 uViewProj;
 out vec2 vLocal;
 out float vOpacity;
 out vec3 vWorld;
 void main() {
-  vec3 world = iCentre.xyz + vec3(aCorner.x, 0.0, aCorner.y) * iCentre.w;
+  vec3 world = aCentre.xyz + vec3(aCorner.x, 0.0, aCorner.y) * aCentre.w;
   vLocal = aCorner;
-  vOpacity = iOpacity;
+  vOpacity = aOpacity;
   vWorld = world;
   gl_Position = uViewProj * vec4(world, 1.0);
 }
@@ -159,9 +183,9 @@ void main() {
 
 const char* const kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;   // -1..1
-layout(location = 1) in vec4 iPosSize;
-layout(location = 2) in vec4 iColour;
-layout(location = 3) in vec4 iParams;   // rotation, tilt, shape
+layout(location = 1) in vec4 aPosSize;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aParams;   // rotation, tilt, shape
 uniform mat4 uViewProj;
 uniform vec3 uCamRight;
 uniform vec3 uCamUp;
@@ -170,16 +194,16 @@ out vec4 vColour;
 out float vShape;
 out vec3 vWorld;
 void main() {
-  int shape = int(iParams.z + 0.5);
+  int shape = int(aParams.z + 0.5);
   vec2 c = aCorner;
   if (shape == 3) c *= vec2(1.0, 0.45);   // confetti is a strip
-  c.x *= max(abs(iParams.y), 0.08);        // tilt: turning edge-on
-  float cs = cos(iParams.x), sn = sin(iParams.x);
-  vec2 r = vec2(cs * c.x - sn * c.y, sn * c.x + cs * c.y) * 0.5 * iPosSize.w;
-  vec3 world = iPosSize.xyz + uCamRight * r.x + uCamUp * r.y;
+  c.x *= max(abs(aParams.y), 0.08);        // tilt: turning edge-on
+  float cs = cos(aParams.x), sn = sin(aParams.x);
+  vec2 r = vec2(cs * c.x - sn * c.y, sn * c.x + cs * c.y) * 0.5 * aPosSize.w;
+  vec3 world = aPosSize.xyz + uCamRight * r.x + uCamUp * r.y;
   vLocal = aCorner;
-  vColour = iColour;
-  if (shape == 3) vColour.rgb *= 0.7 + 0.3 * abs(iParams.y);  // the back of the paper is in shade
+  vColour = aColour;
+  if (shape == 3) vColour.rgb *= 0.7 + 0.3 * abs(aParams.y);  // the back of the paper is in shade
   vShape = float(shape);
   vWorld = world;
   gl_Position = uViewProj * vec4(world, 1.0);
@@ -317,5 +341,12 @@ void main() {
   }
 }
 )";
+
+std::string WithDefine(const char* source, const char* name) {
+    std::string s(source);
+    const size_t line = s.find('\n');
+    s.insert(line == std::string::npos ? s.size() : line + 1, std::string("#define ") + name + "\n");
+    return s;
+}
 
 }  // namespace tf::shaders
