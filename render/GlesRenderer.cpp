@@ -347,7 +347,8 @@ void GlesRenderer::BuildMeshes() {
     std::vector<BatchVertex> vertices;
     std::vector<uint16_t> indices;
     for (int k = 0; k < int(meshes_.size()); ++k) {
-        const MeshData data = MeshBuilder::Build(MeshKind(k / 2), (k & 1) != 0);
+        constexpr int details = int(MeshDetail::Count);
+        const MeshData data = MeshBuilder::Build(MeshKind(k / details), MeshDetail(k % details));
         MeshGpu& m = meshes_[size_t(k)];
         const auto count = uint32_t(data.vertices.size());
         m.indexCount = GLsizei(data.indices.size());
@@ -418,7 +419,7 @@ void GlesRenderer::Prepare(const RenderFrame& frame) {
 }
 
 void GlesRenderer::PrepareMeshes(const RenderFrame& frame) {
-    constexpr int kKeys = int(MeshKind::Count) * 2 * 2;  // kind, detail, mirrored
+    constexpr int kKeys = int(MeshKind::Count) * int(MeshDetail::Count) * 2;  // kind, detail, mirrored
     const auto planes = FrustumPlanes(camera_.ViewProjection());
     const glm::vec3 eye = camera_.position;
     // Pixels on the screen per unit of size at unit distance.
@@ -428,10 +429,10 @@ void GlesRenderer::PrepareMeshes(const RenderFrame& frame) {
     visibleKeys_.clear();
     blendOrder_.clear();
     std::array<uint32_t, kKeys> counts{};
-    auto keyOf = [](const MeshInstance& m, bool coarse) {
+    auto keyOf = [](const MeshInstance& m, MeshDetail detail) {
         const glm::mat3 r(m.model);
         const bool mirrored = glm::dot(r[0], glm::cross(r[1], r[2])) < 0;
-        return MeshSlot(m.mesh, coarse) * 2 + (mirrored ? 1 : 0);
+        return MeshSlot(m.mesh, detail) * 2 + (mirrored ? 1 : 0);
     };
     for (uint32_t i = 0; i < frame.meshes.size(); ++i) {
         const MeshInstance& m = frame.meshes[i];
@@ -439,7 +440,7 @@ void GlesRenderer::PrepareMeshes(const RenderFrame& frame) {
         const glm::vec3 centre(m.model[3]);
         const float scale = std::max({glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[1])),
                                       glm::length(glm::vec3(m.model[2]))});
-        const float radius = meshes_[size_t(MeshSlot(m.mesh, false))].boundRadius * scale;
+        const float radius = meshes_[size_t(MeshSlot(m.mesh, MeshDetail::Full))].boundRadius * scale;
         bool inside = true;
         for (const glm::vec4& p : planes) {
             if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
@@ -452,9 +453,12 @@ void GlesRenderer::PrepareMeshes(const RenderFrame& frame) {
             const glm::vec3 d = centre - eye;
             blendOrder_.emplace_back(-glm::dot(d, d), i);  // farthest first
         } else {
-            const float distance = glm::length(centre - eye);
-            const bool coarse = radius * focal < kCoarseBelowPixels * std::max(distance, 1e-3f);
-            const int key = keyOf(m, coarse);
+            const float pixels = radius * focal / std::max(glm::length(centre - eye), 1e-3f);
+            if (pixels < kSkipBelowPixels) continue;
+            const MeshDetail detail = pixels < kFarBelowPixels      ? MeshDetail::Far
+                                      : pixels < kCoarseBelowPixels ? MeshDetail::Coarse
+                                                                    : MeshDetail::Full;
+            const int key = keyOf(m, detail);
             visible_.push_back(i);
             visibleKeys_.push_back(key);
             ++counts[size_t(key)];
@@ -483,7 +487,7 @@ void GlesRenderer::PrepareMeshes(const RenderFrame& frame) {
     for (size_t j = 0; j < blendOrder_.size(); ++j) {
         const MeshInstance& m = frame.meshes[blendOrder_[j].second];
         write(m, instances_[blendBase_ + j]);
-        const int key = keyOf(m, false);  // see-through meshes are few: full detail
+        const int key = keyOf(m, MeshDetail::Full);  // see-through meshes are few: full detail
         if (!blendGroups_.empty() && blendGroups_.back().mesh * 2 + (blendGroups_.back().mirrored ? 1 : 0) == key) {
             ++blendGroups_.back().count;
         } else {

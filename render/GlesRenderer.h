@@ -27,6 +27,7 @@
 #include <GLES3/gl3.h>
 #include <glm/glm.hpp>
 
+#include "render/MeshBuilder.h"
 #include "render/RenderFrame.h"
 
 namespace tf {
@@ -135,11 +136,12 @@ private:
     std::unique_ptr<UiBatcher> ui_;
     std::unique_ptr<ShaderProgram> lit_, litLights_, sky_, shadow_, particle_, trail_, uiShader_;
     const ShaderProgram* activeLit_ = nullptr;  // this frame's lit program (UseLit)
-    // Each kind twice: its full detail and, for instances small on the screen, a coarse one (a
-    // software renderer spends most of a frame on the many triangles of far characters).
-    static constexpr float kCoarseBelowPixels = 24;  // on-screen bounding radius
-    static int MeshSlot(MeshKind kind, bool coarse) { return int(kind) * 2 + (coarse ? 1 : 0); }
-    std::array<MeshGpu, size_t(MeshKind::Count) * 2> meshes_{};
+    // Each kind at each MeshDetail, chosen by the instance's bounding radius on the screen (a
+    // software renderer spends most of a frame on the many triangles of far characters); what
+    // is smaller than a pixel is not drawn.
+    static constexpr float kCoarseBelowPixels = 24, kFarBelowPixels = 7, kSkipBelowPixels = 0.3f;
+    static int MeshSlot(MeshKind kind, MeshDetail detail) { return int(kind) * int(MeshDetail::Count) + int(detail); }
+    std::array<MeshGpu, size_t(MeshKind::Count) * size_t(MeshDetail::Count)> meshes_{};
     std::vector<int> visibleKeys_;  // per visible opaque instance: its group's key
     GLuint emptyVao_ = 0, shadowVao_ = 0, particleVao_ = 0, trailVao_ = 0, uiVao_ = 0;
     GLuint shadowVbo_ = 0, particleVbo_ = 0, trailVbo_ = 0, trailIbo_ = 0, uiVbo_ = 0, quadIbo_ = 0;

@@ -66,17 +66,23 @@ static void Cap(MeshData& m, float y, float radius, float facing, int segments,
     for (int s = 0; s < segments; ++s) tri(m, centre, uint16_t(centre + 1 + s), uint16_t(centre + 2 + s));
 }
 
-MeshData MeshBuilder::Build(MeshKind kind, bool coarse) {
+MeshData MeshBuilder::Build(MeshKind kind, MeshDetail detail) {
+    // Facets around, per detail: full, coarse, far.
+    const int d = std::min(int(detail), int(MeshDetail::Far));
+    auto pick = [d](int full, int coarse, int far) { return d == 0 ? full : d == 1 ? coarse : far; };
     MeshData m;
     switch (kind) {
         case MeshKind::Box: Box(m); break;
-        case MeshKind::RoundedBox: RoundedBox(m, 0.15f, coarse ? 1 : 3); break;
-        case MeshKind::Sphere: Sphere(m, coarse ? 12 : 32, coarse ? 7 : 18); break;
-        case MeshKind::Capsule: Capsule(m, coarse ? 12 : 28, coarse ? 3 : 8); break;
-        case MeshKind::Cylinder: Cylinder(m, coarse ? 12 : 32); break;
-        case MeshKind::Cone: Cone(m, coarse ? 12 : 32); break;
+        case MeshKind::RoundedBox:
+            if (detail == MeshDetail::Far) Box(m);
+            else RoundedBox(m, 0.15f, pick(3, 1, 1));
+            break;
+        case MeshKind::Sphere: Sphere(m, pick(32, 12, 8), pick(18, 7, 6)); break;
+        case MeshKind::Capsule: Capsule(m, pick(28, 12, 8), pick(8, 3, 2)); break;
+        case MeshKind::Cylinder: Cylinder(m, pick(32, 12, 8)); break;
+        case MeshKind::Cone: Cone(m, pick(32, 12, 8)); break;
         case MeshKind::Plane: Plane(m); break;
-        case MeshKind::Disc: Disc(m, coarse ? 16 : 40); break;
+        case MeshKind::Disc: Disc(m, pick(40, 16, 12)); break;
         case MeshKind::Count: break;
     }
     return m;

@@ -21,11 +21,19 @@ struct MeshData {
     std::vector<uint16_t> indices;
 };
 
+// How finely a round shape is faceted: the fewer pixels an instance covers, the fewer triangles
+// it needs (a software renderer pays for each triangle, however small).
+enum class MeshDetail : uint8_t {
+    Full,    // large on the screen
+    Coarse,  // a few dozen pixels across
+    Far,     // a few pixels across: a rounded box is a plain box
+    Count
+};
+
 class MeshBuilder {
 public:
-    // The mesh as MeshKind documents it; coarse: the same shape with fewer facets, for instances
-    // that are small on the screen (flat shapes have one detail only).
-    static MeshData Build(MeshKind kind, bool coarse = false);
+    // The mesh as MeshKind documents it, at a detail (flat shapes have one detail only).
+    static MeshData Build(MeshKind kind, MeshDetail detail = MeshDetail::Full);
 
 private:
     static void Box(MeshData& m);

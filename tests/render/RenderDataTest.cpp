@@ -31,10 +31,17 @@ struct MeshCase {
 };
 
 class MeshShapes : public testing::TestWithParam<MeshCase> {};
+void CheckShape(const MeshCase& c, const MeshData& m, float tolerance);  // every detail of a kind
 
 TEST_P(MeshShapes, MatchTheirDocumentedSizeAndFaceOutwards) {
     const MeshCase& c = GetParam();
-    const MeshData m = MeshBuilder::Build(c.kind);
+    for (const MeshDetail detail : {MeshDetail::Full, MeshDetail::Coarse, MeshDetail::Far}) {
+        SCOPED_TRACE("detail " + std::to_string(int(detail)));
+        CheckShape(c, MeshBuilder::Build(c.kind, detail), detail == MeshDetail::Full ? 0.01f : 0.02f);
+    }
+}
+
+void CheckShape(const MeshCase& c, const MeshData& m, float tolerance) {
     ASSERT_FALSE(m.indices.empty());
     ASSERT_EQ(m.indices.size() % 3, 0u);
     glm::vec3 lo(1e9f), hi(-1e9f);
@@ -44,8 +51,8 @@ TEST_P(MeshShapes, MatchTheirDocumentedSizeAndFaceOutwards) {
         EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
     }
     for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(lo[k], c.min[k], 0.01f) << c.name << " axis " << k;
-        EXPECT_NEAR(hi[k], c.max[k], 0.01f) << c.name << " axis " << k;
+        EXPECT_NEAR(lo[k], c.min[k], tolerance) << c.name << " axis " << k;
+        EXPECT_NEAR(hi[k], c.max[k], tolerance) << c.name << " axis " << k;
     }
     for (size_t i = 0; i < m.indices.size(); i += 3) {
         ASSERT_LT(m.indices[i + 2], m.vertices.size());
