@@ -261,7 +261,7 @@ try {
   console.log(`web-test: the run:       ${stats(pick(1))}; the program's share median ${stats(work(1)).split('median ')[1]}`);
   console.log(`web-test: the boss fight: ${stats(pick(2))}; the program's share median ${stats(work(2)).split('median ')[1]}`);
   console.log(`web-test: render scale ${await page.evaluate(() => window.twofoldRenderScale)} canvas pixels per CSS pixel at the end ` +
-    `(the screen's: ${kPhone.deviceScaleFactor}); aim 60 fps; the machine's load ${os.loadavg()[0].toFixed(1)} on ${os.cpus().length} cores`);
+    `(the screen's: ${kPhone.deviceScaleFactor}; renderer: ${await page.evaluate(() => window.twofoldRenderer)}); aim 60 fps; the machine's load ${os.loadavg()[0].toFixed(1)} on ${os.cpus().length} cores`);
   const saved = done.progress;
   await waitFor(page, () => window.twofoldSaved > 0, 20, 'the data folder saved');
   await page.close();
