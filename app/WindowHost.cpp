@@ -15,6 +15,7 @@
 #include "app/SdlAudioOutput.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/SaveThread.h"
 #include "render/GlesRenderer.h"
 #include "render/SceneRenderer.h"
 #include "render/Screenshot.h"
@@ -196,11 +197,13 @@ private:
     }
 
     // A minimised window or an app sent to the background (a phone's home button, a call) pauses
-    // the game and its sound; it goes on where it was when it is back. A replay plays on.
+    // the game and its sound; it goes on where it was when it is back. A replay plays on. What
+    // the game saved is on the disk before it goes: a phone may end a backgrounded app unasked.
     void SetAway(bool away) {
         if (options_.offscreen || session_.Replaying() || away == away_) return;
         away_ = away;
         host_.SetAway(away);
+        if (away) tf::SaveThread::Drain();
     }
 
     void Handle(const SDL_Event& e) {
