@@ -123,17 +123,43 @@ async function waitFor(page, fn, seconds, what, arg) {
   }
 }
 
-// Distinct colours of a screenshot, counted by the browser's own PNG decoder.
+// Distinct colours of a screenshot, counted here: counted in the page, the work would hold up the
+// frames being measured (and another tab would hide the game's, which pauses it).
 async function colours(page, file) {
-  const png = await page.screenshot({ path: file });
-  return page.evaluate(async (b64) => {
-    const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
-    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const g = c.getContext('2d');
-    g.drawImage(bitmap, 0, 0);
-    const px = new Uint32Array(g.getImageData(0, 0, c.width, c.height).data.buffer);
-    return new Set(px).size;
-  }, Buffer.from(png).toString('base64'));
+  return new Set(decodePng(Buffer.from(await page.screenshot({ path: file })))).size;
+}
+
+// The pixels of a PNG as 32-bit numbers: 8-bit RGB or RGBA, not interlaced (what Chromium writes).
+function decodePng(png) {
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at), type = png.toString('latin1', at + 4, at + 8), body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error('web-test: a PNG of a kind this test does not read');
+    } else if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data)), stride = width * channels;
+  const pixels = new Uint32Array(width * height), row = new Uint8Array(stride), above = new Uint8Array(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? row[i - channels] : 0, b = above[i], c = i >= channels ? above[i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predicted = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      row[i] = (line[i] + predicted) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      const i = x * channels;
+      pixels[y * width + x] = ((row[i] << 16) | (row[i + 1] << 8) | row[i + 2] | ((channels === 4 ? row[i + 3] : 255) << 24)) >>> 0;
+    }
+    above.set(row);
+  }
+  return pixels;
 }
 
 const stats = (values) => {
