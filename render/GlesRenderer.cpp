@@ -157,15 +157,14 @@ bool GlesRenderer::Init(const RendererDesc& desc, std::string* error) {
         for (const VertexAttribute& a : layout->attributes) glEnableVertexAttribArray(a.location);
     }
 
+    const VertexLayout trailLayout{sizeof(TrailVertex),
+                                   {{0, 3, GL_FLOAT, false, offsetof(TrailVertex, position)},
+                                    {1, 4, GL_FLOAT, false, offsetof(TrailVertex, colour)}}};
     glGenVertexArrays(1, &trailVao_);
     glBindVertexArray(trailVao_);
     glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TrailVertex),
-                          reinterpret_cast<void*>(offsetof(TrailVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(TrailVertex),
-                          reinterpret_cast<void*>(offsetof(TrailVertex, colour)));
+    for (const VertexAttribute& a : trailLayout.attributes) glEnableVertexAttribArray(a.location);
+    PointAttributes(trailLayout, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, trailIbo_);
     glBindVertexArray(0);
 
@@ -344,6 +343,10 @@ bool GlesRenderer::BuildShaders(std::string* error) {
 }
 
 void GlesRenderer::BuildMeshes() {
+    const VertexLayout batchLayout{sizeof(BatchVertex),
+                                   {{0, 3, GL_FLOAT, false, offsetof(BatchVertex, position)},
+                                    {1, 3, GL_FLOAT, false, offsetof(BatchVertex, normal)},
+                                    {2, 1, GL_FLOAT, false, offsetof(BatchVertex, copy)}}};
     std::vector<BatchVertex> vertices;
     std::vector<uint16_t> indices;
     for (int k = 0; k < int(meshes_.size()); ++k) {
@@ -367,13 +370,8 @@ void GlesRenderer::BuildMeshes() {
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(BatchVertex)), vertices.data(),
                      GL_STATIC_DRAW);
-        const std::pair<GLint, size_t> attributes[] = {
-            {3, offsetof(BatchVertex, position)}, {3, offsetof(BatchVertex, normal)}, {1, offsetof(BatchVertex, copy)}};
-        for (GLuint a = 0; a < std::size(attributes); ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribPointer(a, attributes[a].first, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                                  reinterpret_cast<const void*>(attributes[a].second));
-        }
+        for (const VertexAttribute& a : batchLayout.attributes) glEnableVertexAttribArray(a.location);
+        PointAttributes(batchLayout, 0);
         glGenBuffers(1, &m.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
@@ -410,6 +408,7 @@ void GlesRenderer::Prepare(const RenderFrame& frame) {
         ++lightCount_;
     }
     glyphs_->BeginFrame();
+    planes_ = FrustumPlanes(camera_.ViewProjection());
     PrepareMeshes(frame);
     PrepareShadows(frame);
     PrepareParticles(frame);
@@ -420,7 +419,6 @@ void GlesRenderer::Prepare(const RenderFrame& frame) {
 
 void GlesRenderer::PrepareMeshes(const RenderFrame& frame) {
     constexpr int kKeys = int(MeshKind::Count) * int(MeshDetail::Count) * 2;  // kind, detail, mirrored
-    const auto planes = FrustumPlanes(camera_.ViewProjection());
     const glm::vec3 eye = camera_.position;
     // Pixels on the screen per unit of size at unit distance.
     const float focal =
@@ -442,7 +440,7 @@ void GlesRenderer::PrepareMeshes(const RenderFrame& frame) {
                                       glm::length(glm::vec3(m.model[2]))});
         const float radius = meshes_[size_t(MeshSlot(m.mesh, MeshDetail::Full))].boundRadius * scale;
         bool inside = true;
-        for (const glm::vec4& p : planes) {
+        for (const glm::vec4& p : planes_) {
             if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
                 inside = false;
                 break;
@@ -505,9 +503,8 @@ constexpr glm::vec2 kQuadCorners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};  // 
 
 void GlesRenderer::PrepareShadows(const RenderFrame& frame) {
     shadowVertices_.clear();
-    const auto planes = FrustumPlanes(camera_.ViewProjection());
     auto add = [&](const glm::vec4& centre, float opacity) {
-        for (const glm::vec4& p : planes)
+        for (const glm::vec4& p : planes_)
             if (glm::dot(glm::vec3(p), glm::vec3(centre)) + p.w < -centre.w) return;  // out of view
         for (const glm::vec2& c : kQuadCorners) shadowVertices_.push_back({c, centre, opacity});
     };
@@ -684,14 +681,17 @@ void GlesRenderer::DrawGroups(const std::vector<DrawGroup>& groups, size_t insta
     }
 }
 
+void GlesRenderer::PointAttributes(const VertexLayout& layout, size_t base) {
+    for (const VertexAttribute& a : layout.attributes)
+        glVertexAttribPointer(a.location, a.size, a.type, a.normalized ? GL_TRUE : GL_FALSE, layout.stride,
+                              reinterpret_cast<const void*>(base + a.offset));
+}
+
 void GlesRenderer::DrawQuads(GLuint buffer, const VertexLayout& layout, uint32_t first, uint32_t count) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (uint32_t done = 0; done < count; done += kMaxQuadsPerDraw) {
         const uint32_t n = std::min<uint32_t>(kMaxQuadsPerDraw, count - done);
-        const size_t base = size_t(first + done) * 4 * size_t(layout.stride);
-        for (const VertexAttribute& a : layout.attributes)
-            glVertexAttribPointer(a.location, a.size, a.type, a.normalized ? GL_TRUE : GL_FALSE, layout.stride,
-                                  reinterpret_cast<const void*>(base + a.offset));
+        PointAttributes(layout, size_t(first + done) * 4 * size_t(layout.stride));
         glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_SHORT, nullptr);
         ++stats_.drawCalls;
         stats_.triangles += int(n * 2);

@@ -123,6 +123,8 @@ private:
     void UploadInstances();
     // Draws quads [first, first + count) of buffer (four vertices each, laid out as layout says)
     // with the bound vertex array's quad index buffer, in as many draw calls as 16-bit indices need.
+    // Points the bound vertex array's attributes at the bound buffer's vertices from byte base on.
+    static void PointAttributes(const VertexLayout& layout, size_t base);
     void DrawQuads(GLuint buffer, const VertexLayout& layout, uint32_t first, uint32_t count);
     void SetFrameUniforms(const ShaderProgram& p) const;
     void UseLit();          // the lit program for this frame's lights, with their uniforms
@@ -153,6 +155,7 @@ private:
 
     // The prepared frame (reused from frame to frame).
     CameraDesc camera_;
+    std::array<glm::vec4, 6> planes_{};  // the view volume's, pointing inwards (culling)
     EnvironmentDesc environment_;
     std::array<glm::vec4, 4> lightPos_{};
     std::array<glm::vec3, 4> lightColour_{};
