@@ -10,6 +10,7 @@
 #include <GLES3/gl3.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "OffscreenFixture.h"
 #include "render/GlesRenderer.h"
 #include "render/Screenshot.h"
 #include "render/Window.h"
@@ -18,38 +19,13 @@
 namespace tf {
 namespace {
 
-constexpr int kW = 540, kH = 960;  // the default portrait window
-
 glm::mat4 Place(glm::vec3 p, glm::vec3 s = glm::vec3(1)) { return glm::scale(glm::translate(glm::mat4(1), p), s); }
 
-class Offscreen : public testing::Test {
+class Offscreen : public OffscreenFixture {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        window_ = Window::Open({.width = kW, .height = kH, .mode = WindowMode::Offscreen}, &error).release();
-        if (!window_) {
-            skipReason_ = new std::string(error);
-            return;
-        }
-        renderer_ = new GlesRenderer();
-        initError_ = new std::string();
-        renderer_->Init({}, initError_);
-    }
-    static void TearDownTestSuite() {
-        delete renderer_;
-        delete window_;
-        delete skipReason_;
-        delete initError_;
-        renderer_ = nullptr;
-        window_ = nullptr;
-        skipReason_ = initError_ = nullptr;
-    }
     void SetUp() override {
-        if (skipReason_) GTEST_SKIP() << "no offscreen GLES3 context here: " << *skipReason_;
-        ASSERT_TRUE(renderer_->Ready()) << *initError_;
-        size_ = window_->DrawableSize();
-        frame_.Clear();
-        frame_.camera.viewport = size_;
+        OffscreenFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         frame_.camera.LookAt({0, 2, -6}, {0, 1, 10});
         EnvironmentDesc& env = frame_.environment;
         env.skyTop = {0.1f, 0.3f, 0.9f, 1};
@@ -61,36 +37,13 @@ protected:
     }
     // Draws the frame and reads it back (rows from the top).
     void Draw() {
-        renderer_->Render(frame_);
+        Renderer().Render(frame_);
         ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        pixels_ = window_->ReadPixels();
-    }
-    // Colour at a pixel in screen coordinates (origin bottom left), 0..1.
-    glm::vec3 At(int x, int y) const {
-        const uint8_t* p = &pixels_[(size_t(size_.y - 1 - y) * size_.x + x) * 4];
-        return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-    }
-    glm::vec3 AtWorld(glm::vec3 p) const {
-        const glm::vec4 c = frame_.camera.ViewProjection() * glm::vec4(p, 1);
-        const glm::vec2 s = (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(size_);
-        return At(int(s.x), int(s.y));
+        pixels_ = OffscreenWindow().ReadPixels();
     }
     static float Distance(glm::vec3 a, glm::vec3 b) { return glm::length(a - b); }
     void AddGround() { frame_.AddMesh(MeshKind::Plane, Place({0, 0, 20}, {200, 1, 200}), {0.3f, 0.7f, 0.3f, 1}); }
-
-    static Window* window_;
-    static GlesRenderer* renderer_;
-    static std::string* skipReason_;
-    static std::string* initError_;
-    glm::ivec2 size_{0};
-    RenderFrame frame_;
-    std::vector<uint8_t> pixels_;
 };
-
-Window* Offscreen::window_ = nullptr;
-GlesRenderer* Offscreen::renderer_ = nullptr;
-std::string* Offscreen::skipReason_ = nullptr;
-std::string* Offscreen::initError_ = nullptr;
 
 TEST_F(Offscreen, SmallFrameShowsSkyGroundBoxesUiAndText) {
     AddGround();
@@ -136,7 +89,7 @@ TEST_F(Offscreen, RepeatedMeshesShareOneDrawCall) {
                            Place({float(i % 10) * 0.4f - 2, 0.5f, 8.0f + float(i / 10)}, glm::vec3(0.3f)),
                            {1, 1, 1, 1});
         Draw();
-        return renderer_->Stats();
+        return Renderer().Stats();
     };
     const RenderStats few = drawBoxes(5);
     const RenderStats many = drawBoxes(60);
@@ -150,9 +103,9 @@ TEST_F(Offscreen, SpheresSmallOnTheScreenAreDrawnWithFewerTriangles) {
         frame_.Clear();
         frame_.AddMesh(MeshKind::Sphere, Place({0, 1, z}, glm::vec3(size)), {0.9f, 0.1f, 0.1f, 1});
         Draw();
-        EXPECT_EQ(renderer_->Stats().meshInstances, 1);
+        EXPECT_EQ(Renderer().Stats().meshInstances, 1);
         EXPECT_GT(AtWorld({0, 1, z - size * 0.5f}).r, 0.5f) << "the sphere at " << z << " is drawn";
-        return renderer_->Stats().triangles;
+        return Renderer().Stats().triangles;
     };
     const int near = trianglesAt(4, 1), far = trianglesAt(60, 1), farButLarge = trianglesAt(60, 12);
     EXPECT_LT(far * 4, near) << "a far sphere, a few pixels across, needs no full detail";
@@ -163,7 +116,7 @@ TEST_F(Offscreen, WorstCaseFrameStaysUnderTheDrawCallBudget) {
     DemoScene::Build(frame_,
                      {.crowd = 50, .enemies = 50, .platePerCharacter = true, .confetti = 300, .viewport = size_});
     Draw();
-    const RenderStats& s = renderer_->Stats();
+    const RenderStats& s = Renderer().Stats();
     EXPECT_GE(s.meshInstances, 700);
     EXPECT_LT(s.drawCalls, 40);
     EXPECT_EQ(s.missingSprites, 0);
@@ -189,7 +142,7 @@ TEST_F(Offscreen, FlaggedMeshesCastABlobShadow) {
     };
     const glm::vec3 lit = groundUnderBox(0), shaded = groundUnderBox(MeshCastShadow);
     EXPECT_LT(shaded.g, lit.g - 0.1f);
-    EXPECT_EQ(renderer_->Stats().shadows, 1);
+    EXPECT_EQ(Renderer().Stats().shadows, 1);
 }
 
 TEST_F(Offscreen, FogPullsDistantMeshesToTheFogColour) {
@@ -232,7 +185,7 @@ TEST_F(Offscreen, ClipRectanglesCutUiAndSpritesDraw) {
     const glm::vec3 coin = At(200, 200);
     EXPECT_GT(coin.r, 0.8f);
     EXPECT_GT(coin.r, coin.b + 0.4f) << "gold in the middle of the coin";
-    EXPECT_EQ(renderer_->Stats().missingSprites, 1);
+    EXPECT_EQ(Renderer().Stats().missingSprites, 1);
 }
 
 TEST_F(Offscreen, DemoFrameIsWrittenAsPng) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "OffscreenFixture.h"
 #include "engine/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
@@ -17,32 +18,11 @@
 namespace tf {
 namespace {
 
-class SceneOffscreen : public testing::Test {
+class SceneOffscreen : public OffscreenFixture {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        window_ = Window::Open({.width = 540, .height = 960, .mode = WindowMode::Offscreen}, &error).release();
-        if (!window_) {
-            skipReason_ = new std::string(error);
-            return;
-        }
-        renderer_ = new GlesRenderer();
-        initError_ = new std::string();
-        renderer_->Init({}, initError_);
-    }
-    static void TearDownTestSuite() {
-        delete renderer_;
-        delete window_;
-        delete skipReason_;
-        delete initError_;
-        renderer_ = nullptr;
-        window_ = nullptr;
-        skipReason_ = initError_ = nullptr;
-    }
     void SetUp() override {
-        if (skipReason_) GTEST_SKIP() << "no offscreen GLES3 context here: " << *skipReason_;
-        ASSERT_TRUE(renderer_->Ready()) << *initError_;
-        size_ = window_->DrawableSize();
+        OffscreenFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         Screen::width = size_.x;
         Screen::height = size_.y;
         RegisterEngineTypes();
@@ -58,38 +38,16 @@ protected:
     }
     void Draw(const char* png = nullptr) {
         scene_.Extract(*world_, frame_, size_);
-        renderer_->Render(frame_);
-        pixels_ = window_->ReadPixels();
+        RenderAndRead();
         if (png) {
             std::string error;
             EXPECT_TRUE(Screenshot::WritePng(png, size_.x, size_.y, pixels_, &error)) << error;
         }
     }
-    glm::vec3 At(int x, int y) const {
-        const uint8_t* p = &pixels_[(size_t(size_.y - 1 - y) * size_.x + x) * 4];
-        return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-    }
-    glm::vec3 AtWorld(glm::vec3 p) const {
-        const glm::vec4 c = frame_.camera.ViewProjection() * glm::vec4(p, 1);
-        const glm::vec2 s = (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(size_);
-        return At(int(s.x), int(s.y));
-    }
 
-    static Window* window_;
-    static GlesRenderer* renderer_;
-    static std::string* skipReason_;
-    static std::string* initError_;
-    glm::ivec2 size_{0};
     std::unique_ptr<World> world_;
     SceneRenderer scene_;
-    RenderFrame frame_;
-    std::vector<uint8_t> pixels_;
 };
-
-Window* SceneOffscreen::window_ = nullptr;
-GlesRenderer* SceneOffscreen::renderer_ = nullptr;
-std::string* SceneOffscreen::skipReason_ = nullptr;
-std::string* SceneOffscreen::initError_ = nullptr;
 
 TEST_F(SceneOffscreen, SampleLevelShowsSkyTrackRunnerPlateAndUi) {
     SampleScene::Build(*world_, {.confetti = 80});
@@ -119,8 +77,7 @@ TEST_F(SceneOffscreen, RadialFillsDrawOnlyTheirSlice) {
     quarter.radial = {0.25f, 90, true};
     frame_.ui.Rect({70, 100}, {200, 200}, {1, 0, 0, 1}, quarter);
     frame_.ui.Sprite("circle", {270, 500}, {200, 200}, {0, 0, 1, 1}, 0, {0.25f, 90, true});
-    renderer_->Render(frame_);
-    pixels_ = window_->ReadPixels();
+    RenderAndRead();
     auto red = [&](int x, int y) { return At(x, y).r > 0.9f && At(x, y).g < 0.1f; };
     EXPECT_TRUE(red(220, 250)) << "top right of the square";
     EXPECT_FALSE(red(120, 250)) << "top left";
