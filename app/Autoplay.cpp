@@ -538,8 +538,8 @@ void Autoplay::LearnGain(float runnerX, bool running) {
     // The runner moved by the drag fed before the last frame: units per pixel, as a player feels it.
     if (!running || !held_ || std::fabs(lastFingerDx_) < 1.f) return;
     if (std::fabs(runnerX) >= kBand - 1e-3f) return;  // held at the edge: the drag tells nothing
-    // The game scales a drag by the frame's time: what is learnt is per pixel and second.
-    const float observed = (runnerX - lastRunnerX_) / (lastFingerDx_ * lastDt_);
+    // A drag moves the runner by its length whatever the frame's time: what is learnt is per pixel.
+    const float observed = (runnerX - lastRunnerX_) / lastFingerDx_;
     if (!(observed > 0) || !std::isfinite(observed)) return;
     gain_ = gainSamples_ == 0 ? observed : 0.5f * gain_ + 0.5f * observed;
     ++gainSamples_;
@@ -601,13 +601,12 @@ Autoplay::Touch Autoplay::Play(tf::World& world, float dt) {
         return {};
     }
     const float maxPx = settings_.fingerSpeed * float(tf::Screen::width) * dt;
-    const float dx = std::clamp(need / (gain_ * std::max(dt, 1e-4f)), -maxPx, maxPx);
+    const float dx = std::clamp(need / gain_, -maxPx, maxPx);
     const float nx = finger_.x + dx;
     const float w = float(tf::Screen::width);
     if (nx < kEdge * w || nx > (1 - kEdge) * w) return Release();  // lift, and put it back next frame
     finger_.x = nx;
     lastFingerDx_ = dx;
-    lastDt_ = dt;
     Touch t;
     t.move = true;
     t.x = finger_.x;
@@ -735,8 +734,8 @@ float Autoplay::Plan(float runnerX, int value, float runnerZ) {
     // Nothing readable ahead: line up in the middle, where every lane is close.
     if (rowCount_ == 0) return 0;
     const float r = runnerRadius_;
-    // Units per second at the fastest drag (a drag moves the runner in proportion to frame time).
-    const float lateral = settings_.fingerSpeed * float(tf::Screen::width) * gain_ * lastDt_;
+    // Units per second at the fastest drag (the runner moves by the drag's length).
+    const float lateral = settings_.fingerSpeed * float(tf::Screen::width) * gain_;
     const float forward = std::max(forwardSpeed_, 1.f);
     auto cell = [this](int row, int region, int k) -> Cell& {
         return cells_[(size_t(row) * kMaxRegions + size_t(region)) * kValues + size_t(k)];

@@ -125,7 +125,7 @@ public:
 
     // ---- What the bot sees (tests, debugging) ----
     float TargetX() const { return targetX_; }     // where it steers the runner now
-    float GainPerPixel() const { return gain_; }   // learnt runner units per pixel of drag and second
+    float GainPerPixel() const { return gain_; }   // learnt runner units per pixel of drag
     int RowsInSight() const { return rowCount_; }  // rows of obstacles planned over this frame
 
     // ---- Limits of the planner ----
@@ -258,14 +258,13 @@ private:
     bool held_ = false;         // the finger is down
     tf::Vector2 finger_{0, 0};  // where it is
     float lastFingerDx_ = 0;    // the drag fed before the last frame
-    float lastDt_ = 1.f / 60;   // that frame's time
     float lastRunnerX_ = 0;     // the runner's x on the frame before
     float movedZ_ = 0;          // the runner's z when it last moved forward
     bool inAir_ = false;        // the runner is off the ground (a jump pad)
     float takeOffZ_ = 0;        // where it left the ground
     double movedAt_ = -1;       // and when
     bool haveLast_ = false;     // the runner was looked at on the frame before
-    float gain_ = 1.2f;         // runner units per pixel of drag and second: a first guess, then learnt
+    float gain_ = 0.015f;       // runner units per pixel of drag: a first guess, then learnt
     int gainSamples_ = 0;       // drags it was learnt from
     float forwardSpeed_ = 10;   // runner units per second along z, as seen
     float targetX_ = 0;         // where the runner is steered to

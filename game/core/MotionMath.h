@@ -5,12 +5,20 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Time.h"
 #include "engine/core/Types.h"
 
 namespace twofold {
 
 using tf::Quaternion;
 using tf::Vector3;
+
+// A finger's travel since the previous frame is a distance, not a speed: a step made from it is
+// scaled by one 60 Hz frame's time rather than by this frame's, so the same swipe moves as far at
+// 30, 90, 120 or 240 frames a second (and exactly as before at 60). A held offset or a direction is
+// a speed and keeps the frame's own time. A stopped clock (a paused game) still gives no step.
+inline constexpr float kTravelFrameTime = 1.f / 60.f;
+inline float TravelStepTime() { return tf::Time::deltaTime > 0 ? kTravelFrameTime : 0.f; }
 
 // The rotation whose +z points along `forward` with +y as near `up` as it can be. A zero forward
 // gives no rotation; a forward parallel to up turns about x only.

@@ -125,7 +125,12 @@ void PlayerControl::MoveHorizontal(GameObject& objectToMove, float motionForce, 
         case ForceApplyType::PermanentLength: s = s > 0 ? 1.f : (s < 0 ? -1.f : 0.f); break;
         default: s = 0; break;
     }
-    float step = std::clamp(s * motionForce * Time::deltaTime, -velocityLimitX, velocityLimitX);
+    // New travel each frame is a distance; an offset held from the press point or a bare direction
+    // is a speed (see TravelStepTime).
+    const bool travel =
+        forceApplyType == ForceApplyType::DependsOnSwipe && motionType == MotionType::DependsOnFingerMotion;
+    const float time = travel ? TravelStepTime() : Time::deltaTime;
+    float step = std::clamp(s * motionForce * time, -velocityLimitX, velocityLimitX);
     Transform& t = objectToMove.transform();
     Vector3 p = t.position();
     t.SetPosition({p.x + step, p.y, p.z});  // sideways only: a runner in the air stays in the air

@@ -4,6 +4,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "game/core/MotionMath.h"
 
 namespace twofold {
 
@@ -117,37 +118,46 @@ void Step(GameObject& objectToMove, const Vector3& step) {
     t.SetPosition(t.position() + step);
 }
 
+// The time an input step is scaled by: the finger's travel since the last frame (the swipe axes,
+// or a drag whose reference follows the finger) is a distance, so the same swipe moves as far at
+// any frame rate; a drag held from the press point or a bare direction is a speed.
+float InputTime(bool travel) { return travel ? TravelStepTime() : Time::deltaTime; }
+float InputTime(PlayerControlTypes::ForceApplyType force, PlayerControlTypes::MotionType motion) {
+    return InputTime(force == PlayerControlTypes::ForceApplyType::DependsOnSwipe &&
+                     motion == PlayerControlTypes::MotionType::DependsOnFingerMotion);
+}
+
 }  // namespace
 
 void PlayerControlTypes::SwipeVertical(GameObject& objectToMove, float motionForce, float velocityLimitY,
                                        float velocityLimitZ, float gravityForce, float sensetiveInput) {
-    const float t = Time::deltaTime;
+    const float t = Time::deltaTime, ti = InputTime(true);
     Vector2 a = SwipeInput(sensetiveInput);
-    Step(objectToMove, {0, Clamp(gravityForce * t, velocityLimitY), Clamp(a.y * motionForce * t, velocityLimitZ)});
+    Step(objectToMove, {0, Clamp(gravityForce * t, velocityLimitY), Clamp(a.y * motionForce * ti, velocityLimitZ)});
 }
 
 void PlayerControlTypes::SwipeHorizontal(GameObject& objectToMove, float motionForce, float velocityLimitX,
                                          float velocityLimitY, float gravityForce, float sensetiveInput) {
-    const float t = Time::deltaTime;
+    const float t = Time::deltaTime, ti = InputTime(true);
     Vector2 a = SwipeInput(sensetiveInput);
-    Step(objectToMove, {Clamp(a.x * motionForce * t, velocityLimitX), Clamp(gravityForce * t, velocityLimitY), 0});
+    Step(objectToMove, {Clamp(a.x * motionForce * ti, velocityLimitX), Clamp(gravityForce * t, velocityLimitY), 0});
 }
 
 void PlayerControlTypes::SwipeFree(GameObject& objectToMove, float motionForce, float velocityLimitX,
                                    float velocityLimitY, float velocityLimitZ, float gravityForce,
                                    float sensetiveInput) {
-    const float t = Time::deltaTime;
+    const float t = Time::deltaTime, ti = InputTime(true);
     Vector2 a = SwipeInput(sensetiveInput);
-    Step(objectToMove, {Clamp(a.x * motionForce * t, velocityLimitX), Clamp(gravityForce * t, velocityLimitY),
-                        Clamp(a.y * motionForce * t, velocityLimitZ)});
+    Step(objectToMove, {Clamp(a.x * motionForce * ti, velocityLimitX), Clamp(gravityForce * t, velocityLimitY),
+                        Clamp(a.y * motionForce * ti, velocityLimitZ)});
 }
 
 void PlayerControlTypes::MoveHorizontal(GameObject& objectToMove, float motionForce, Vector2& pressPos,
                                         ForceApplyType forceApplyType, MotionType motionType, float velocityLimitX,
                                         float velocityLimitY, float gravityForce, float sensetiveInput) {
-    const float t = Time::deltaTime;
+    const float t = Time::deltaTime, ti = InputTime(forceApplyType, motionType);
     float dX = ApplyForce({DragInput(pressPos, sensetiveInput).x, 0}, forceApplyType).x;
-    Step(objectToMove, {Clamp(dX * motionForce * t, velocityLimitX), Clamp(gravityForce * t, velocityLimitY), 0});
+    Step(objectToMove, {Clamp(dX * motionForce * ti, velocityLimitX), Clamp(gravityForce * t, velocityLimitY), 0});
     UpdateReference(pressPos, motionType);
 }
 
@@ -156,9 +166,9 @@ void PlayerControlTypes::MoveVertical(GameObject& objectToMove, float motionForc
                                       float velocityLimitZ, float gravityForce, float sensetiveInput) {
     // The frame time, like every other position variant: a per-frame caller moves at the same
     // speed at any frame rate.
-    const float t = Time::deltaTime;
+    const float t = Time::deltaTime, ti = InputTime(forceApplyType, motionType);
     float dY = ApplyForce({0, DragInput(pressPos, sensetiveInput).y}, forceApplyType).y;
-    Step(objectToMove, {0, Clamp(gravityForce * t, velocityLimitY), Clamp(dY * motionForce * t, velocityLimitZ)});
+    Step(objectToMove, {0, Clamp(gravityForce * t, velocityLimitY), Clamp(dY * motionForce * ti, velocityLimitZ)});
     UpdateReference(pressPos, motionType);
 }
 
@@ -166,10 +176,11 @@ void PlayerControlTypes::Joystick(GameObject& objectToMove, float motionForceVer
                                   Vector2& pressPos, ForceApplyType forceApplyType, MotionType motionType,
                                   float velocityLimitX, float velocityLimitY, float velocityLimitZ, float gravityForce,
                                   float sensetiveInput) {
-    const float t = Time::deltaTime;
+    const float t = Time::deltaTime, ti = InputTime(forceApplyType, motionType);
     Vector2 d = ApplyForce(DragInput(pressPos, sensetiveInput), forceApplyType);
-    Step(objectToMove, {Clamp(d.x * motionForceHorizontal * t, velocityLimitX), Clamp(gravityForce * t, velocityLimitY),
-                        Clamp(d.y * motionForceVertical * t, velocityLimitZ)});
+    Step(objectToMove,
+         {Clamp(d.x * motionForceHorizontal * ti, velocityLimitX), Clamp(gravityForce * t, velocityLimitY),
+          Clamp(d.y * motionForceVertical * ti, velocityLimitZ)});
     UpdateReference(pressPos, motionType);
 }
 

@@ -81,6 +81,40 @@ TEST_F(PlayerControlTest, FingerTravelMovesTheRunnerWithinTheBand) {
     EXPECT_EQ(r.transform().position().x, PlayerControl::kBandX);
 }
 
+class SwipeRateTest : public PlayerControlTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SwipeRateTest, TheSameSwipeSteersAsFar) {
+    // 63 pixels to the left over a quarter of a second, in equal parts each frame, with the
+    // configuration's gain: at 60 Hz exactly 63 x 1000 / width x 10 x gain / 60, and as far at
+    // 30, 120 and 240 frames a second.
+    const int hz = GetParam();
+    PlayerControl& r = Running();
+    const float gain = Config().InputSystem.motionForceX;
+    r.motionForceX = gain;
+    const float expected = -63 * 1000.f / float(Screen::width) * 10 * gain / 60;
+    ASSERT_GT(std::fabs(expected), 0.2f);
+    ASSERT_LT(std::fabs(expected), PlayerControl::kBandX);
+    const float dt = 1.f / float(hz);
+    MoveTo(540, 600);
+    Input::FeedButton(0, true);
+    Tick(dt);  // the press: no travel yet
+    const float x0 = r.transform().position().x;
+    const int frames = hz / 4;
+    for (int i = 0; i < frames; ++i) {
+        MoveTo(540 - 63.f * float(i + 1) / float(frames), 600);
+        Tick(dt);
+    }
+    EXPECT_NEAR(r.transform().position().x - x0, expected, 1e-3);
+    // A stopped clock (a paused game) steers nothing.
+    const float x1 = r.transform().position().x;
+    MoveTo(300, 600);
+    Tick(0);
+    EXPECT_EQ(r.transform().position().x, x1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, SwipeRateTest, ::testing::Values(30, 60, 120, 240),
+                         [](const auto& info) { return std::to_string(info.param) + "Hz"; });
+
 // ---- Steering ----
 
 TEST_F(PlayerControlTest, SteeringTurnsTowardTheFingerWithinTheLimit) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
+#include "game/core/MotionMath.h"
 #include "game/player/PlayerControl1.h"
 #include "game/player/PlayerControlTypes.h"
 #include "game/player/TestMotion.h"
@@ -96,6 +97,7 @@ void ExpectNear(const Vector3& got, const Vector3& want, const std::string& what
 TEST_F(SchemeFormulaTest, EverySchemeInBothVariantsUnderEachForceAndMotionType) {
     // Body: T = 0.02, v = (1, 4, 3); replaced components use gain 2 -> x 0.04 per unit of input.
     // Position: t = 0.1 -> x 0.2 per unit of input; the vertical step is -3 x 0.1 whatever the input.
+    // (Listed at t; a step from the finger's travel since the last frame is scaled below.)
     struct Case {
         Scheme scheme;
         Force force;
@@ -121,8 +123,13 @@ TEST_F(SchemeFormulaTest, EverySchemeInBothVariantsUnderEachForceAndMotionType) 
             Vector2 press{500, 1000};
             ExpectNear(Body(c.scheme, press, c.force, m), c.body, what + " body");
             EXPECT_EQ(press, after) << what << " body";
+            // The finger's travel since the last frame is a distance: its step is scaled by a 60 Hz
+            // frame's time, not this frame's 0.1 (the vertical line keeps the frame's time).
+            const bool travel = !moves || (c.force == Force::DependsOnSwipe && m == Motion::DependsOnFingerMotion);
+            const float k = travel ? kTravelFrameTime / 0.1f : 1.f;
             press = {500, 1000};
-            ExpectNear(Position(c.scheme, press, c.force, m), c.step, what + " position");
+            ExpectNear(Position(c.scheme, press, c.force, m), {c.step.x * k, c.step.y, c.step.z * k},
+                       what + " position");
             EXPECT_EQ(press, after) << what << " position";
         }
     }
@@ -188,6 +195,37 @@ TEST_F(SchemeFormulaTest, TheVerticalMoveStepsByTheFrameTimeLikeTheOtherPosition
         Vector2 press{500, 1000};
         Vector3 step = Position(Scheme::MoveVertical, press, Force::DependsOnSwipe, Motion::Infinitely);
         EXPECT_NEAR(step.z / frame, 40 * 2, 1e-3) << "frame " << frame;
+    }
+}
+
+TEST_F(SchemeFormulaTest, TheSameSwipeMovesAsFarAtEveryFrameRate) {
+    // A 60-pixel swipe over a quarter of a second, fed in equal parts each frame: the swipe
+    // schemes and a drag that follows the finger cover the same ground at every rate, the 60 Hz
+    // one exactly as before; a drag held from the press point is a speed and does too.
+    struct Case {
+        Scheme scheme;
+        Motion motion;
+    } cases[] = {
+        {Scheme::SwipeHorizontal, Motion::DependsOnFingerMotion},
+        {Scheme::MoveHorizontal, Motion::DependsOnFingerMotion},
+        {Scheme::Joystick, Motion::DependsOnFingerMotion},
+    };
+    for (const Case& c : cases) {
+        for (int hz : {30, 60, 120, 240}) {
+            const int frames = hz / 4;
+            const float part = 60.f / float(frames);
+            MoveTo(500, 1000);
+            Tick(1.f / float(hz));
+            Vector2 press{500, 1000};
+            float x = 0;
+            for (int i = 0; i < frames; ++i) {
+                Drag(part, 0);
+                Time::deltaTime = 1.f / float(hz);
+                x += Position(c.scheme, press, Force::DependsOnSwipe, c.motion).x;
+            }
+            const float gain = c.scheme == Scheme::Joystick ? 1.f : 2.f;
+            EXPECT_NEAR(x, 60 * gain / 60.f, 1e-3) << Name(c.scheme) << " at " << hz << " Hz";
+        }
     }
 }
 
