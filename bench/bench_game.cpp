@@ -18,7 +18,9 @@
 // Counters:
 //   realtime_factor    game seconds simulated per wall second
 //   frames             frames of the level (of the fight)
-//   ms_frame_max       the slowest frame of the level
+//   ms_frame_max       the slowest frame of the level (at the last level of the list it holds the
+//                      end of the play-through: the replay order made and the next level built)
+//   allocs_frame_max   heap allocations of the level's most allocating frame
 //   allocs_per_frame   heap allocations per frame while the runner is on the track (steady run;
 //                      the goal: 0); allocs_level counts the whole level, building included.
 //                      In the fight: per frame after the formation frame.
@@ -205,7 +207,7 @@ int IndexOfLevel(int number) {
 void BM_Level(benchmark::State& state) {
     const int level = state.range(0) > 0 ? int(state.range(0)) : std::max(1, int(BossLevels().size()));
     double wallMs = 0, gameSeconds = 0, worstMs = 0;
-    size_t frames = 0, steadyFrames = 0, steadyAllocs = 0, allAllocs = 0;
+    size_t frames = 0, steadyFrames = 0, steadyAllocs = 0, allAllocs = 0, worstAllocs = 0;
     for (auto _ : state) {
         Launch launch(IndexOfLevel(level));
         if (!launch.error.empty()) {
@@ -234,6 +236,7 @@ void BM_Level(benchmark::State& state) {
             const size_t allocs = AllocationCounter::Total() - before;
             wall += took;
             worstMs = std::max(worstMs, Ms(took));
+            worstAllocs = std::max(worstAllocs, allocs);
             ++frames;
             allAllocs += allocs;
             gameSeconds += kFrame;
@@ -258,6 +261,7 @@ void BM_Level(benchmark::State& state) {
     state.counters["ms_frame_max"] = worstMs;
     state.counters["allocs_per_frame"] = steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0;
     state.counters["allocs_level"] = double(allAllocs) / n;
+    state.counters["allocs_frame_max"] = double(worstAllocs);
 }
 BENCHMARK(BM_Level)->Arg(1)->Arg(5)->Arg(10)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include "game/core/GameConfig.h"
 #include "game/core/GameConfigVar.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelIndex.h"
 #include "game/core/LevelManager.h"
 #include "game/core/LevelPrefab.h"
 #include "game/core/LevelPrefabManager.h"
@@ -143,11 +144,13 @@ void RegisterGameTypes() {
     TypeOf<MotionLab>();
     Assets::RegisterRecordType(ValueTypeOf<GameConfig>());
     Assets::RegisterRecordType(ValueTypeOf<GameConfigVar>());
+    Assets::RegisterRecordType(ValueTypeOf<LevelIndex>());
 }
 
 void RegisterGameValidators() {
     static bool once = [] {
         Assets::RegisterValidator([] { return ConfigValidator::CheckAssets(); });
+        Assets::RegisterValidator([] { return LevelIndexProblems(); });
         // A layout's sound names are the bank's: a typo is a problem at load, not silence in play.
         NameLists::Set("sound", GameSoundNames());
         return true;

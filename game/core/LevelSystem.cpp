@@ -2,6 +2,7 @@
 
 #include "game/core/GameConfig.h"
 #include "game/core/GameConfigVar.h"
+#include "game/core/LevelIndex.h"
 #include "game/core/StorageManager.h"
 #include "game/track/LevelControl.h"
 
@@ -14,7 +15,12 @@ LevelPrefab* LevelSystem::GetCurrentLevelPrefab() const {
 }
 
 bool IsBonusLevel(const LevelPrefab* level) { return level && level->GetComponent<LevelControl>(); }
-bool IsBonusLevel(const TemplateRef<LevelPrefab>& level) { return IsBonusLevel(level.Get()); }
+bool IsBonusLevel(const TemplateRef<LevelPrefab>& level) {
+    if (LevelPrefab* built = level.IfBuilt()) return IsBonusLevel(built);
+    if (level.asset.empty()) return false;  // an empty entry (one made by code is built)
+    if (auto bonus = IndexedBonusLevel(level.asset)) return *bonus;
+    return IsBonusLevel(level.Get());
+}
 
 std::vector<std::string> LevelFileProblems() {
     std::vector<std::string> problems;

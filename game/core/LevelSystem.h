@@ -28,8 +28,9 @@ struct LevelSystem {
     }
 };
 
-// A bonus level: one run in the simple flow (its root has a LevelControl). Builds the template
-// when it is not built yet; false for an empty entry or one that cannot be built.
+// A bonus level: one run in the simple flow (its root has a LevelControl). A template not built yet
+// is answered by the level index (LevelIndex.h) and built only when the index does not name it;
+// false for an empty entry or one that cannot be built.
 bool IsBonusLevel(const TemplateRef<LevelPrefab>& level);
 bool IsBonusLevel(const LevelPrefab* level);
 

@@ -58,6 +58,8 @@ public:
         return loaded_.Get();
     }
     T* operator->() const { return Get(); }
+    // The template's T if it is built already; never builds.
+    T* IfBuilt() const { return loadedPath_ == asset ? loaded_.Get() : nullptr; }
 
     static void Reflect(RecordBuilder<TemplateRef>& r) { r.Field("asset", &TemplateRef::asset); }
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "GameTestWorld.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Random.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ABManager.h"
@@ -128,6 +130,54 @@ TEST_F(CoreLevelOrderTest, BonusLevelsKeepTheirPlacesInEveryReplayCycle) {
         orders.insert(order);
     }
     EXPECT_GT(orders.size(), 100u) << "the other levels are still shuffled";
+}
+
+// The shipped level list, ordered from the level index: no template is built but the one played and
+// the one after it (made ahead with the level's build),
+// and the order is the one the built levels give (the same draws without the index).
+TEST_F(CoreLevelOrderTest, TheReplayOrderIsMadeFromTheLevelIndexWithoutBuildingLevels) {
+    auto orders = [this] {
+        AddCoreManagers();  // level 0
+        std::vector<std::vector<std::string>> out;
+        for (uint64_t seed = 1; seed <= 20; ++seed) {
+            Rng::SetClockSeedOverride(seed);
+            InstanceOf<GameManagerBase>().SortGameConfigLevelList();
+            std::vector<std::string> order;
+            for (auto& t : Config().Levels.NewSortLevelPrefabs) order.push_back(t.asset);
+            out.push_back(order);
+        }
+        return out;
+    };
+    auto indexed = orders();
+    const auto& list = Config().Levels.LevelPrefabs;
+    ASSERT_GE(list.size(), 4u);
+    for (size_t i = 2; i < list.size(); ++i) EXPECT_EQ(list[i].IfBuilt(), nullptr) << list[i].asset << " was built";
+    for (auto& order : indexed)
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].asset.find("bonus") != std::string::npos) {
+                EXPECT_EQ(order[i], list[i].asset);
+            }
+
+    Relaunch();
+    UseAssetCopy();
+    std::filesystem::remove(Assets::Root() / "levels/index.json");
+    EXPECT_EQ(orders(), indexed) << "the index answers as the built levels do";
+}
+
+TEST_F(CoreLevelOrderTest, CheckFindsAStaleLevelIndex) {
+    UseAssetCopy();
+    WriteAsset("levels/index.json", R"({"type": "LevelIndex", "levels": [
+        {"asset": "levels/level01.json", "bonus": true}, {"asset": "levels/bonus01.json", "bonus": true},
+        {"asset": "levels/bonus01.json", "bonus": true}, {"asset": "levels/nowhere.json"}]})");
+    auto problems = Assets::CheckFiles({"levels/index.json"});
+    auto has = [&](const std::string& text) {
+        return std::any_of(problems.begin(), problems.end(),
+                           [&](const std::string& p) { return p.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("levels[0]: \"levels/level01.json\" is not a bonus level but the index says otherwise"));
+    EXPECT_TRUE(has("levels[2]: \"levels/bonus01.json\" is named twice"));
+    EXPECT_TRUE(has("levels[3]: \"levels/nowhere.json\" cannot be built"));
+    EXPECT_FALSE(has("levels[1]"));
 }
 
 TEST_F(CoreLevelOrderTest, TheShownNumberCountsNormalLevelsOnly) {
