@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/analytics/AnalyticsModule.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
@@ -43,6 +44,10 @@ bool GameHost::Init(const Options& options, std::string& error) {
     tf::RegisterEngineTypes();
     twofold::RegisterGameTypes();
     tf::Assets::SetRoot(assetsDir_);
+    // What --safe-insets says the screen keeps for itself; a host that learns the platform's own
+    // insets (the page, a phone) writes them over this as they change.
+    tf::Screen::safeInsets = {float(options.insets[0]), float(options.insets[1]), float(options.insets[2]),
+                              float(options.insets[3])};
 
     std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     fs::create_directories(dataDir, ec);

@@ -23,6 +23,8 @@ usage: twofold [options]
   --headless          no window: simulate at a fixed 1/60 s per frame
   --offscreen         render without a display (screenshots)
   --size WxH          window size in pixels (default 540x960)
+  --safe-insets L,T,R,B  pixels along the left, top, right and bottom edges that the
+                      screen keeps for itself (a notch, a gesture bar); controls stay clear
   --frames N          stop after N frames
   --seed S            seed the game's random numbers (deterministic runs)
   --dev               open the developer's panel at launch (F1 or five taps on the level counter open it too)
@@ -155,6 +157,23 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             o.width = w;
             o.height = h;
+        } else if (a == "--safe-insets") {
+            // Four whole pixel counts, left, top, right, bottom: a notch or a gesture bar to keep clear of.
+            auto v = value("LEFT,TOP,RIGHT,BOTTOM in pixels");
+            if (!v) return std::nullopt;
+            const char* at = v->data();
+            const char* end = at + v->size();
+            bool ok = true;
+            for (int k = 0; k < 4 && ok; ++k) {
+                auto [next, ec] = std::from_chars(at, end, o.insets[k]);
+                ok = ec == std::errc() && o.insets[k] >= 0 && o.insets[k] <= 4096 &&
+                     (k == 3 ? next == end : next != end && *next == ',');
+                at = next + (k < 3 ? 1 : 0);
+            }
+            if (!ok) {
+                error = "option --safe-insets needs LEFT,TOP,RIGHT,BOTTOM (0 to 4096 pixels each), got '" + *v + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + a + "' (try --help)";
             return std::nullopt;

@@ -20,6 +20,7 @@ struct Options {
     int levels = -1;                         // --levels N (with --autoplay)
     std::string report;                      // --report FILE
     int width = 540, height = 960;           // --size WxH
+    int insets[4] = {0, 0, 0, 0};            // --safe-insets L,T,R,B: pixels the platform keeps
     std::string screenshot;                  // --screenshot FILE
     std::string record;                      // --record FILE
     std::string replay;                      // --replay FILE

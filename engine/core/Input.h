@@ -97,10 +97,22 @@ public:
     static void Reset();       // all up, pointer at the origin
 };
 
+// The strips along the screen's edges that the platform keeps for itself (a notch or camera hole,
+// rounded corners, a gesture bar), in pixels from each edge. Content may be drawn there; controls
+// belong inside.
+struct ScreenInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
 struct Screen {
     static inline int width = 1080;  // pixels
     static inline int height = 1920;
     static inline float dpi = 160;
+    // Filled by the host from the platform (the page's env(safe-area-inset-*), a phone's cutout,
+    // --safe-insets); zero where the platform reports none. UI under a SafeArea element keeps
+    // clear of them (engine/ui/SafeArea.h).
+    static inline ScreenInsets safeInsets{};
 };
 
 }  // namespace tf

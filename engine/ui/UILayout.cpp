@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 
@@ -63,7 +64,7 @@ void UILayout::OnDestroyed(GameObject& object) {
 
 UILayout::Seen UILayout::Now() {
     const World* w = World::CurrentOrNull();
-    return {Transform::changes(), w ? w->changes() : 0, Screen::width, Screen::height, w};
+    return {Transform::changes(), w ? w->changes() : 0, Screen::width, Screen::height, Screen::safeInsets, w};
 }
 
 void UILayout::Run(Phase phase, float) {
@@ -182,7 +183,9 @@ void UILayout::Visit(Transform& t, Group group, Canvas& root) {
         Written& node = NodeFor(*child);
         if (!child->gameObject().activeInHierarchy() && node.visited && !everything_) continue;
         node.visited = true;
-        if (node.kinds & kRect) LayOut(*static_cast<RectTransform*>(child), childParent);
+        if (node.kinds & kRect)
+            LayOut(*static_cast<RectTransform*>(child),
+                   (node.kinds & kSafe) ? SafeParent(*child, childParent, root) : childParent);
         Visit(*child, group, root);
     }
 }
@@ -238,9 +241,21 @@ UILayout::Written& UILayout::NodeFor(Transform& t) {
         else if (type.IsA(TypeOf<Slider>())) kinds |= kSlider;
         if (type.IsA(TypeOf<Graphic>())) kinds |= kGraphic;
         else if (type.IsA(TypeOf<Selectable>())) kinds |= kSelectable;
+        if (type.IsA(TypeOf<SafeArea>())) kinds |= kSafe;
     }
     w.kinds = kinds;
     return w;
+}
+
+// The parent rectangle a SafeArea element is laid out in (an enabled one; else the parent's own).
+Rect UILayout::SafeParent(Transform& t, const Rect& parentRect, const Canvas& root) {
+    for (const auto& c : t.gameObject().components())
+        if (c->Type().IsA(TypeOf<SafeArea>())) {
+            auto* safe = static_cast<const SafeArea*>(c.get());
+            if (!safe->enabled()) break;
+            return safe->Inside(parentRect, root, float(Screen::width), float(Screen::height), Screen::safeInsets);
+        }
+    return parentRect;
 }
 
 // A canvas with another Canvas above it is drawn as part of that one.

@@ -16,7 +16,8 @@
 //   local pos    the point at pivot in the anchor box, + anchoredPosition (z kept)
 //   rect()       the element's rectangle around its own pivot
 // An element under a plain Transform is laid out as if that parent were an empty rectangle at its
-// origin. Root canvases are placed as Canvas.h says.
+// origin; an element with a SafeArea as if its parent's rectangle stopped at the screen's safe
+// insets. Root canvases are placed as Canvas.h says.
 //
 // Moving an element by its transform (SetPosition, SetLocalPosition, a tween, a reparent) is
 // honoured: when the local position is no longer the one the last layout wrote, anchoredPosition
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
 
@@ -87,11 +89,20 @@ private:
         bool kindsRead = false;
         bool visited = false;  // laid out at least once
     };
-    enum Kind : uint8_t { kRect = 1, kGroup = 2, kSlider = 4, kGraphic = 8, kSelectable = 16, kCanvas = 32 };
+    enum Kind : uint8_t {
+        kRect = 1,
+        kGroup = 2,
+        kSlider = 4,
+        kGraphic = 8,
+        kSelectable = 16,
+        kCanvas = 32,
+        kSafe = 64
+    };
     bool IsRoot(Canvas& canvas);  // no Canvas above it
     void Visit(Transform& t, Group group, Canvas& root);
     void PlaceRoot(Canvas& canvas, RectTransform& rt);
     void LayOut(RectTransform& rt, const Rect& parentRect);
+    static Rect SafeParent(Transform& t, const Rect& parentRect, const Canvas& root);
     Written& WrittenFor(const Transform& t);
     Written& NodeFor(Transform& t);  // with its kinds read
 
@@ -103,6 +114,7 @@ private:
     struct Seen {
         uint64_t transforms = 0, world = 0;
         int width = 0, height = 0;
+        ScreenInsets insets;
         const World* in = nullptr;
         bool operator==(const Seen&) const = default;
     };

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
@@ -21,6 +22,7 @@ void RegisterUiTypes() {
     TypeOf<Selectable>();
     TypeOf<Button>();
     TypeOf<Slider>();
+    TypeOf<SafeArea>();
 }
 
 void InstallUiSystems(World& world) {

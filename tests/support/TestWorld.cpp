@@ -14,6 +14,7 @@ void TestWorld::SetUp() {
     Rng::SetClockSeedOverride(1);
     Screen::width = 1080;
     Screen::height = 1920;
+    Screen::safeInsets = {};
     world_ = std::make_unique<World>();
     InstallSystems(*world_);
 }

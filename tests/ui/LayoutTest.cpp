@@ -144,6 +144,61 @@ TEST_F(LayoutTest, ACanvasWithAMaxAspectIsACentredColumnOnAWiderScreen) {
     }
 }
 
+TEST_F(LayoutTest, ASafeAreaKeepsItsBranchClearOfTheScreensInsets) {
+    // A notched phone (a top inset and a gesture bar), the same phone turned (insets at the sides),
+    // and a landscape window whose 3:4 column does not reach the side insets at all.
+    struct Case {
+        const char* name;
+        int width, height;
+        ScreenInsets insets;
+        float maxAspect;
+        Rect safe;  // the safe element's corners, screen pixels
+    };
+    const Case cases[] = {
+        {"notched phone", 1080, 2340, {0, 120, 0, 60}, 0, {0, 60, 1080, 2160}},
+        {"no insets", 1080, 2340, {}, 0, {0, 0, 1080, 2340}},
+        {"turned phone", 2340, 1080, {120, 0, 120, 40}, 0, {120, 40, 2100, 1040}},
+        {"column inside the side insets", 1280, 720, {100, 30, 100, 0}, 0.75f, {370, 0, 540, 690}},
+    };
+    Canvas* canvas = MakeCanvas();
+    Image* backdrop = MakeImage("Backdrop", canvas->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    GameObject* safe = MakeElement("Safe", canvas->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    auto* area = safe->AddComponent<SafeArea>();
+    // A pill pinned to the top centre and a button to the bottom left, inside the safe element.
+    Image* pill = MakeImage("Pill", safe->transform(), {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {200, 100}});
+    Image* button = MakeImage("Button", safe->transform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen::width = c.width;
+        Screen::height = c.height;
+        Screen::safeInsets = c.insets;
+        canvas->maxAspect = c.maxAspect;
+        RunFrames(1);  // a change of insets alone is seen by the next frame's layout
+        const float s = canvas->ScaleFactor();
+        auto corners = UILayout::WorldCorners(Rt(safe));
+        ExpectNear(corners[0], {c.safe.x, c.safe.y}, "safe bottom left");
+        ExpectNear(corners[2], {c.safe.x + c.safe.width, c.safe.y + c.safe.height}, "safe top right");
+        EXPECT_NEAR(pill->WorldCorners()[2].y, c.safe.y + c.safe.height, 1e-2f);
+        ExpectNear(button->WorldCorners()[0], {c.safe.x, c.safe.y}, "button at the safe corner");
+        EXPECT_NEAR(button->WorldCorners()[2].x - button->WorldCorners()[0].x, 100 * s, 1e-2f) << "its size kept";
+        // What sits beside the safe element still covers the whole canvas.
+        EXPECT_NEAR(backdrop->WorldCorners()[2].y, float(c.height), 1e-2f);
+    }
+    // Edges can be left out, and a disabled SafeArea lays out like a plain element.
+    Screen::width = 1080;
+    Screen::height = 2340;
+    Screen::safeInsets = {0, 120, 0, 60};
+    canvas->maxAspect = 0;
+    area->bottom = false;
+    Layout();
+    EXPECT_NEAR(UILayout::WorldCorners(Rt(safe))[0].y, 0, 1e-2f);
+    EXPECT_NEAR(UILayout::WorldCorners(Rt(safe))[2].y, 2220, 1e-2f);
+    area->SetEnabled(false);
+    Layout();
+    EXPECT_NEAR(UILayout::WorldCorners(Rt(safe))[2].y, 2340, 1e-2f);
+    Screen::safeInsets = {};
+}
+
 TEST_F(LayoutTest, ElementsMovedByTheirTransformStayWhereTheyWerePut) {
     Canvas* canvas = MakeCanvas();
     GameObject* panel = MakeElement("Panel", canvas->transform(), {{1, 0}, {1, 0}, {1, 0}, {-40, 300}, {300, 300}});
