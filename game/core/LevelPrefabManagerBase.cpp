@@ -1,6 +1,7 @@
 #include "game/core/LevelPrefabManagerBase.h"
 
 #include "game/core/GameConfig.h"
+#include "game/core/StorageManager.h"
 
 namespace twofold {
 
@@ -27,11 +28,21 @@ void LevelPrefabManagerBase::CreateLevel(bool) {
     const Transform& pose = level->transform();
     GameObject* copy = Instantiate(level->gameObject(), pose.position(), pose.rotation(), parent);
     CurrentLevelPrefab = copy->GetComponent<LevelPrefab>();
-    // The next level in the list is built as a template now, with this level's build, rather
-    // than when this level is won.
+    prepareIn_ = kPrepareAfterFrames;
+}
+
+void LevelPrefabManagerBase::Update() {
+    if (prepareIn_ == 0 || --prepareIn_ > 0) return;
+    // The template the next level will most likely be built from, made now rather than in the
+    // frame that builds that level (a frame that already copies one level).
     const LevelSystem& levels = GameConfig::Get().Levels;
-    const size_t next = size_t(levels.CurrentLevelPrefabIndex) + 1;
-    if (levels.NewSortLevelPrefabs.empty() && next < levels.LevelPrefabs.size()) (void)levels.LevelPrefabs[next].Get();
+    if (levels.NewSortLevelPrefabs.empty()) {
+        const size_t next = size_t(levels.CurrentLevelPrefabIndex) + 1;
+        if (next < levels.LevelPrefabs.size()) (void)levels.LevelPrefabs[next].Get();
+    } else {
+        const size_t next = size_t(InstanceOf<StorageManager>().CurrentLevelSortIndex()) + 1;
+        if (next < levels.NewSortLevelPrefabs.size()) (void)levels.NewSortLevelPrefabs[next].Get();
+    }
 }
 
 void LevelPrefabManagerBase::HoldNextBuild(bool hold) { holdNext_ = hold; }

@@ -18,6 +18,10 @@ public:
     // Destroys the current level object and builds a copy of GetCurrentLevelPrefab() at the
     // template's own pose, at the top of the scene. The flag makes no difference here.
     virtual void CreateLevel(bool isRestart);
+    // A few frames after each build, the template of the level that follows it is made (the next
+    // in the list, or in the replay order), so no single frame both builds a template and copies one.
+    void Update() override;
+    static constexpr int kPrepareAfterFrames = 3;
 
     // ---- Held builds ----
     void HoldNextBuild(bool hold = true);  // the next CreateLevel keeps the old level and hides the new one
@@ -32,6 +36,7 @@ public:
 
 private:
     bool holdNext_ = false;
+    int prepareIn_ = 0;         // frames until the next template is made; 0: nothing to make
     Ref<GameObject> retiring_;  // the level still on screen while its successor is held
     Ref<GameObject> holder_;    // inactive parent of a held level
 };

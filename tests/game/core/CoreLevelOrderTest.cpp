@@ -164,6 +164,30 @@ TEST_F(CoreLevelOrderTest, TheReplayOrderIsMadeFromTheLevelIndexWithoutBuildingL
     EXPECT_EQ(orders(), indexed) << "the index answers as the built levels do";
 }
 
+// The next level's template is made a few frames after a build, not in the build's frame: in the
+// first play-through the list's next entry, in the replay the order's next entry.
+TEST_F(CoreLevelOrderTest, TheNextTemplateIsMadeAFewFramesAfterABuild) {
+    const int frames = LevelPrefabManagerBase::kPrepareAfterFrames;
+    AddCoreManagers();  // level 0
+    const auto& list = Config().Levels.LevelPrefabs;
+    ASSERT_GE(list.size(), 3u);
+    EXPECT_EQ(list[1].IfBuilt(), nullptr) << "not with the level's build";
+    RunFrames(frames - 1);
+    EXPECT_EQ(list[1].IfBuilt(), nullptr);
+    RunFrames(1);
+    EXPECT_NE(list[1].IfBuilt(), nullptr);
+    EXPECT_EQ(list[2].IfBuilt(), nullptr) << "one template at a time";
+
+    Relaunch();
+    Preferences::SetInt("HighScoreLevelIndex", int(list.size()) + 3);  // the replay: a new order at start-up
+    AddCoreManagers();
+    const auto& order = Config().Levels.NewSortLevelPrefabs;
+    ASSERT_EQ(order.size(), list.size());
+    EXPECT_EQ(order[1].IfBuilt(), nullptr);
+    RunFrames(frames);
+    EXPECT_NE(order[1].IfBuilt(), nullptr) << "the replay order's next entry";
+}
+
 TEST_F(CoreLevelOrderTest, CheckFindsAStaleLevelIndex) {
     UseAssetCopy();
     WriteAsset("levels/index.json", R"({"type": "LevelIndex", "levels": [
