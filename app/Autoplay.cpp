@@ -43,15 +43,12 @@ using twofold::StorageManager;
 namespace {
 
 constexpr float kBand = PlayerControl::kBandX;  // the runner's x stays within +-kBand
-constexpr float kRowGap = 1.5f;                 // obstacles closer than this along z are one row
-constexpr float kFlyFrom = 3, kFlyTo = 11;      // a pad's reach, from where the runner leaves the ground
 constexpr float kSettled = 1e-4f;               // a button whose scale moves less than this has stopped growing
 constexpr float kShown = 0.5f;                  // ... and is tapped only once it is at least this big
 constexpr float kRetapSeconds = 1.f;            // a tap the screen did not take is tried again after this
 constexpr float kDeadZone = 0.03f;              // runner units close enough to the target
-constexpr float kEdge = 0.08f;
-constexpr double kStillSeconds = 0.1;  // a runner without progress for this long is standing        // the finger is
-                                       // lifted and put back this close to a screen edge
+constexpr float kEdge = 0.08f;                  // the finger is lifted and put back this close to a screen edge
+constexpr double kStillSeconds = 0.1;           // a runner without progress for this long is standing
 
 // A held finger rests low on the screen, where a thumb would be, and not on anything of the UI
 // (a menu button under it would take the press and click on release).
@@ -92,15 +89,6 @@ void VolumeOf(const tf::Collider& c, float& x, float& z, float& halfX, float& ha
     }
 }
 
-int Log2(int v) {
-    int k = 0;
-    while (v > 1 && k < Autoplay::kValues - 1) {
-        v >>= 1;
-        ++k;
-    }
-    return k;
-}
-
 template <class T>
 T* FindFirst(tf::World& world) {
     return static_cast<T*>(world.FindObjectOfType(tf::TypeOf<T>()));
@@ -129,9 +117,8 @@ bool FingerReaches(const tf::EventSystem* events, const tf::Component& c) {
 
 Autoplay::Autoplay() : Autoplay(Settings{}) {}
 
-Autoplay::Autoplay(Settings settings) : settings_(settings) {
+Autoplay::Autoplay(Settings settings) : settings_(settings), traits_(TraitsOf(settings.skill)) {
     results_.reserve(settings.levels > 0 ? size_t(settings.levels) + 1 : 64);
-    cells_.resize(size_t(kMaxRows) * kMaxRegions * kValues);
 }
 
 int Autoplay::Wins() const {
@@ -182,7 +169,7 @@ void Autoplay::FollowLevel() {
     scene_.boss = level ? level->gameObject().GetComponentInChildren<Boss>(true) : nullptr;
     obstacleCount_ = 0;
     gemCount_ = 0;
-    rowCount_ = 0;
+    planner_.Clear();
     if (!level) return;
     // Once per level object: what stands on its track.
     const tf::GameObject& root = level->gameObject();
@@ -233,7 +220,10 @@ Autoplay::Touch Autoplay::Step(tf::World& world, float dt) {
     if (done_) return Release();
     FindScene(world);
     FollowLevel();
-    if (attemptLevel_ == 0 && scene_.storage) attemptLevel_ = scene_.storage->CurrentLevelIndex() + 1;
+    if (attemptLevel_ == 0 && scene_.storage) {
+        attemptLevel_ = scene_.storage->CurrentLevelIndex() + 1;
+        drawLevel_ = attemptLevel_;
+    }
     if (ownedAtFirst_ < 0 && scene_.storage) ownedAtFirst_ = scene_.storage->CurrentMoneyIndex();
 
     if (lastResultTapped_) {
@@ -343,6 +333,8 @@ void Autoplay::NoteResult(Outcome outcome, bool bonus) {
     // The won level's coins go to the saved coins when continue is tapped; a lost level's are dropped.
     r.coins = outcome == Outcome::Won && scene_.money ? scene_.money->moneyCollectedThisLevel : 0;
     r.seconds = float(clock_ - attemptStart_);
+    r.runSeconds = float(controlSeconds_);
+    r.watchSeconds = firstControl_ >= 0 ? float(std::max(0.0, clock_ - firstControl_ - controlSeconds_)) : 0.f;
     r.levelName = runLevel_;
     r.number = bonus ? 0 : runNumber_;
     r.bossHealth = bonus ? 0 : runBossHealth_;
@@ -361,7 +353,18 @@ void Autoplay::BeginAttempt() {
     attemptStart_ = clock_;
     attemptLevel_ = scene_.storage ? scene_.storage->CurrentLevelIndex() + 1 : attemptLevel_;
     haveLast_ = false;
-    rowCount_ = 0;
+    planner_.Clear();
+    controlSeconds_ = 0;
+    firstControl_ = -1;
+    nearRowZ_ = 1e9f;
+    blindRegion_ = -1;
+    planCount_ = 0;
+    if (attemptLevel_ != drawLevel_) {
+        drawLevel_ = attemptLevel_;
+        attemptsOfLevel_ = 0;
+    } else {
+        ++attemptsOfLevel_;
+    }
 }
 
 bool Autoplay::EndAttemptIfStuck() {
@@ -564,6 +567,11 @@ Autoplay::Touch Autoplay::Play(tf::World& world, float dt) {
     if (p.y > 0.05f && !inAir_) takeOffZ_ = p.z;
     inAir_ = p.y > 0.05f;
     const bool running = clock_ - movedAt_ < kStillSeconds;
+    // Time under control: the runner runs and takes the finger.
+    if (runner.isPlayerRun && runner.isPlayerControlActive) {
+        if (firstControl_ < 0) firstControl_ = clock_ - dt;
+        controlSeconds_ += dt;
+    }
     if (haveLast_) LearnGain(p.x, running);
     lastRunnerX_ = p.x;
     haveLast_ = true;
@@ -582,7 +590,7 @@ Autoplay::Touch Autoplay::Play(tf::World& world, float dt) {
 
     See(p.z);
     // A bonus level has gems and no enemies: the next gem ahead is where to go (its pads included).
-    targetX_ = gemCount_ > 0 ? NearestGemX(p.z, p.x) : Plan(p.x, runner.playerValue, p.z);
+    targetX_ = gemCount_ > 0 ? NearestGemX(p.z, p.x) : Steer(p.x, runner.playerValue, p.z);
     if (!held_) {
         // Finger down; the frame of the press measures no travel.
         finger_ = RestingFinger(world);
@@ -615,9 +623,6 @@ Autoplay::Touch Autoplay::Play(tf::World& world, float dt) {
 }
 
 void Autoplay::See(float runnerZ) {
-    // Everything ahead within sight, nearest first.
-    Seen ahead[kMaxObstacles];
-    int n = 0;
     float radius = 0.5f;
     if (scene_.runner) {
         if (auto* body = scene_.runner->GetComponent<tf::Collider>()) {
@@ -626,15 +631,17 @@ void Autoplay::See(float runnerZ) {
         }
     }
     runnerRadius_ = radius;
+    const float sight = traits_.sight > 0 ? traits_.sight : settings_.sightDistance;
+    AutoplayPlanner::Seen ahead[kMaxObstacles];
+    int n = 0;
     for (int i = 0; i < obstacleCount_; ++i) {
         const Obstacle& o = obstacles_[i];
         tf::Collider* volume = o.volume.Get();
         if (!volume || !volume->enabled() || !volume->gameObject().activeInHierarchy()) continue;  // met, or gone
-        Seen s;
+        AutoplayPlanner::Seen s;
         s.kind = o.kind;
         VolumeOf(*volume, s.x, s.z, s.halfWidth, s.halfDepth);
-        if (s.z + s.halfDepth < runnerZ - radius) continue;                   // passed
-        if (s.z - s.halfDepth - runnerZ > settings_.sightDistance) continue;  // too far to read
+        if (s.z - s.halfDepth - runnerZ > sight) continue;  // too far to read
         if (o.kind == Kind::Enemy) {
             EnemyControl* e = o.enemy.Get();
             if (!e) continue;
@@ -643,212 +650,97 @@ void Autoplay::See(float runnerZ) {
             tf::Text* plate = e->back.Get();
             s.readable = !plate || plate->gameObject().activeInHierarchy();
         }
-        int j = n++;
-        while (j > 0 && ahead[j - 1].z > s.z) {
-            ahead[j] = ahead[j - 1];
-            --j;
-        }
-        ahead[j] = s;
+        ahead[n++] = s;
     }
-    // Rows: obstacles side by side. Planning stops before the first row with an unread number.
-    rowCount_ = 0;
-    for (int i = 0; i < n;) {
-        if (rowCount_ >= kMaxRows) break;
-        Row& row = rows_[rowCount_];
-        row.count = 0;
-        bool readable = true;
-        const float z0 = ahead[i].z;
-        row.zNear = ahead[i].z - ahead[i].halfDepth;
-        row.zFar = ahead[i].z + ahead[i].halfDepth;
-        for (; i < n && ahead[i].z - z0 < kRowGap; ++i) {
-            readable = readable && ahead[i].readable;
-            if (row.count < kMaxPerRow) row.items[row.count++] = ahead[i];
-            row.zNear = std::min(row.zNear, ahead[i].z - ahead[i].halfDepth);
-            row.zFar = std::max(row.zFar, ahead[i].z + ahead[i].halfDepth);
-        }
-        if (!readable) break;
-        BuildRegions(row);
-        ++rowCount_;
-    }
+    planner_.See(ahead, n, runnerZ, radius, kBand);
 }
 
-void Autoplay::BuildRegions(Row& row) const {
-    const float r = runnerRadius_;
-    float cuts[2 * kMaxPerRow + 2];
-    int n = 0;
-    cuts[n++] = -kBand;
-    cuts[n++] = kBand;
-    for (int i = 0; i < row.count; ++i) {
-        const Seen& s = row.items[i];
-        cuts[n++] = std::clamp(s.x - s.halfWidth - r, -kBand, kBand);
-        cuts[n++] = std::clamp(s.x + s.halfWidth + r, -kBand, kBand);
-    }
-    std::sort(cuts, cuts + n);
-    row.regionCount = 0;
-    for (int c = 0; c + 1 < n; ++c) {
-        const float lo = cuts[c], hi = cuts[c + 1];
-        if (hi - lo < 1e-3f) continue;
-        const float mid = 0.5f * (lo + hi);
-        Region region;
-        region.lo = lo;
-        region.hi = hi;
-        for (int i = 0; i < row.count; ++i)
-            if (std::fabs(mid - row.items[i].x) < row.items[i].halfWidth + r)
-                region.hits[region.hitCount++] = uint8_t(i);
-        if (row.regionCount > 0) {
-            Region& last = row.regions[row.regionCount - 1];
-            if (last.hitCount == region.hitCount && std::equal(last.hits, last.hits + last.hitCount, region.hits)) {
-                last.hi = hi;
-                continue;
-            }
-        }
-        if (row.regionCount < kMaxRegions) row.regions[row.regionCount++] = region;
-    }
-}
-
-// ---- Planning ----
+// ---- Skill ----
 
 namespace {
 
-constexpr float kMargin = 0.3f;  // the runner keeps this far inside a region's ends
-
-// Where in [lo, hi] the runner crosses, coming from x: as little travel as the margin allows.
-float CrossingX(float lo, float hi, float from) {
-    const float m = std::min(kMargin, 0.5f * (hi - lo));
-    return std::clamp(from, lo + m, hi - m);
+uint64_t Mix(uint64_t x) {  // splitmix64's finaliser: neighbouring inputs give unrelated draws
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
 }
 
-// a is a better way than b to the same place: fewer risks, then more coins, then less travel.
-template <class C>
-bool Better(const C& a, const C& b) {
-    if (!b.ok) return a.ok;
-    if (!a.ok) return false;
-    if (a.risk != b.risk) return a.risk < b.risk;
-    if (a.coins != b.coins) return a.coins > b.coins;
-    return a.move < b.move;
-}
+float Unit(uint64_t bits) { return float(bits >> 40) / float(1ull << 24); }  // [0, 1)
 
 }  // namespace
 
-float Autoplay::Plan(float runnerX, int value, float runnerZ) {
-    // Nothing readable ahead: line up in the middle, where every lane is close.
-    if (rowCount_ == 0) return 0;
-    const float r = runnerRadius_;
+const char* Autoplay::Name(Skill skill) {
+    switch (skill) {
+        case Skill::Expert: return "expert";
+        case Skill::Casual: return "casual";
+        case Skill::Novice: return "novice";
+    }
+    return "?";
+}
+
+bool Autoplay::ParseSkill(const std::string& name, Skill& skill) {
+    for (Skill s : {Skill::Expert, Skill::Casual, Skill::Novice})
+        if (name == Name(s)) {
+            skill = s;
+            return true;
+        }
+    return false;
+}
+
+Autoplay::SkillTraits Autoplay::TraitsOf(Skill skill) {
+    switch (skill) {
+        case Skill::Expert: return {};
+        case Skill::Casual: return {.sight = 22, .reactionDelay = 0.25f, .endNoise = 0.6f, .blindChance = 0.02f};
+        case Skill::Novice: return {.sight = 16, .reactionDelay = 0.4f, .endNoise = 1.2f, .blindChance = 0.05f};
+    }
+    return {};
+}
+
+uint64_t Autoplay::Draw(uint64_t what) const {
+    return Mix(Mix(Mix(settings_.seed) ^ uint64_t(attemptLevel_)) ^ (uint64_t(attemptsOfLevel_) << 20) ^ what);
+}
+
+float Autoplay::Steer(float runnerX, int value, float runnerZ) {
+    AutoplayPlanner::Runner runner;
+    runner.x = runnerX;
+    runner.z = runnerZ;
+    runner.radius = runnerRadius_;
+    runner.value = value;
     // Units per second at the fastest drag (the runner moves by the drag's length).
-    const float lateral = settings_.fingerSpeed * float(tf::Screen::width) * gain_;
-    const float forward = std::max(forwardSpeed_, 1.f);
-    auto cell = [this](int row, int region, int k) -> Cell& {
-        return cells_[(size_t(row) * kMaxRegions + size_t(region)) * kValues + size_t(k)];
-    };
-    for (int i = 0; i < rowCount_; ++i)
-        for (int j = 0; j < rows_[i].regionCount; ++j)
-            for (int k = 0; k < kValues; ++k) cell(i, j, k) = Cell{};
+    runner.lateral = settings_.fingerSpeed * float(tf::Screen::width) * gain_;
+    runner.forward = forwardSpeed_;
+    runner.band = kBand;
+    runner.inAir = inAir_;
+    runner.takeOffZ = takeOffZ_;
+    if (settings_.skill == Skill::Expert) return planner_.Plan(runner);
 
-    // What meeting a region's obstacles does to the number k (as a power of two): false when fatal.
-    auto meet = [r](const Row& row, const Region& region, Cell& way, int& k, int& coins, int& risk) {
-        if (row.zNear >= way.flyFrom && row.zFar <= way.flyTo) return true;  // flown over
-        int doubles = 0;
-        for (int h = 0; h < region.hitCount; ++h) {
-            const Seen& s = row.items[region.hits[h]];
-            switch (s.kind) {
-                case Kind::Enemy: {
-                    const int v = 1 << k;
-                    if (s.value < v) ++coins;
-                    else if (s.value == v) ++doubles;  // the number doubles once the merge lands
-                    else return false;
-                    break;
-                }
-                case Kind::Spikes:
-                    if (k <= 1) return false;
-                    --k;
-                    break;
-                case Kind::Jump: {
-                    ++risk;
-                    const float takeOff = s.z - s.halfDepth - r;
-                    way.flyFrom = takeOff + kFlyFrom;
-                    way.flyTo = takeOff + kFlyTo;
-                    break;
-                }
-            }
-        }
-        k = std::min(k + doubles, kValues - 1);
-        if (region.hitCount > 1) risk += 2;        // straddling two volumes: a small slip changes it
-        if (region.hi - region.lo < 0.8f) ++risk;  // a narrow gap
-        return true;
-    };
-
-    const int k0 = Log2(std::max(value, 1));
-    for (int i = 0; i < rowCount_; ++i) {
-        const Row& row = rows_[i];
-        for (int j = 0; j < row.regionCount; ++j) {
-            const Region& region = row.regions[j];
-            if (region.hi - region.lo < 0.2f) continue;  // too narrow to hold
-            for (int kPrev = 0; kPrev < kValues; ++kPrev) {
-                // Where this way comes from: the runner now, or a region of the row before.
-                const int fromRegions = i == 0 ? 1 : rows_[i - 1].regionCount;
-                for (int f = 0; f < fromRegions; ++f) {
-                    Cell from;
-                    if (i == 0) {
-                        if (kPrev != k0) continue;
-                        from.ok = true;
-                        from.x = runnerX;
-                        if (inAir_) {
-                            from.flyFrom = takeOffZ_ + kFlyFrom;
-                            from.flyTo = takeOffZ_ + kFlyTo;
-                        }
-                    } else {
-                        from = cell(i - 1, f, kPrev);
-                        if (!from.ok) continue;
-                    }
-                    const float x = CrossingX(region.lo, region.hi, from.x);
-                    const float travel = std::fabs(x - from.x);
-                    if (i == 0) {
-                        // Already among the row's volumes: the runner stays where it is.
-                        if (runnerZ + r > row.zNear) {
-                            if (runnerX < region.lo || runnerX > region.hi) continue;
-                        } else if (travel > lateral * (row.zNear - r - runnerZ) / forward + 0.05f) {
-                            continue;  // cannot get there in time
-                        }
-                    } else if (travel > lateral * std::max(0.f, row.zNear - rows_[i - 1].zFar) / forward + 0.05f) {
-                        continue;
-                    }
-                    int k = kPrev, coins = from.coins, risk = from.risk;
-                    Cell next;
-                    next.flyFrom = from.flyFrom;
-                    next.flyTo = from.flyTo;
-                    if (!meet(row, region, next, k, coins, risk)) continue;
-                    next.ok = true;
-                    next.fromRegion = int8_t(i == 0 ? -1 : f);
-                    next.fromValue = int8_t(kPrev);
-                    next.risk = risk;
-                    next.coins = coins;
-                    next.move = from.move + travel;
-                    next.x = x;
-                    if (Better(next, cell(i, j, k))) cell(i, j, k) = next;
-                }
-            }
+    // A new nearest row: its draws (whether its lane is read, how the ends are weighed).
+    if (planner_.RowCount() > 0) {
+        const float zNear = planner_.RowAt(0).zNear;
+        if (std::fabs(zNear - nearRowZ_) > 0.25f) {
+            nearRowZ_ = zNear;
+            const uint64_t row = uint64_t(int64_t(std::lround(zNear * 4)));
+            blindRegion_ = Unit(Draw(row * 3 + 1)) < traits_.blindChance ? int(Draw(row * 3 + 2) % 97) : -1;
+            choice_.endNoise = traits_.endNoise;
+            for (int i = 0; i < AutoplayPlanner::kMaxRegions * AutoplayPlanner::kValues; ++i)
+                choice_.endDraws[i] = 2 * Unit(Draw(row * 1000003 + uint64_t(i) * 7 + 3)) - 1;
         }
     }
-
-    // The best end: the highest number, then the way's own merits; walked back to the first row.
-    for (int last = rowCount_ - 1; last >= 0; --last) {
-        int bestJ = -1, bestK = -1;
-        for (int k = kValues - 1; k >= 0 && bestJ < 0; --k)
-            for (int j = 0; j < rows_[last].regionCount; ++j)
-                if (cell(last, j, k).ok && (bestJ < 0 || Better(cell(last, j, k), cell(last, bestJ, k)))) {
-                    bestJ = j;
-                    bestK = k;
-                }
-        if (bestJ < 0) continue;  // every way into this row is fatal: plan for the rows before it
-        int j = bestJ, k = bestK;
-        for (int i = last; i > 0; --i) {
-            const Cell& c = cell(i, j, k);
-            j = c.fromRegion;
-            k = c.fromValue;
-        }
-        return cell(0, j, k).x;
+    choice_.blindRegion = blindRegion_;
+    const float planned = planner_.Plan(runner, choice_);
+    // What is steered for now is what was planned reactionDelay ago.
+    constexpr int kPlans = int(std::size(decltype(plans_){}));
+    plans_[planHead_] = {clock_, planned};
+    planHead_ = (planHead_ + 1) % kPlans;
+    planCount_ = std::min(planCount_ + 1, kPlans);
+    float x = planned;
+    for (int i = 0; i < planCount_; ++i) {
+        const Planned& p = plans_[(planHead_ - 1 - i + 2 * kPlans) % kPlans];
+        x = p.x;
+        if (clock_ - p.at >= traits_.reactionDelay) break;
     }
-    return runnerX;  // nothing survives: hold on
+    return x;
 }
 
 }  // namespace app

@@ -14,16 +14,16 @@
 //   }
 //   for (const auto& r : bot.results()) ...
 //
-// Playing: the finger is held and dragged sideways. Each row of volumes ahead (within sightDistance,
-// up to the first enemy whose plate is not showing yet) is cut into stretches of x where the runner
-// would meet the same volumes; a search over the rows keeps, per stretch and number, the best way
-// there: a larger enemy ends a way, a smaller one is punched, an equal one merges, spikes halve.
-// A jump pad carries the runner high over what stands from about 3 to 11 units past where it
-// leaves the ground: rows wholly in that stretch are flown over (a player learns the pad's reach).
-// The way that ends with the highest number wins, then the one with the fewest risky contacts
-// (two volumes at once, a narrow gap, a jump pad), the most punches, the least travel; the runner
-// is steered to where it crosses the nearest row. The drag's gain (runner units per pixel and
-// second of frame time) is learnt from what the runner did on earlier frames.
+// Playing: the finger is held and dragged sideways. The bot reads the obstacles ahead (within
+// sightDistance, up to the first enemy whose plate is not showing yet) and AutoplayPlanner picks the
+// lane; the runner is steered to where the chosen way crosses the nearest row. The drag's gain
+// (runner units per pixel and second of frame time) is learnt from what the runner did on earlier
+// frames.
+//
+// Skill: an expert plays the planner's best way at once. A casual or novice player sees the track
+// later (a shorter sight), acts on what it saw a moment ago (its reaction time), weighs the ends of
+// the ways with noise and now and then takes a row's lane without reading its numbers. Every draw
+// comes from the seed, the level and the attempt, so a run is the same for the same seed.
 //
 // Results: a level's result is the result screen's button growing from scale 0: the level-complete
 // screen's continue button (won) or the level-failed screen's restart button (lost). Only
@@ -46,6 +46,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayPlanner.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
@@ -83,7 +84,21 @@ public:
         float stuckSeconds = 600;       // an attempt without a result for this long is stuck
         float afterLastSeconds = 1.2f;  // frames kept running after the last result's button
         bool takeRewards = true;        // take what a result screen offers before continue
+        // How well it plays (see Skill): Expert is the planner's best way, seen from afar, at once.
+        enum class Skill : uint8_t { Expert, Casual, Novice } skill = Skill::Expert;
+        uint64_t seed = 0;  // the draws of a less practised player
     };
+    using Skill = Settings::Skill;
+    static const char* Name(Skill skill);                           // "expert", "casual", "novice"
+    static bool ParseSkill(const std::string& name, Skill& skill);  // false: not a skill's name
+    // What a skill changes; Expert is all zero (sight as in Settings).
+    struct SkillTraits {
+        float sight = 0;          // how far ahead the track is read (0: Settings::sightDistance)
+        float reactionDelay = 0;  // seconds between seeing a lane and steering for it
+        float endNoise = 0;       // noise on the planner's ends, in doublings
+        float blindChance = 0;    // chance per row of taking its lane without reading the numbers
+    };
+    static SkillTraits TraitsOf(Skill skill);
     Autoplay();  // the default settings
     explicit Autoplay(Settings settings);
 
@@ -100,19 +115,23 @@ public:
     static void Feed(const Touch& touch);  // hands a touch to tf::Input
 
     // ---- Results ----
+    static constexpr const char* kDefaultTheme = "meadow";  // a level that names no look of its own
     enum class Outcome { Won, Lost, Stuck };
     struct LevelResult {
         int level = 0;  // the level's number as the counter shows it (from 1)
         Outcome outcome = Outcome::Won;
-        int coins = 0;          // coins the level added to the saved coins (0 when lost or stuck)
-        int coinsEarned = 0;    // the saved coins' growth from the previous result to this one's continue
-        int coinsOwned = 0;     // the saved coins once the result screen was left (continue or restart)
-        float seconds = 0;      // game time from the attempt's start to its result screen
-        std::string levelName;  // the level template's name ("Level 03")
-        int number = 0;         // the runner's number when it reached the boss (or last ran)
-        int bossHealth = 0;     // the boss's health before the fight
-        bool bonus = false;     // a bonus level (the star screen); number and boss say nothing then
-        int pickups = 0;        // gems taken on a bonus level
+        int coins = 0;                      // coins the level added to the saved coins (0 when lost or stuck)
+        int coinsEarned = 0;                // the saved coins' growth from the previous result to this one's continue
+        int coinsOwned = 0;                 // the saved coins once the result screen was left (continue or restart)
+        float seconds = 0;                  // game time from the attempt's start to its result screen
+        float runSeconds = 0;               // ... of it, the time the runner ran under the player's control
+        float watchSeconds = 0;             // ... from the first control to the result screen, the rest
+        std::string levelName;              // the level template's name ("Level 03")
+        int number = 0;                     // the runner's number when it reached the boss (or last ran)
+        int bossHealth = 0;                 // the boss's health before the fight
+        bool bonus = false;                 // a bonus level (the star screen); number and boss say nothing then
+        int pickups = 0;                    // gems taken on a bonus level
+        std::string theme = kDefaultTheme;  // the level's look
     };
     const std::vector<LevelResult>& results() const { return results_; }
     int Wins() const;
@@ -122,18 +141,15 @@ public:
     // The run is over: the level count reached (and its last button tapped) or an attempt stuck.
     bool Done() const { return done_; }
     static const char* Name(Outcome outcome);  // "won", "lost", "stuck"
+    Skill skill() const { return settings_.skill; }
 
     // ---- What the bot sees (tests, debugging) ----
-    float TargetX() const { return targetX_; }     // where it steers the runner now
-    float GainPerPixel() const { return gain_; }   // learnt runner units per pixel of drag
-    int RowsInSight() const { return rowCount_; }  // rows of obstacles planned over this frame
+    float TargetX() const { return targetX_; }               // where it steers the runner now
+    float GainPerPixel() const { return gain_; }             // learnt runner units per pixel of drag
+    int RowsInSight() const { return planner_.RowCount(); }  // rows of obstacles planned over this frame
 
     // ---- Limits of the planner ----
-    static constexpr int kMaxObstacles = 256;  // track objects of one level that are followed
-    static constexpr int kMaxRows = 16;        // rows planned over at once
-    static constexpr int kMaxPerRow = 8;       // obstacles of one row
-    static constexpr int kMaxRegions = 2 * kMaxPerRow + 1;
-    static constexpr int kValues = 12;  // numbers 2^0 .. 2^11
+    static constexpr int kMaxObstacles = AutoplayPlanner::kMaxSeen;  // track objects of one level followed
 
 private:
     // ---- The scene, found once and followed by weak references ----
@@ -148,30 +164,11 @@ private:
         tf::Ref<twofold::LevelPrefab> level;  // the level object whose track is followed
         tf::Ref<twofold::Boss> boss;          // its boss, found with it
     };
-    enum class Kind : uint8_t { Enemy, Spikes, Jump };
+    using Kind = AutoplayPlanner::Kind;
     struct Obstacle {
         Kind kind = Kind::Enemy;
         tf::Ref<tf::Collider> volume;          // its trigger volume (the enemy's "EnemyHit")
         tf::Ref<twofold::EnemyControl> enemy;  // enemies only
-    };
-    struct Seen {  // an obstacle ahead, this frame
-        float x = 0, z = 0;
-        float halfWidth = 0, halfDepth = 0;
-        Kind kind = Kind::Enemy;
-        int value = 0;  // enemies: the number on the plate
-        bool readable = true;
-    };
-    struct Region {  // a stretch of x where the runner meets the same obstacles of a row
-        float lo = 0, hi = 0;
-        uint8_t hits[kMaxPerRow] = {};
-        uint8_t hitCount = 0;
-    };
-    struct Row {
-        float zNear = 0, zFar = 0;  // where the row's volumes start and end along z
-        Seen items[kMaxPerRow];
-        int count = 0;
-        Region regions[kMaxRegions];
-        int regionCount = 0;
     };
     enum class Screen : uint8_t { None, Tutorial, Complete, Failed, Stars };
 
@@ -190,9 +187,8 @@ private:
     void BeginAttempt();
     Touch Play(tf::World& world, float dt);
     Touch Release();
-    void See(float runnerZ);  // the rows ahead, into rows_
-    void BuildRegions(Row& row) const;
-    float Plan(float runnerX, int value, float runnerZ);
+    void See(float runnerZ);                               // the rows ahead, into the planner
+    float Steer(float runnerX, int value, float runnerZ);  // the lane, as the skill plays it
     void LearnGain(float runnerX, bool running);
     bool EndAttemptIfStuck();
 
@@ -203,20 +199,22 @@ private:
     tf::Ref<tf::Collider> gems_[kMaxObstacles];  // a bonus level's pickups ("Resource")
     int gemCount_ = 0;
     float NearestGemX(float runnerZ, float fallback) const;
-    Row rows_[kMaxRows];
-    int rowCount_ = 0;
+    AutoplayPlanner planner_;
     float runnerRadius_ = 0.5f;  // the runner's half width, as it grows with merges
-    struct Cell {                // the best way to a region of a row with a number
-        bool ok = false;
-        int8_t fromRegion = -1;        // the previous row's region on that way
-        int8_t fromValue = -1;         // and the number there (as a power of two)
-        int risk = 0;                  // narrow or doubled contacts, jump pads on the way
-        int coins = 0;                 // punches on the way
-        float move = 0;                // sideways travel on the way
-        float x = 0;                   // where the runner crosses this row
-        float flyFrom = 0, flyTo = 0;  // after a jump pad: the stretch of z flown over high
+    // ---- Skill ----
+    SkillTraits traits_;
+    uint64_t Draw(uint64_t what) const;  // a draw from the seed, the level, the attempt and what
+    float nearRowZ_ = 1e9f;              // the nearest row's zNear when its lane was chosen
+    int blindRegion_ = -1;               // that row's lane taken unread (-1: read)
+    AutoplayPlanner::Choice choice_;
+    struct Planned {
+        double at = 0;
+        float x = 0;
     };
-    std::vector<Cell> cells_;  // kMaxRows x kMaxRegions x kValues, made once
+    Planned plans_[64];  // recent plans, for a reaction delay
+    int planHead_ = 0, planCount_ = 0;
+    int attemptsOfLevel_ = 0;  // attempts at the current level number (for the draws)
+    int drawLevel_ = -1;
     std::vector<LevelResult> results_;
 
     // ---- Time ----
@@ -227,7 +225,9 @@ private:
     std::string runLevel_;            // the attempt's level template, its boss's health and the runner's
     int runBossHealth_ = 0;           // number, as last seen while the runner ran
     int runNumber_ = 0;
-    int attemptLevel_ = 0;  // its level number (0: not read yet)
+    int attemptLevel_ = 0;       // its level number (0: not read yet)
+    double controlSeconds_ = 0;  // the attempt's time with the runner under control
+    double firstControl_ = -1;   // when the attempt's runner first came under control (-1: not yet)
 
     // ---- Screens ----
     Screen lastScreen_ = Screen::None;  // the screen seen on the previous frame

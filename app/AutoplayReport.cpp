@@ -79,6 +79,10 @@ std::string AutoplayReport::Json(const Autoplay& bot) const {
                           {"bossHealth", r.bossHealth},
                           {"margin", twofold::BossFight::AttackersFor(r.number) - r.bossHealth},
                           {"seconds", Round(r.seconds, 100)},
+                          {"runSeconds", Round(r.runSeconds, 100)},
+                          {"watchSeconds", Round(r.watchSeconds, 100)},
+                          {"skill", Autoplay::Name(bot.skill())},
+                          {"theme", r.theme},
                           {"bonus", r.bonus}});
         if (r.bonus) {
             levels.back()["margin"] = nullptr;  // no boss
@@ -127,6 +131,14 @@ std::string AutoplayReport::Summary(const Autoplay& bot) const {
                   bot.LevelResults(), bonusText, bot.Wins() - bonus, bot.Losses(), stuck > 0 ? ", stuck" : "", f.frames,
                   f.p50, f.p99, f.max);
     return line;
+}
+
+Autoplay::Settings BotSettings(const Options& options) {
+    Autoplay::Settings settings;
+    settings.levels = options.levels;
+    Autoplay::ParseSkill(options.botSkill, settings.skill);  // checked when the options were read
+    settings.seed = options.seed.value_or(0);
+    return settings;
 }
 
 int FinishAutoplay(const Autoplay& bot, const AutoplayReport& report, const Options& options) {

@@ -57,6 +57,9 @@ private:
     double min_ = 0, max_ = 0;
 };
 
+// The bot's settings for the command line's options (--levels, --bot-skill, --seed).
+Autoplay::Settings BotSettings(const Options& options);
+
 // The end of an autoplay run, in every host: the summary on stderr and the --report file. 1 when
 // an attempt got stuck, the run ended before its --levels results, or the report could not be written.
 int FinishAutoplay(const Autoplay& bot, const AutoplayReport& report, const Options& options);

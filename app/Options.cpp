@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "app/Autoplay.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,6 +32,8 @@ usage: twofold [options]
   --dev               open the developer's panel at launch (F1 or five taps on the level counter open it too)
   --autoplay          let the bot play (with --levels N: stop after N level results)
   --levels N          number of level results the bot plays (bonus levels come on top)
+  --bot-skill SKILL   with --autoplay: how well the bot plays, novice, casual or expert
+                      (default expert; the others react later and misjudge lanes now and then)
   --report FILE       with --autoplay: write a JSON report of the run
   --screenshot FILE   save a PNG of the last frame
   --record FILE       record frame times and input of this run
@@ -116,6 +120,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--scene") {
             if (auto v = value("a scene name")) o.scene = *v;
             else return std::nullopt;
+        } else if (a == "--bot-skill") {
+            auto v = value("novice, casual or expert");
+            if (!v) return std::nullopt;
+            Autoplay::Skill skill;
+            if (!Autoplay::ParseSkill(*v, skill)) {
+                error = "option --bot-skill needs novice, casual or expert, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.botSkill = *v;
         } else if (a == "--report") {
             if (auto v = value("a file")) o.report = *v;
             else return std::nullopt;

@@ -18,6 +18,7 @@ struct Options {
     bool dev = false;                        // --dev: the developer's panel opens at launch
     bool autoplay = false;                   // --autoplay
     int levels = -1;                         // --levels N (with --autoplay)
+    std::string botSkill = "expert";         // --bot-skill novice|casual|expert (with --autoplay)
     std::string report;                      // --report FILE
     int width = 540, height = 960;           // --size WxH
     int insets[4] = {0, 0, 0, 0};            // --safe-insets L,T,R,B: pixels the platform keeps

@@ -79,7 +79,7 @@ void DriveWithBot(app::Session& session, app::Autoplay& bot) {
 
 // The headless autoplay loop: as RunHeadless, with each frame's simulation timed for the report.
 int RunAutoplay(app::GameHost& host, app::Session& session, const app::Options& options) {
-    app::Autoplay bot({.levels = options.levels});
+    app::Autoplay bot(app::BotSettings(options));
     app::AutoplayReport report;
     DriveWithBot(session, bot);
     constexpr float kDt = 1.f / 60.f;
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     if (!options->headless) {
 #ifdef TWOFOLD_WITH_RENDER
         if (options->autoplay) {  // the bot plays on screen (or offscreen), a finger like in headless runs
-            app::Autoplay bot({.levels = options->levels});
+            app::Autoplay bot(app::BotSettings(*options));
             app::AutoplayReport report;
             DriveWithBot(session, bot);
             const int rc = app::WindowHost::Run(*options, session);

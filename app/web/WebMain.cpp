@@ -123,8 +123,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The page's bot plays as the command line's does, rewards on the result screens included.
-    if (run->options.autoplay)
-        run->bot = std::make_unique<app::Autoplay>(app::Autoplay::Settings{.levels = run->options.levels});
+    if (run->options.autoplay) run->bot = std::make_unique<app::Autoplay>(app::BotSettings(run->options));
     run->session.SetDriver([](tf::World& world, app::InputFeed& feed, float dt) {
         run->watch.Look(world);
         if (!run->bot) return true;

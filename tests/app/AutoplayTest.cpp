@@ -214,6 +214,15 @@ TEST_F(AutoplayTest, ResultsReportAndSavedProgressAgreeAndTheNextLaunchGoesOn) {
     EXPECT_EQ(doc["levels"][0]["margin"],
               BossFight::AttackersFor(bot.results()[0].number) - bot.results()[0].bossHealth);
     EXPECT_GE(doc["levels"][0]["margin"].get<int>(), 0) << "a won level's troop outnumbers its boss";
+    // Of the level's time, the run under control and the watching from the first control on.
+    for (const auto& level : doc["levels"]) {
+        const double run = level["runSeconds"], watch = level["watchSeconds"], all = level["seconds"];
+        EXPECT_GT(run, 5) << level.dump();
+        EXPECT_GT(watch, 5) << "the boss fight and the result screens are watched: " << level.dump();
+        EXPECT_LE(run + watch, all + 0.02) << level.dump();
+        EXPECT_EQ(level["skill"], "expert");
+        EXPECT_EQ(level["theme"], Autoplay::kDefaultTheme);
+    }
     EXPECT_EQ(doc["won"].get<int>() + doc["lost"].get<int>(), 2);
     EXPECT_EQ(doc["stuck"], 0);
     EXPECT_GT(doc["frames"].get<long>(), 600);
@@ -228,6 +237,26 @@ TEST_F(AutoplayTest, ResultsReportAndSavedProgressAgreeAndTheNextLaunchGoesOn) {
     Play(next);
     ASSERT_EQ(next.results().size(), 1u);
     EXPECT_EQ(next.results()[0].level, bot.Wins() + 1) << Describe(bot) << Describe(next);
+}
+
+TEST_F(AutoplayTest, ALessPractisedBotPlaysTheSameForTheSameSeedAndOtherwiseForAnother) {
+    auto run = [&](uint64_t seed) {
+        FreshLaunch(3);
+        Autoplay bot({.levels = 3, .takeRewards = false, .skill = Autoplay::Skill::Novice, .seed = seed});
+        Play(bot);
+        EXPECT_TRUE(bot.Done()) << Describe(bot);
+        std::string all;
+        for (const auto& r : bot.results())
+            all += Autoplay::Name(r.outcome) + std::string(" ") + std::to_string(r.number) + " " +
+                   std::to_string(r.seconds) + "; ";
+        return all;
+    };
+    const std::string first = run(11);
+    EXPECT_EQ(run(11), first);
+    // Another seed misjudges other rows: some level ends otherwise (checked over a few seeds).
+    bool differs = false;
+    for (uint64_t seed : {12u, 13u, 14u}) differs = differs || run(seed) != first;
+    EXPECT_TRUE(differs) << first;
 }
 
 TEST_F(AutoplayTest, WinsWithUnevenFrameTimesAsInAWindow) {

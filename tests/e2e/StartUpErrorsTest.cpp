@@ -75,6 +75,7 @@ TEST(StartUp, BadCommandLinesStopBeforeTheRun) {
         {{"--seed", "18446744073709551616"}, 2, "--seed needs a seed"},
         {{"--seed", "-1"}, 2, "--seed needs a seed"},
         {{"--autoplay", "--levels", "2147483648"}, 2, "--levels needs a level count"},
+        {{"--autoplay", "--bot-skill", "pro"}, 2, "--bot-skill needs novice, casual or expert, got 'pro'"},
         {{"--size", "540x960junk"}, 2, "--size needs WIDTHxHEIGHT"},
         {{"--size", "540x"}, 2, "--size needs WIDTHxHEIGHT"},
         {{"--safe-insets", "0,120,0"}, 2, "--safe-insets needs LEFT,TOP,RIGHT,BOTTOM"},

@@ -1,0 +1,147 @@
+// The bot's lane planner alone, on hand-made rows: the regions a row is cut into, the way it picks
+// (merge over punch, never a larger number, spikes only when they leave something, a pad's flight,
+// only lanes it can reach in time) and the noise of a less practised player.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/AutoplayPlanner.h"
+
+namespace app {
+namespace {
+
+using Kind = AutoplayPlanner::Kind;
+using Seen = AutoplayPlanner::Seen;
+
+Seen Enemy(float x, float z, int value, bool readable = true) {
+    return {.x = x, .z = z, .halfWidth = 0.5f, .halfDepth = 0.5f, .kind = Kind::Enemy, .value = value,
+            .readable = readable};
+}
+Seen Spikes(float x, float z) { return {.x = x, .z = z, .halfWidth = 1.5f, .halfDepth = 0.5f, .kind = Kind::Spikes}; }
+Seen Pad(float x, float z) { return {.x = x, .z = z, .halfWidth = 0.6f, .halfDepth = 0.5f, .kind = Kind::Jump}; }
+
+AutoplayPlanner::Runner At(float x, int value) {
+    AutoplayPlanner::Runner r;
+    r.x = x;
+    r.z = 0;
+    r.value = value;
+    return r;
+}
+
+float PlanFor(const std::vector<Seen>& seen, const AutoplayPlanner::Runner& runner,
+              const AutoplayPlanner::Choice& choice = {}) {
+    AutoplayPlanner planner;
+    planner.See(seen.data(), int(seen.size()), runner.z, runner.radius, runner.band);
+    return planner.Plan(runner, choice);
+}
+
+TEST(AutoplayPlanner, ARowIsCutWhereTheRunnerWouldMeetOtherVolumes) {
+    AutoplayPlanner::Row row;
+    row.items[0] = Enemy(-2, 10, 4);
+    row.items[1] = Enemy(-1.2f, 10, 8);  // overlaps the first once the runner's width is added
+    row.items[2] = Enemy(2, 10, 2);
+    row.count = 3;
+    AutoplayPlanner::BuildRegions(row, 0.5f, 4);
+    // Free, first only, both, second only, free, third, free; stretches that touch cover the band.
+    ASSERT_EQ(row.regionCount, 7);
+    EXPECT_FLOAT_EQ(row.regions[0].lo, -4);
+    EXPECT_FLOAT_EQ(row.regions[0].hi, -3);
+    EXPECT_EQ(row.regions[2].hitCount, 2);
+    EXPECT_FLOAT_EQ(row.regions[2].lo, -2.2f);
+    EXPECT_FLOAT_EQ(row.regions[2].hi, -1);
+    EXPECT_EQ(row.regions[5].hitCount, 1);
+    EXPECT_EQ(row.regions[5].hits[0], 2);
+    EXPECT_FLOAT_EQ(row.regions[6].hi, 4);
+    for (int i = 0; i + 1 < row.regionCount; ++i) EXPECT_FLOAT_EQ(row.regions[i].hi, row.regions[i + 1].lo);
+}
+
+TEST(AutoplayPlanner, PicksTheWayThatEndsWithTheHighestNumber) {
+    struct Case {
+        const char* what;
+        std::vector<Seen> seen;
+        int value;
+        float runnerX;
+        float lo, hi;  // where the first crossing must be
+    };
+    // An enemy at x is met anywhere in [x - 1, x + 1] (its half width and the runner's).
+    const std::vector<Case> cases = {
+        {"merge with the equal number rather than punch the smaller", {Enemy(-2, 10, 2), Enemy(2, 10, 4)}, 4, 0, 1, 3},
+        {"a larger number is never met", {Enemy(-2, 10, 8), Enemy(0, 10, 8), Enemy(2, 10, 8)}, 4, 2, 3, 4},
+        {"the way that merges twice, not the nearer punch",
+         {Enemy(-2, 10, 4), Enemy(2, 10, 8), Enemy(-2, 20, 16), Enemy(2, 20, 2)}, 8, 0, 1, 3},
+        {"spikes are crossed when everything else is larger",
+         {Enemy(-3, 10, 64), Spikes(0, 10), Enemy(3, 10, 64)}, 8, 0, -2, 2},
+        {"spikes that would leave nothing are gone round", {Spikes(0, 10), Enemy(3, 10, 64)}, 2, 0, -4, -2},
+        {"a pad flies over a wall of larger numbers to a merge behind it",
+         {Pad(-2, 10), Enemy(2, 10, 64), Enemy(-3, 16, 64), Enemy(-1, 16, 64), Enemy(1, 16, 64), Enemy(3, 16, 64),
+          Enemy(-2, 26, 8), Enemy(2, 26, 2)},
+         8, 0, -3.1f, -0.9f},
+    };
+    for (const Case& c : cases) {
+        const float x = PlanFor(c.seen, At(c.runnerX, c.value));
+        EXPECT_GE(x, c.lo) << c.what;
+        EXPECT_LE(x, c.hi) << c.what;
+    }
+}
+
+TEST(AutoplayPlanner, OnlyLanesItCanReachInTime) {
+    // A merge far to the left, a punch just ahead: too slow a finger cannot get there.
+    const std::vector<Seen> seen = {Enemy(-3, 4, 4), Enemy(0.5f, 4, 2)};
+    AutoplayPlanner::Runner quick = At(1, 4), slow = At(1, 4);
+    quick.lateral = 20;
+    slow.lateral = 1;
+    EXPECT_LT(PlanFor(seen, quick), -2);
+    const float x = PlanFor(seen, slow);
+    EXPECT_GT(x, 0);
+    EXPECT_LT(x, 2);
+}
+
+TEST(AutoplayPlanner, UnreadRowsAndEmptyTracks) {
+    AutoplayPlanner planner;
+    // Nothing ahead: the middle of the track.
+    planner.See(nullptr, 0, 0, 0.5f);
+    EXPECT_EQ(planner.Plan(At(2.5f, 4)), 0);
+    // Planning stops before a row whose number is not showing yet.
+    const std::vector<Seen> seen = {Enemy(-2, 10, 4), Enemy(2, 20, 4, false), Enemy(-2, 30, 4)};
+    planner.See(seen.data(), int(seen.size()), 0, 0.5f);
+    EXPECT_EQ(planner.RowCount(), 1);
+    // Obstacles wholly behind the runner are passed.
+    planner.See(seen.data(), 1, 12, 0.5f);
+    EXPECT_EQ(planner.RowCount(), 0);
+    // Every way fatal: the runner holds its line.
+    const std::vector<Seen> wall = {Enemy(-3, 10, 64), Enemy(-1.5f, 10, 64), Enemy(0, 10, 64), Enemy(1.5f, 10, 64),
+                                    Enemy(3, 10, 64)};
+    planner.See(wall.data(), int(wall.size()), 0, 0.5f);
+    EXPECT_FLOAT_EQ(planner.Plan(At(1.2f, 4)), 1.2f);
+    EXPECT_EQ(planner.PlannedValue(), -1);
+}
+
+TEST(AutoplayPlanner, ALessPractisedChoiceIsTheDrawsOnly) {
+    const std::vector<Seen> seen = {Enemy(-2, 10, 2), Enemy(2, 10, 4)};
+    AutoplayPlanner planner;
+    planner.See(seen.data(), int(seen.size()), 0, 0.5f);
+    const AutoplayPlanner::Runner runner = At(0, 4);
+    EXPECT_GT(planner.Plan(runner), 1);
+    EXPECT_EQ(planner.PlannedValue(), 8);
+    // Noise large enough, drawn against the merge: the smaller end (the punch on the left) wins.
+    AutoplayPlanner::Choice noisy;
+    noisy.endNoise = 2;
+    for (float& d : noisy.endDraws) d = 1;
+    const int mergeRegion = planner.RowAt(0).regionCount - 2;  // ..., the right enemy, free
+    noisy.endDraws[mergeRegion * AutoplayPlanner::kValues + 3] = -1;
+    EXPECT_LT(planner.Plan(runner, noisy), 0);
+    EXPECT_EQ(planner.PlannedValue(), 4);
+    // The same draws give the same lane.
+    EXPECT_EQ(planner.Plan(runner, noisy), planner.Plan(runner, noisy));
+    // A lane taken unread: the region named, whatever it holds (the larger number too).
+    const std::vector<Seen> bad = {Enemy(-2, 10, 16), Enemy(2, 10, 4)};
+    planner.See(bad.data(), int(bad.size()), 0, 0.5f);
+    AutoplayPlanner::Choice blind;
+    blind.blindRegion = 1;  // free, the left enemy, ...
+    const float x = planner.Plan(runner, blind);
+    EXPECT_GE(x, -3);
+    EXPECT_LE(x, -1);
+}
+
+}  // namespace
+}  // namespace app
