@@ -27,12 +27,12 @@ namespace app {
 class AutoplayPlanner {
 public:
     // ---- Limits ----
-    static constexpr int kMaxSeen = 256;    // obstacles handed to one See
-    static constexpr int kMaxRows = 16;     // rows planned over at once
-    static constexpr int kMaxPerRow = 8;    // obstacles of one row
+    static constexpr int kMaxSeen = 256;  // obstacles handed to one See
+    static constexpr int kMaxRows = 16;   // rows planned over at once
+    static constexpr int kMaxPerRow = 8;  // obstacles of one row
     static constexpr int kMaxRegions = 2 * kMaxPerRow + 1;
-    static constexpr int kValues = 12;      // numbers 2^0 .. 2^11
-    static constexpr float kRowGap = 1.5f;  // obstacles closer than this along z are one row
+    static constexpr int kValues = 12;                 // numbers 2^0 .. 2^11
+    static constexpr float kRowGap = 1.5f;             // obstacles closer than this along z are one row
     static constexpr float kFlyFrom = 3, kFlyTo = 11;  // a pad's reach, from where the runner leaves the ground
 
     // ---- What is seen ----
@@ -41,8 +41,8 @@ public:
         float x = 0, z = 0;
         float halfWidth = 0, halfDepth = 0;
         Kind kind = Kind::Enemy;
-        int value = 0;          // enemies: the number on the plate
-        bool readable = true;   // its number is showing (planning stops before a row that is not)
+        int value = 0;         // enemies: the number on the plate
+        bool readable = true;  // its number is showing (planning stops before a row that is not)
     };
     struct Region {  // a stretch of x where the runner meets the same obstacles of a row
         float lo = 0, hi = 0;
@@ -60,19 +60,19 @@ public:
     // ---- The runner ----
     struct Runner {
         float x = 0, z = 0;
-        float radius = 0.5f;    // its half width
-        int value = 2;          // its number
-        float lateral = 10;     // fastest sideways speed the finger gives it, units per second
-        float forward = 10;     // forward speed, units per second
-        float band = 4;         // its x stays within +-band
-        bool inAir = false;     // off the ground after a jump pad
-        float takeOffZ = 0;     // where it left the ground
+        float radius = 0.5f;  // its half width
+        int value = 2;        // its number
+        float lateral = 10;   // fastest sideways speed the finger gives it, units per second
+        float forward = 10;   // forward speed, units per second
+        float band = 4;       // its x stays within +-band
+        bool inAir = false;   // off the ground after a jump pad
+        float takeOffZ = 0;   // where it left the ground
     };
     // How the plan is chosen: the defaults are a practised player's (the best way, always).
     struct Choice {
-        float endNoise = 0;     // added to each end's number (in doublings), times a draw in [-1, 1]
+        float endNoise = 0;  // added to each end's number (in doublings), times a draw in [-1, 1]
         float endDraws[kMaxRegions * kValues] = {};  // one draw per end (region x number) of the last row
-        int blindRegion = -1;   // >= 0: the nearest row is crossed in this region (mod the count), numbers unread
+        int blindRegion = -1;  // >= 0: the nearest row is crossed in this region (mod the count), numbers unread
     };
 
     AutoplayPlanner();

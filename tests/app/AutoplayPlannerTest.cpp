@@ -14,7 +14,12 @@ using Kind = AutoplayPlanner::Kind;
 using Seen = AutoplayPlanner::Seen;
 
 Seen Enemy(float x, float z, int value, bool readable = true) {
-    return {.x = x, .z = z, .halfWidth = 0.5f, .halfDepth = 0.5f, .kind = Kind::Enemy, .value = value,
+    return {.x = x,
+            .z = z,
+            .halfWidth = 0.5f,
+            .halfDepth = 0.5f,
+            .kind = Kind::Enemy,
+            .value = value,
             .readable = readable};
 }
 Seen Spikes(float x, float z) { return {.x = x, .z = z, .halfWidth = 1.5f, .halfDepth = 0.5f, .kind = Kind::Spikes}; }
@@ -68,14 +73,25 @@ TEST(AutoplayPlanner, PicksTheWayThatEndsWithTheHighestNumber) {
         {"merge with the equal number rather than punch the smaller", {Enemy(-2, 10, 2), Enemy(2, 10, 4)}, 4, 0, 1, 3},
         {"a larger number is never met", {Enemy(-2, 10, 8), Enemy(0, 10, 8), Enemy(2, 10, 8)}, 4, 2, 3, 4},
         {"the way that merges twice, not the nearer punch",
-         {Enemy(-2, 10, 4), Enemy(2, 10, 8), Enemy(-2, 20, 16), Enemy(2, 20, 2)}, 8, 0, 1, 3},
+         {Enemy(-2, 10, 4), Enemy(2, 10, 8), Enemy(-2, 20, 16), Enemy(2, 20, 2)},
+         8,
+         0,
+         1,
+         3},
         {"spikes are crossed when everything else is larger",
-         {Enemy(-3, 10, 64), Spikes(0, 10), Enemy(3, 10, 64)}, 8, 0, -2, 2},
+         {Enemy(-3, 10, 64), Spikes(0, 10), Enemy(3, 10, 64)},
+         8,
+         0,
+         -2,
+         2},
         {"spikes that would leave nothing are gone round", {Spikes(0, 10), Enemy(3, 10, 64)}, 2, 0, -4, -2},
         {"a pad flies over a wall of larger numbers to a merge behind it",
          {Pad(-2, 10), Enemy(2, 10, 64), Enemy(-3, 16, 64), Enemy(-1, 16, 64), Enemy(1, 16, 64), Enemy(3, 16, 64),
           Enemy(-2, 26, 8), Enemy(2, 26, 2)},
-         8, 0, -3.1f, -0.9f},
+         8,
+         0,
+         -3.1f,
+         -0.9f},
     };
     for (const Case& c : cases) {
         const float x = PlanFor(c.seen, At(c.runnerX, c.value));
