@@ -10,6 +10,10 @@
 //   BM_FormationFrame/F  the boss fight's worst frame: a runner of 2048 splits into 100 attackers
 //                     in the launch's first fight (F = 1) or the one after it (F = 2) (the goal:
 //                     under 2 ms)
+//   BM_Crowd/N        the last level's fight with a troop of N attackers (rows widened to N / 10),
+//                     against a boss of N health: p99_ms and mean_ms of its frames, reached_boss the
+//                     share of the troop that reached the boss within 20 seconds (the goal at 1000:
+//                     p99 under 2 ms, at least 0.95 reached)
 //   BM_Startup        the host's start-up headless: options to the first frame ticked (the goal:
 //                     under 20 ms)
 //   BM_CheckCrowdedLevel/N  twofold --check of one level of N enemies (a copy of the assets with
@@ -133,7 +137,7 @@ std::filesystem::path AssetsDir() {
 // screen size. Everything loaded by an earlier launch is forgotten first.
 class Launch {
 public:
-    explicit Launch(int levelIndex) {
+    explicit Launch(int levelIndex, const std::filesystem::path& assets = AssetsDir()) {
         static bool once = [] {
             RegisterEngineTypes();
             twofold::RegisterGameTypes();
@@ -151,7 +155,7 @@ public:
         Preferences::Install(std::make_unique<MemoryPreferences>());
         if (levelIndex > 0) Preferences::SetInt("HighScoreLevelIndex", levelIndex);
         Analytics::UseMemoryTransports();
-        Assets::SetRoot(AssetsDir());
+        Assets::SetRoot(assets);
         world_ = std::make_unique<World>();
         InstallEngineSystems(*world_);
         try {
@@ -424,6 +428,93 @@ void BM_Fight(benchmark::State& state) {
     state.counters["allocs_per_frame"] = fightFrames ? double(fightAllocs) / double(fightFrames) : 0;
 }
 BENCHMARK(BM_Fight)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- A crowd ----
+
+// A copy of the assets whose runner's pool holds `attackers` + 1 (made once per size).
+std::filesystem::path CrowdAssets(int attackers) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("twofold-crowd-" + std::to_string(attackers));
+    fs::remove_all(dir);
+    fs::copy(AssetsDir(), dir, fs::copy_options::recursive);
+    const fs::path runner = dir / "prefabs/runner.json";
+    std::ifstream in(runner);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string from = "\"poolSize\": 101";
+    if (auto at = text.find(from); at != std::string::npos)
+        text.replace(at, from.size(), "\"poolSize\": " + std::to_string(attackers + 1));
+    std::ofstream(runner) << text;
+    return dir;
+}
+
+// The last level's fight with a troop of N: a runner of 2048 (ten rows) whose rows are N / 10 wide,
+// against a boss of N health, from the formation frame until the boss falls, the troop is spent,
+// or 20 seconds have passed.
+void BM_Crowd(benchmark::State& state) {
+    const int crowd = int(state.range(0));
+    const std::filesystem::path assets = CrowdAssets(crowd);
+    std::vector<double> frameMs;
+    double reached = 0;
+    const int last = IndexOfLevel(int(BossLevels().size()));
+    for (auto _ : state) {
+        Launch launch(last, assets);
+        if (!launch.error.empty()) {
+            state.SkipWithError(launch.error.c_str());
+            return;
+        }
+        World& world = launch.world();
+        auto* runner = Find<twofold::PlayerControl>(world);
+        auto* boss = Find<twofold::Boss>(world);
+        auto* fight = runner ? runner->GetComponent<twofold::BossFight>() : nullptr;
+        if (!fight || !boss) {
+            state.SkipWithError("the main scene needs a runner with its fight and a level with a boss");
+            return;
+        }
+        fight->attackersPerRow = crowd / 10;
+        boss->health = crowd;
+        app::Autoplay bot({.levels = 1, .stuckSeconds = 300});
+        auto frame = [&] {
+            app::Autoplay::Feed(bot.Step(world, kFrame));
+            world.Tick(kFrame);
+        };
+        Clock::duration wall{};
+        for (int i = 0; i < 60 * 300 && !boss->needToRun && !bot.Stuck() && bot.results().empty(); ++i) {
+            if (runner->isPlayerRun)
+                while (runner->playerValue < 2048) runner->IncreasePlayersValue();
+            const auto start = Clock::now();
+            frame();
+            if (boss->needToRun) {  // the formation frame
+                wall += Clock::now() - start;
+                frameMs.push_back(Ms(Clock::now() - start));
+            }
+        }
+        if (!boss->needToRun || twofold::Attacker::attackersAmount != crowd) {
+            static std::string why;
+            why = "the troop of " + std::to_string(crowd) + " did not form (" +
+                  std::to_string(twofold::Attacker::attackersAmount) + ")";
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        for (int i = 0; i < 60 * 20 && boss->health > 0 && twofold::Attacker::attackersAmount > 0; ++i) {
+            const auto start = Clock::now();
+            frame();
+            const auto took = Clock::now() - start;
+            wall += took;
+            frameMs.push_back(Ms(took));
+        }
+        reached += double(crowd - std::max(boss->health, 0)) / double(crowd);
+        state.SetIterationTime(std::chrono::duration<double>(wall).count());
+    }
+    const double n = double(state.iterations());
+    double sum = 0;
+    for (double ms : frameMs) sum += ms;
+    state.counters["p99_ms"] = NearestRank(frameMs, 0.99);
+    state.counters["mean_ms"] = frameMs.empty() ? 0 : sum / double(frameMs.size());
+    state.counters["reached_boss"] = reached / n;
+    state.counters["frames"] = double(frameMs.size()) / n;
+    std::filesystem::remove_all(assets);
+}
+BENCHMARK(BM_Crowd)->Arg(100)->Arg(400)->Arg(1000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- Start-up ----
 

@@ -58,7 +58,7 @@ Routine BossFight::DelayPlayerActions(Ref<PlayerControl> player) {
     const Vector3 fullSize = pool->attackerPrefab ? pool->attackerPrefab->transform().localScale() : Vector3{1, 1, 1};
 
     for (long long c = 2; c < runner.playerValue; c *= 2) {
-        for (int i = 0; i < kPerRow; ++i) {
+        for (int i = 0; i < attackersPerRow; ++i) {
             GameObject* attacker = pool->EnableObjectInPool();
             if (!attacker) {
                 Log::Warning("BossFight: the attacker pool is empty; the troop is smaller");
@@ -109,6 +109,7 @@ void BossFight::Reflect(TypeBuilder<BossFight>& t) {
         .Field("offsetZ", &BossFight::offsetZ)
         .Field("formSound", &BossFight::formSound)
         .Names("sound")
+        .Field("attackersPerRow", &BossFight::attackersPerRow)
         .Method("ActivateCollider", &BossFight::ActivateCollider);
 }
 

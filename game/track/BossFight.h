@@ -20,6 +20,7 @@ public:
     int offsetX = 0;                      // lateral offset of the next attacker in its row (0 between fights)
     int offsetZ = 0;                      // row of the next attacker (0 between fights)
     std::string formSound = "attackers";  // the troop appears (a sound name; "" is silent)
+    int attackersPerRow = kPerRow;        // attackers per row, one row per doubling (wider rows: bigger crowds)
 
     // ---- Operations ----
     // Starts the fight. `boss` is the runner's reference, accepted and unused: the boss is the
@@ -34,7 +35,7 @@ public:
 
     static constexpr float kCameraSeconds = 1.5f;    // the camera's swing to the arena view
     static constexpr float kSplitDelay = 2.f;        // from StartBattle to the formation
-    static constexpr int kPerRow = 10;               // attackers per row (per doubling)
+    static constexpr int kPerRow = 10;               // attackers per row (per doubling), as the game plays
     static constexpr float kFirstRowAhead = 2.f;     // the first row stands this far ahead of the runner
     static constexpr float kJitter = 0.3f;           // random spread of a place, either way
     static constexpr float kMinPlaceSeconds = 0.2f;  // an attacker's run to its place takes 0.2 ...
