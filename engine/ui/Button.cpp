@@ -9,10 +9,19 @@ std::string gDefaultClickSound;
 }
 
 void Button::Reflect(TypeBuilder<Button>& t) {
-    t.Field("onClick", &Button::onClick).Field("clickSound", &Button::clickSound).Names("sound", "none");
+    t.Field("onClick", &Button::onClick)
+        .Field("onPress", &Button::onPress)
+        .Field("clickSound", &Button::clickSound)
+        .Names("sound", "none");
 }
 
 void Button::SetDefaultClickSound(std::string name) { gDefaultClickSound = std::move(name); }
+
+void Button::OnPointerDown(const PointerEvent& e) {
+    Selectable::OnPointerDown(e);
+    if (!IsInteractable() || !isActiveAndEnabled()) return;
+    onPress.InvokeFrom(this, "onPress");
+}
 
 void Button::OnPointerClick(const PointerEvent&) {
     if (!IsInteractable() || !isActiveAndEnabled()) return;
@@ -21,8 +30,9 @@ void Button::OnPointerClick(const PointerEvent&) {
 }
 
 std::string Button::Validate() const {
-    std::string bad = onClick.Validate();
-    return bad.empty() ? bad : "onClick " + bad;
+    if (std::string bad = onClick.Validate(); !bad.empty()) return "onClick " + bad;
+    if (std::string bad = onPress.Validate(); !bad.empty()) return "onPress " + bad;
+    return "";
 }
 
 }  // namespace tf

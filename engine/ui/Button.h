@@ -1,5 +1,7 @@
 #pragma once
-// Button: calls onClick when the pointer goes down and back up over it.
+// Button: calls onClick when the pointer goes down and back up over it, and onPress at once when
+// the pointer goes down over it (for a control whose press should already count, as a start
+// screen whose first touch also steers).
 //
 //   { "type": "Button", "onClick": [{"target": {"ref": "LevelUI"}, "component": "LvlUI",
 //                                    "method": "ContinueToNextLevel"}] }
@@ -22,11 +24,13 @@ class Button : public Selectable {
 public:
     // ---- Layout fields ----
     Event onClick;
+    Event onPress;           // when the pointer goes down over it (silent: the click plays the sound)
     std::string clickSound;  // "" : the default click sound; "none": silent
 
+    void OnPointerDown(const PointerEvent& e) override;   // invokes onPress when allowed
     void OnPointerClick(const PointerEvent& e) override;  // invokes onClick when allowed
 
-    std::string Validate() const;  // "" when every binding of onClick resolves
+    std::string Validate() const;  // "" when every binding of onClick and onPress resolves
 
     static void SetDefaultClickSound(std::string name);  // what buttons without their own play
 

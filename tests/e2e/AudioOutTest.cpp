@@ -80,12 +80,12 @@ TEST_F(AudioOut, SoundsComeWithTheirEventsAndNotBetween) {
     const tf::WavData w = Script();
     ASSERT_EQ(w.rate, 44100);
     ASSERT_EQ(w.channels, 2);
-    // Frames of 1/60 s: the finger goes down at 1 s, the tap lands on release at 1.5 s, the
-    // steering press at 2.5 s. Every frame of the script (4.8 s of waits and drags, 4 single
+    // Frames of 1/60 s: the finger goes down on the start screen at 1 s, which starts the run and
+    // already steers; the next steering press at 2.5 s. Every frame of the script (4.8 s of waits and drags, 4 single
     // frames) is in the file.
     EXPECT_NEAR(double(w.samples.size()) / 2 / w.rate, 4.8 + 4 / 60.0, 1e-3);
     EXPECT_EQ(Peak(w, 0, 0.95), 0) << "nothing happens before the first touch";
-    EXPECT_GT(Peak(w, 1.45, 1.75), 3000) << "the tap is heard";
+    EXPECT_GT(Peak(w, 0.98, 1.3), 3000) << "the first press is heard";
     EXPECT_GT(Peak(w, 2.45, 2.8), 3000) << "the steering is heard";
     EXPECT_LT(Peak(w, 0, 100), 32767) << "never clipped";
 }

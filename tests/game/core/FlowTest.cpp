@@ -281,9 +281,12 @@ TEST_F(FlowSceneTest, MainSceneWiresTheScreensAndTheirButtons) {
     for (const Button* button :
          {ui.lvlCompleteButton.Get(), ui.lvlRestartButton.Get(), ui.tutorial->GetComponent<Button>()}) {
         ASSERT_NE(button, nullptr);
-        EXPECT_FALSE(button->onClick.bindings.empty()) << World::PathOf(button->gameObject());
-        EXPECT_EQ(button->onClick.Validate(), "") << World::PathOf(button->gameObject());
+        // The start screen counts its press (the same slide steers); the result screens a click.
+        const Event& e = button == ui.tutorial->GetComponent<Button>() ? button->onPress : button->onClick;
+        EXPECT_FALSE(e.bindings.empty()) << World::PathOf(button->gameObject());
+        EXPECT_EQ(button->Validate(), "") << World::PathOf(button->gameObject());
     }
+    EXPECT_EQ(ui.tutorial->GetComponent<Button>()->onPress.bindings.front().method, "HideTutorial");
     EXPECT_EQ(ui.lvlCompleteButton->onClick.bindings.front().method, "ContinueToNextLevel");
     EXPECT_EQ(ui.lvlRestartButton->onClick.bindings.front().method, "RestartThisLvl");
     UIManager& menu = InstanceOf<UIManager>();

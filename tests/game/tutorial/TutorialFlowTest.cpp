@@ -41,6 +41,21 @@ TEST_F(TutorialFlowTest, TheFirstStartScreenActsOutTheSteeringDrag) {
     EXPECT_EQ(Errors(), "");
 }
 
+TEST_F(TutorialFlowTest, TheFirstPressStartsTheRunAndItsSlideSteers) {
+    // The screen's press, not its release, sets the runner off: the finger that went down on it
+    // steers in the same slide.
+    Build();
+    ASSERT_TRUE(TutorialScreen().activeInHierarchy());
+    Press(540, 960);
+    EXPECT_FALSE(TutorialScreen().activeInHierarchy());
+    EXPECT_TRUE(runner().isPlayerControlActive);
+    const float x0 = runner().transform().position().x;
+    for (int i = 0; i < 10; ++i) Drag(-10);
+    EXPECT_LT(runner().transform().position().x, x0 - 0.1f) << "the first slide steers left";
+    Release();
+    EXPECT_EQ(Errors(), "");
+}
+
 TEST_F(TutorialFlowTest, AfterTheScreenTheHintReturnsWhenTheRunnerIsLeftAlone) {
     Build();
     Tap(540, 960);  // the whole screen is the tutorial's button: the press hides the hand
