@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -63,7 +64,13 @@ bool GameHost::Init(const Options& options, std::string& error) {
         return false;
     }
     tf::Preferences::Install(std::move(store));
+#ifdef __EMSCRIPTEN__
+    // The page stores each changed file whole after a save: small logs keep each save small (the
+    // lines also go to the console).
+    tf::Analytics::UseFileTransports(dataDir, kPageLogBytes);
+#else
     tf::Analytics::UseFileTransports(dataDir);
+#endif
 
     // Every launch draws its own numbers (variant draw, chests, wheel, decoration) unless a seed is
     // given; a replay has set the recorded one.
@@ -153,10 +160,15 @@ bool GameHost::Shutdown() {
     world_.reset();
     const bool audioOk = audio_.Stop();
     tf::FinishSaves();  // the last frame's saves, then its analytics lines
+    // A run that ends with progress the disk would not take fails, saying why.
+    const tf::SaveState saving = tf::Preferences::Saving();
+    if (saving.failing)
+        std::fprintf(stderr, "twofold: progress is not saved: %s%s\n", saving.reason.c_str(),
+                     saving.noSpace ? " (not enough storage)" : "");
     tf::Preferences::Install(nullptr);
     UnlockDataDir();
     tf::Log::FlushRepeats();
-    return audioOk;
+    return audioOk && !saving.failing;
 }
 
 }  // namespace app

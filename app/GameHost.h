@@ -30,8 +30,10 @@ public:
     }
     // The game is away (window minimised, app in the background): no frames run and the sound holds.
     void SetAway(bool away) { audio_.SetPaused(away); }
-    // false when the --audio-out file could not be completed.
+    // false when the --audio-out file could not be completed, or when progress could not be
+    // saved (the reason is printed).
     bool Shutdown();
+    static constexpr size_t kPageLogBytes = 16 * 1024;  // each analytics file's bound on the page
     tf::World& world() { return *world_; }
     // true while the game draws its own pointer (the hand that follows the finger): a window
     // then hides the system's arrow over it, so the player sees one pointer, not two.

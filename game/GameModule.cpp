@@ -65,6 +65,7 @@
 #include "game/ui/GameplayUI.h"
 #include "game/ui/LvlUI.h"
 #include "game/ui/MenuSlide.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/UILevelCounter.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISmoothBlackout.h"
@@ -123,6 +124,7 @@ void RegisterGameTypes() {
     TypeOf<CanvasEffectManager>();
     TypeOf<UIManager>();
     TypeOf<UILevelCounter>();
+    TypeOf<SaveNotice>();
     TypeOf<UISmoothBlackout>();
     TypeOf<ButtonScaler>();
     TypeOf<MenuSlide>();

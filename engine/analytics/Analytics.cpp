@@ -33,10 +33,10 @@ AppEventsClient& Analytics::AppEvents() {
     return *Current().appEvents;
 }
 
-void Analytics::UseFileTransports(const std::filesystem::path& dataDir) {
+void Analytics::UseFileTransports(const std::filesystem::path& dataDir, size_t maxFileBytes) {
     auto& c = Current();
-    auto service = std::make_shared<FileEventTransport>(dataDir / kServiceFile);
-    auto appEvents = std::make_shared<FileEventTransport>(dataDir / kAppEventsFile);
+    auto service = std::make_shared<FileEventTransport>(dataDir / kServiceFile, maxFileBytes);
+    auto appEvents = std::make_shared<FileEventTransport>(dataDir / kAppEventsFile, maxFileBytes);
     c.service = std::make_unique<TransportAnalyticsService>(service);
     c.appEvents = std::make_unique<TransportAppEventsClient>(appEvents);
     c.transports = {service, appEvents};

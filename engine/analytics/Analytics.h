@@ -37,8 +37,9 @@ public:
     static AppEventsClient& AppEvents();
 
     // ---- Setting them up ----
-    // Fresh clients appending one JSON line per event to the two files in dataDir.
-    static void UseFileTransports(const std::filesystem::path& dataDir);
+    // Fresh clients appending one JSON line per event to the two files in dataDir; maxFileBytes
+    // > 0 bounds each file (the older lines move to "<name>.1", see FileEventTransport.h).
+    static void UseFileTransports(const std::filesystem::path& dataDir, size_t maxFileBytes = 0);
     // Fresh clients keeping their events in memory; the app events initialise after initFrames frames.
     static MemoryAnalyticsLogs UseMemoryTransports(int appEventsInitFrames = TransportAppEventsClient::kInitFrames);
     // Other clients (a platform kit). Either may be null to keep the current one.

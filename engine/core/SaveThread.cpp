@@ -30,6 +30,10 @@ struct Queue {
     // The main thread's: jobs posted while the thread held the lock, handed over at the next
     // Post, Kick or Drain. The main thread never waits for the lock except in Drain.
     std::vector<std::function<void()>> handoff;
+    // The save thread's (only jobs touch them): whether a save failed, and the jobs kept meanwhile.
+    bool holding = false;
+    bool droppedHeld = false;
+    std::deque<std::function<void()>> held;
 
     void Serve() {
         std::unique_lock lock(mutex);
@@ -100,6 +104,38 @@ void SaveThread::Post(std::function<void()> job) {
     } else {
         q.handoff.push_back(std::move(job));
         TryHandOver(q);
+    }
+}
+
+void SaveThread::PostAfterSaves(std::function<void()> job) {
+    Post([job = std::move(job)]() mutable {
+        Queue& q = Current();
+        if (!q.holding) {
+            job();
+            return;
+        }
+        if (q.held.size() >= kMaxHeld) {
+            q.held.pop_front();
+            if (!q.droppedHeld)
+                Report(LogLevel::Warning,
+                       "SaveThread: saving has failed for long; the oldest lines held back are dropped");
+            q.droppedHeld = true;
+        }
+        q.held.push_back(std::move(job));
+    });
+}
+
+void SaveThread::Hold() { Current().holding = true; }
+
+void SaveThread::Release(bool runHeld) {
+    Queue& q = Current();
+    q.holding = false;
+    q.droppedHeld = false;
+    if (!runHeld) q.held.clear();
+    while (!q.held.empty()) {
+        auto job = std::move(q.held.front());
+        q.held.pop_front();
+        job();
     }
 }
 

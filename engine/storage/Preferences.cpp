@@ -59,5 +59,6 @@ void Preferences::DeleteAll() { Store().DeleteAll(); }
 
 void Preferences::Flush() { Store().Flush(); }
 void Preferences::Sync() { Store().Sync(); }
+SaveState Preferences::Saving() { return Store().Saving(); }
 
 }  // namespace tf

@@ -18,9 +18,10 @@
 //   MemoryPreferences  in memory, gone with the store (tests)
 // If nothing was installed, the first call installs a MemoryPreferences, silently.
 //
-// Failures never reach the game: a damaged file is set aside and replaced by a fresh store when
-// opened, and a save that fails is logged with the "Preferences: " prefix and tried again (see
-// SqlitePreferences.h). Main thread only.
+// Failures never reach the game's values: a damaged file is set aside and replaced by a fresh
+// store when opened, and a save that fails is logged with the "Preferences: " prefix, kept in
+// memory and tried again (see SqlitePreferences.h); Saving() tells whether writes are waiting, so
+// the player can be told that progress is not being saved. Main thread only.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,6 +85,8 @@ public:
     // waits until they are saved.
     static void Flush();
     static void Sync();
+    // Whether saving is failing (writes waiting in memory, tried again); see SaveState.
+    static SaveState Saving();
 
     // --- The store behind it --------------------------------------------------------------------
     // Replaces (and destroys) the current store. nullptr drops it: the next call starts a fresh

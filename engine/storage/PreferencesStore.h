@@ -6,6 +6,14 @@
 
 namespace tf {
 
+// Whether the writes made so far are saved. A store that keeps writes while saving fails (a full
+// disk) says so here: the game tells the player, and a run that ends with writes unsaved says why.
+struct SaveState {
+    bool failing = false;  // some writes are not saved: the last try failed
+    bool noSpace = false;  // ... because the disk (or the file's quota) is full
+    std::string reason;    // the last failure, ready to log ("" while saving works)
+};
+
 class PreferencesStore {
 public:
     virtual ~PreferencesStore() = default;
@@ -38,6 +46,7 @@ public:
     // (shutdown, tests). The defaults suit stores that save each write as it is made.
     virtual void Flush() {}
     virtual void Sync() { Flush(); }
+    virtual SaveState Saving() { return {}; }  // as of the last save tried; main thread
 };
 
 }  // namespace tf

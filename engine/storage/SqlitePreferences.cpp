@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -35,6 +36,23 @@ constexpr const char* kCreateSchema =
     // fails here instead of at the first save.
     "PRAGMA user_version = 1;"
     "COMMIT;";
+
+#ifdef __EMSCRIPTEN__
+// The page keeps the data folder in memory and stores each changed file whole after a save: a
+// rollback journal is gone by then, so a save stores the database file alone (a write-ahead log
+// would be stored whole at every save, and its 32 KB index beside it). The page has no second
+// process and no power cut between the commit and the store, so no sync is asked for.
+constexpr const char* kJournal = "PRAGMA journal_mode = DELETE; PRAGMA synchronous = OFF;";
+#else
+// A write-ahead log makes each commit one synced append (FULL: durable on return). It is folded
+// back into the file every 16 pages (64 KB) and cut back to 64 KB after that, so it never holds
+// more than a few commits: the store keeps working on a nearly full disk (the default, 1,000
+// pages, lets the log alone take 4 MB for a save of 12 KB). What is left is folded back when the
+// store closes, so at rest the store is one file.
+constexpr const char* kJournal =
+    "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+    "PRAGMA wal_autocheckpoint = 16; PRAGMA journal_size_limit = 65536;";
+#endif
 
 constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
 constexpr const char* kUpsert =
@@ -91,6 +109,7 @@ enum class Outcome { Ok, Damaged, Failed };
 
 struct Attempt {
     Outcome outcome = Outcome::Failed;
+    bool noSpace = false;  // it failed for want of room on the disk
     std::string reason;
     sqlite3* db = nullptr;
     sqlite3_stmt* statements[4] = {};
@@ -107,6 +126,8 @@ void Discard(Attempt& a) {
 
 Attempt& Fail(Attempt& a, int rc, std::string reason) {
     a.outcome = IsDamage(rc) ? Outcome::Damaged : Outcome::Failed;
+    const int sysErr = a.db ? sqlite3_system_errno(a.db) : 0;
+    a.noSpace = (rc & 0xff) == SQLITE_FULL || sysErr == ENOSPC || sysErr == EDQUOT;
     a.reason = std::move(reason);
     Discard(a);
     return a;
@@ -118,8 +139,9 @@ struct Check {
 };
 
 // The prefs table must have exactly our columns, key being the primary key. A database with no
-// tables at all is fine (it gets the table); one holding only other tables is not ours.
-Check CheckLayout(sqlite3* db) {
+// tables at all is fine (it gets the table: *hasTable false); one holding only other tables is not ours.
+Check CheckLayout(sqlite3* db, bool* hasTable) {
+    *hasTable = false;
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &s, nullptr);
     std::string columns;
@@ -134,7 +156,10 @@ Check CheckLayout(sqlite3* db) {
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE) return {rc, Reason(db, rc)};
     if (!columns.empty()) {
-        if (columns == "key, type, value" && keyIsPrimary) return {};
+        if (columns == "key, type, value" && keyIsPrimary) {
+            *hasTable = true;
+            return {};
+        }
         return {SQLITE_CORRUPT, "table prefs has columns (" + columns + "), expected (key, type, value) keyed by key"};
     }
 
@@ -147,10 +172,16 @@ Check CheckLayout(sqlite3* db) {
     return {};
 }
 
-Attempt TryOpen(const std::string& path) {
+// exclusive: the connection keeps the lock for good, so the write-ahead log's index lives in its
+// memory instead of a 32 KB "-shm" file beside the store (which a full disk may not have room for).
+Attempt TryOpen(const std::string& path, bool exclusive = false) {
     Attempt a;
     int rc = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Fail(a, rc, Reason(a.db, rc));
+    if (exclusive) {
+        rc = sqlite3_exec(a.db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Fail(a, rc, Reason(a.db, rc));
+    }
     sqlite3_extended_result_codes(a.db, 1);
     sqlite3_busy_timeout(a.db, 2000);
     // SQLite quietly falls back to read-only when the file is write-protected.
@@ -171,22 +202,29 @@ Attempt TryOpen(const std::string& path) {
         return Fail(a, SQLITE_CORRUPT, "integrity check: " + check);
     }
 
-    Check layout = CheckLayout(a.db);
+    bool hasTable = false;
+    Check layout = CheckLayout(a.db, &hasTable);
     if (layout.rc != SQLITE_OK) return Fail(a, layout.rc, layout.reason);
 
-    // A write-ahead log makes each commit one synced append (FULL: durable on return) and is
-    // folded back into the file when the store closes, so at rest the store is still one file.
     char* message = nullptr;
-    rc = sqlite3_exec(a.db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr, &message);
+    rc = sqlite3_exec(a.db, kJournal, nullptr, nullptr, &message);
     sqlite3_free(message);
     if (rc != SQLITE_OK) return Fail(a, rc, Reason(a.db, rc));
 
-    rc = sqlite3_exec(a.db, kCreateSchema, nullptr, nullptr, &message);
-    sqlite3_free(message);
-    if (rc != SQLITE_OK) {
-        std::string why = Reason(a.db, rc);
-        sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return Fail(a, rc, why);
+    // A store that has its table needs no write to open: its first commit (on the save thread) is
+    // the first write, so a launch never waits for a synced write on a slow disk. Whether the file
+    // can be written is asked of the OS instead.
+    if (hasTable) {
+        if (std::string problem = WriteProblem(fs::path(path)); !problem.empty())
+            return Fail(a, SQLITE_READONLY, problem);
+    } else {
+        rc = sqlite3_exec(a.db, kCreateSchema, nullptr, nullptr, &message);
+        sqlite3_free(message);
+        if (rc != SQLITE_OK) {
+            std::string why = Reason(a.db, rc);
+            sqlite3_exec(a.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return Fail(a, rc, why);
+        }
     }
 
     const char* sql[] = {kSelectAll, kUpsert, kDelete, kDeleteAll};
@@ -235,6 +273,13 @@ struct SqlitePreferences::Disk {
     sqlite3_stmt* removeAll;           // delete every key
     Changes retry;                     // the changes of a commit that failed, tried again first
     std::atomic<bool> failing{false};  // the last commit failed (reported once); read by Flush
+
+    // Handed over by Flush, taken by the one commit job queued (so a failing disk never piles
+    // up a job a frame: the changes of later frames join the job that waits).
+    std::mutex mutex;
+    Changes incoming;
+    bool queued = false;
+    SaveState state;  // as the last commit left it
 
     Disk(std::string p, sqlite3* d, sqlite3_stmt* const (&s)[4])
         : path(std::move(p)), db(d), selectAll(s[0]), upsert(s[1]), remove(s[2]), removeAll(s[3]) {}
@@ -309,14 +354,39 @@ struct SqlitePreferences::Disk {
         if (rc == SQLITE_OK) {
             if (failing) SaveThread::Report(LogLevel::Info, "Preferences: saving in " + Quoted(path) + " works again");
             failing = false;
+            {
+                std::lock_guard lock(mutex);
+                state = {};
+            }
+            SaveThread::Release();  // what waited for these saves (analytics lines) goes now
             return;
         }
+        const int sysErr = sqlite3_system_errno(db);
+        const bool noSpace = (rc & 0xff) == SQLITE_FULL || sysErr == ENOSPC || sysErr == EDQUOT || sysErr == EFBIG;
         const std::string why = Reason(db, rc);
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (!failing.exchange(true))
             SaveThread::Report(LogLevel::Error, "Preferences: cannot save changes in " + Quoted(path) + ": " + why +
                                                     "; they are kept and tried again at each save");
+        {
+            std::lock_guard lock(mutex);
+            state = {
+                .failing = true, .noSpace = noSpace, .reason = "cannot save changes in " + Quoted(path) + ": " + why};
+        }
+        SaveThread::Hold();
         retry = std::move(changes);
+    }
+
+    // The job Flush queues: whatever was handed over by the time it runs, in one commit.
+    void CommitIncoming() {
+        Changes changes;
+        {
+            std::lock_guard lock(mutex);
+            changes = std::move(incoming);
+            incoming = {};
+            queued = false;
+        }
+        Commit(std::move(changes));
     }
 };
 
@@ -350,6 +420,10 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::Open(const std::string& pa
     if (fs::is_directory(file, ec)) return failWith("cannot use " + Quoted(path) + ": it is a folder, not a file");
 
     Attempt a = TryOpen(path);
+    // A full disk must not keep the game from starting: it opens without the side file, plays
+    // with its progress in memory, and saves once there is room (the data folder's lock already
+    // keeps other games away, so holding the file's lock costs nothing).
+    if (a.outcome == Outcome::Failed && a.noSpace) a = TryOpen(path, true);
     if (a.outcome == Outcome::Damaged) {
         std::string damage = a.reason;
         std::string moveError;
@@ -381,6 +455,11 @@ SqlitePreferences::SqlitePreferences(std::shared_ptr<Disk> disk, Values values)
 SqlitePreferences::~SqlitePreferences() {
     if (inBatch_) EndBatch(false);
     Sync();
+    // Saves given up: what waited for them (analytics lines of that progress) goes with them.
+    if (disk_->failing) {
+        SaveThread::Post([] { SaveThread::Release(false); });
+        SaveThread::Drain();
+    }
 }
 
 const std::string& SqlitePreferences::Path() const { return disk_->path; }
@@ -469,8 +548,20 @@ void SqlitePreferences::EndBatch(bool commit) {
 
 void SqlitePreferences::Flush() {
     if (changes_.empty() && !disk_->failing) return;  // a failed commit is tried again at each save
-    SaveThread::Post([disk = disk_, changes = std::move(changes_)]() mutable { disk->Commit(std::move(changes)); });
+    bool post = false;
+    {
+        std::lock_guard lock(disk_->mutex);
+        disk_->incoming.Then(std::move(changes_));
+        post = !disk_->queued;
+        disk_->queued = true;
+    }
     changes_ = {};
+    if (post) SaveThread::Post([disk = disk_] { disk->CommitIncoming(); });
+}
+
+SaveState SqlitePreferences::Saving() {
+    std::lock_guard lock(disk_->mutex);
+    return disk_->state;
 }
 
 void SqlitePreferences::Sync() {

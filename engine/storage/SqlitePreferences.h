@@ -5,8 +5,10 @@
 // end of each frame) hands the writes made since the last one to the save thread, which commits
 // them as one SQLite transaction, synced to disk, a few milliseconds later. So a crash or a
 // killed app loses at most the writes of its last frame, never half-writes a value and never
-// half of a batch. While open, SQLite keeps "-wal" and "-shm" files beside it; they are folded
-// back in when the store closes.
+// half of a batch. While open, SQLite keeps "-wal" and "-shm" files beside it; the log is folded
+// back in every few commits (it stays under about 64 KB) and when the store closes. In the browser,
+// whose storage writes whole files, the store keeps a rollback journal instead, gone after each
+// commit, so a save writes the one file.
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,8 +59,12 @@ public:
     // A commit that fails (a full disk) is logged with the "Preferences: " prefix, once until
     // saving works again, and its writes are tried again with the next Flush: nothing is dropped
     // while the store is open.
+    // One commit job at most waits on the save thread: the writes of frames that come while it
+    // waits join it. While commits fail, analytics lines stay held back (SaveThread::Hold) and
+    // Saving() says so; the store's end with writes still unsaved drops those lines too.
     void Flush() override;
     void Sync() override;  // Flush, then wait until the file holds every write
+    SaveState Saving() override;
 
 private:
     // The value of a key as read from the file or last set. monostate: present, but unreadable

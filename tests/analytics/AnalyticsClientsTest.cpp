@@ -276,5 +276,29 @@ TEST_F(AnalyticsFileTest, ALineCutShortByAFullDiskIsTakenOutAndTheFileStaysOneEv
     EXPECT_TRUE(log().Contains("Analytics: writing"));
 }
 
+// A bounded file (the browser's, whose storage rewrites a changed file whole at each save) moves
+// to "<name>.1" when a line would take it past the bound; the two files keep the newest lines.
+TEST_F(AnalyticsFileTest, ABoundedFileMovesAsideAndTheTwoFilesKeepTheNewestLines) {
+    const fs::path file = dir_ / "analytics.ndjson";
+    const size_t bound = 1000;
+    {
+        FileEventTransport t(file, bound);
+        for (int i = 0; i < 100; ++i) {
+            t.Send(AnalyticsEvent{"LevelStart", {{"CurrentLevelIndex", i}}, "2026-05-01T12:30:05"});
+            t.Flush();
+        }
+    }
+    EXPECT_LE(fs::file_size(file), bound);
+    EXPECT_LE(fs::file_size(dir_ / "analytics.ndjson.1"), bound);
+    auto newest = ReadLines(file);
+    ASSERT_FALSE(newest.empty());
+    EXPECT_NE(newest.back().find(R"("CurrentLevelIndex":99)"), std::string::npos) << newest.back();
+    auto older = ReadLines(dir_ / "analytics.ndjson.1");
+    ASSERT_FALSE(older.empty());
+    const std::string key = R"("CurrentLevelIndex":)";
+    const auto index = [&](const std::string& line) { return std::atoi(line.c_str() + line.find(key) + key.size()); };
+    EXPECT_EQ(index(older.back()) + 1, index(newest.front())) << "no line lost between the two files";
+}
+
 }  // namespace
 }  // namespace tf

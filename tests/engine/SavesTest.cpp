@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +101,48 @@ TEST_F(SavesTest, FinishSavesWritesTheLastFramesSavesThenItsLines) {
     FinishSaves();
     EXPECT_EQ(store_->linesAtCommit, (std::vector<int>{0}));
     EXPECT_EQ(LinesIn(dir_ / Analytics::kServiceFile), 1);
+}
+
+// A store on a disk that is full until told otherwise: each frame's commit fails (and says so to
+// the save thread) or works, as a real store's does.
+class FullDiskStore : public MemoryPreferences {
+public:
+    void Flush() override {
+        SaveThread::Post([this] {
+            if (full) SaveThread::Hold();
+            else SaveThread::Release();
+        });
+    }
+    std::atomic<bool> full{true};
+};
+
+class FullDiskSavesTest : public SavesTest {
+protected:
+    void SetUp() override {
+        SavesTest::SetUp();
+        auto store = std::make_unique<FullDiskStore>();
+        full_ = store.get();
+        Preferences::Install(std::move(store));
+    }
+    FullDiskStore* full_ = nullptr;
+};
+
+TEST_F(FullDiskSavesTest, LinesWaitWhileTheirFrameIsNotSavedAndFollowOnceItIs) {
+    CompleteLevel(1);
+    Tick();
+    CompleteLevel(2);
+    Tick();
+    SaveThread::Drain();
+    EXPECT_EQ(LinesIn(dir_ / Analytics::kServiceFile), 0) << "a line went ahead of a save that failed";
+    full_->full = false;
+    Tick();
+    SaveThread::Drain();
+    std::ifstream in(dir_ / Analytics::kServiceFile);
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_NE(first.find("Level - 1"), std::string::npos) << first;
+    EXPECT_NE(second.find("Level - 2"), std::string::npos) << "in their order: " << second;
 }
 
 }  // namespace

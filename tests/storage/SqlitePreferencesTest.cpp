@@ -9,6 +9,7 @@
 #include <functional>
 #include <regex>
 
+#include "SmallDisk.h"
 #include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SqlitePreferences.h"
@@ -213,10 +214,83 @@ TEST(SqlitePreferencesFile, ACommitThatFailsIsReportedOnceAndSavedByALaterOne) {
     EXPECT_EQ(store->GetInt("ScoreMoneyKey"), 630) << "the game goes on with its values";
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("Preferences: cannot save")) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    EXPECT_TRUE(store->Saving().failing);
+    EXPECT_NE(store->Saving().reason.find(path), std::string::npos) << store->Saving().reason;
 
     store->Sync();  // nothing new: what failed is tried again all the same
     EXPECT_EQ(OnDisk(path, "ScoreMoneyKey"), "630");
     EXPECT_EQ(OnDisk(path, "PiggyBankKey"), "0");
+    EXPECT_FALSE(store->Saving().failing);
+    EXPECT_EQ(store->Saving().reason, "");
+}
+
+// A real full disk: the game's values stay in memory, the store says saving fails for lack of
+// room, frames that keep writing queue no more than one commit, and once there is room again
+// everything is saved.
+TEST(SqlitePreferencesFile, OnAFullDiskTheWritesWaitInMemoryUntilThereIsRoom) {
+    testing::SmallDisk disk(256 * 1024);
+    if (!disk.ok()) GTEST_SKIP() << disk.reason();
+    const std::string path = disk / "prefs.sqlite";
+    auto store = OpenOk(path);
+    store->SetInt("HighScoreLevelIndex", 1);
+    store->Sync();
+    LogCapture log;
+    disk.Fill();
+    for (int level = 2; level <= 400; ++level) {  // a frame each, every one writing
+        store->SetInt("HighScoreLevelIndex", level);
+        store->SetString("Slot " + std::to_string(level), std::string(200, 'x'));
+        store->Flush();
+    }
+    store->Sync();
+    EXPECT_TRUE(store->Saving().failing);
+    EXPECT_TRUE(store->Saving().noSpace) << store->Saving().reason;
+    EXPECT_EQ(store->GetInt("HighScoreLevelIndex"), 400);
+    EXPECT_EQ(OnDisk(path, "HighScoreLevelIndex"), "1");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "reported once while it lasts";
+
+    disk.Free();
+    store->Sync();
+    EXPECT_FALSE(store->Saving().failing) << store->Saving().reason;
+    EXPECT_EQ(OnDisk(path, "HighScoreLevelIndex"), "400");
+    EXPECT_EQ(OnDisk(path, "Slot 400").size(), 200u);
+    EXPECT_TRUE(log.Contains("works again"));
+}
+
+// The write-ahead log is folded back every few commits and cut back, so it never takes much room
+// (SQLite's default lets it grow to 4 MB however small the save).
+TEST(SqlitePreferencesFile, TheWriteAheadLogStaysSmall) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's store keeps a rollback journal, gone after each commit";
+#endif
+    TempFolder folder;
+    const std::string path = folder / "prefs.sqlite";
+    auto store = OpenOk(path);
+    uintmax_t largest = 0;
+    for (int i = 0; i < 600; ++i) {
+        store->SetInt("Slot " + std::to_string(i % 40), i);
+        store->SetString("Note", std::string(size_t(100 + i % 900), 'n'));
+        store->Sync();
+        largest = std::max(largest, fs::file_size(path + "-wal"));
+    }
+    EXPECT_LE(largest, 128u * 1024) << "the log outgrew its bound";
+}
+
+// Opening a store that has its table writes nothing: the launch never waits for a synced write
+// (the first commit, on the save thread, is the first write).
+TEST(SqlitePreferencesFile, OpeningAStoreWithItsTableWritesNothing) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's store keeps no log to look at";
+#endif
+    TempFolder folder;
+    const std::string path = folder / "prefs.sqlite";
+    OpenOk(path)->SetInt("ScoreMoneyKey", 5);  // made, saved and closed (the log folded back)
+    const std::string before = ReadFile(path);
+    auto store = OpenOk(path);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("ScoreMoneyKey"), 5);
+    std::error_code ec;
+    EXPECT_EQ(fs::file_size(path + "-wal", ec), 0u) << "the open wrote to the log";
+    EXPECT_EQ(ReadFile(path), before);
 }
 
 TEST(SqlitePreferencesFile, CreatesMissingParentFolders) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/SaveThread.h"
@@ -36,6 +37,19 @@ struct FileEventTransport::File {
     int fd = -1;
     bool failed = false;   // the file cannot be opened or repaired: lines are dropped
     bool failing = false;  // the last write failed (reported once)
+    size_t maxBytes = 0;   // 0: no bound
+
+    // The file becomes "<name>.1" (replacing the one before) and a fresh file is started.
+    bool Rotate() {
+        std::filesystem::path older = path;
+        older += ".1";
+        close(fd);
+        fd = -1;
+        const bool moved = ::rename(path.c_str(), older.c_str()) == 0;
+        if (!Open()) return false;
+        // A file that cannot be moved is started again in place: the bound holds all the same.
+        return moved || ftruncate(fd, 0) == 0;
+    }
 
     ~File() {
         if (fd >= 0) close(fd);
@@ -61,7 +75,11 @@ struct FileEventTransport::File {
 
     void Write(const std::string& line) {
         if (failed || (fd < 0 && !Open())) return;
-        const off_t start = lseek(fd, 0, SEEK_END);
+        off_t start = lseek(fd, 0, SEEK_END);
+        if (maxBytes > 0 && start > 0 && size_t(start) + line.size() > maxBytes) {
+            if (!Rotate()) return;
+            start = 0;
+        }
         size_t done = 0;
         int error = 0;
         while (done < line.size()) {
@@ -94,9 +112,10 @@ struct FileEventTransport::File {
     }
 };
 
-FileEventTransport::FileEventTransport(std::filesystem::path path)
+FileEventTransport::FileEventTransport(std::filesystem::path path, size_t maxBytes)
     : path_(std::move(path)), file_(std::make_shared<File>()) {
     file_->path = path_;
+    file_->maxBytes = maxBytes;
 }
 
 FileEventTransport::~FileEventTransport() {
@@ -108,7 +127,9 @@ void FileEventTransport::Send(const AnalyticsEvent& event) { lines_.push_back(ev
 
 void FileEventTransport::Flush() {
     if (lines_.empty()) return;
-    SaveThread::Post([file = file_, lines = std::move(lines_)] {
+    // Held back while the preferences' commit of the frame has not worked (a full disk): a line
+    // never tells of progress the save lost.
+    SaveThread::PostAfterSaves([file = file_, lines = std::move(lines_)] {
         for (const std::string& line : lines) file->Write(line);
     });
     lines_.clear();

@@ -2,7 +2,8 @@
 // FileEventTransport: appends one JSON line per event to a file (analytics.ndjson,
 // app_events.ndjson). Send keeps the line; Flush (the engine calls it at the end of each frame,
 // after the preferences' Flush) has the save thread write the lines kept so far, after whatever
-// it was given before: a line never reaches the file before the saves of its frame. Each line
+// it was given before: a line never reaches the file before the saves of its frame, and while
+// those saves fail (SaveThread::Hold) the lines wait in memory. Each line
 // goes in with one write, whole or not at all: a write cut short (a full disk) is cut back off,
 // so the file stays one event per line, and a line left half-written by an earlier run is
 // dropped when the file is opened. A file that cannot be opened is reported once with the
@@ -19,7 +20,10 @@ namespace tf {
 
 class FileEventTransport : public EventTransport {
 public:
-    explicit FileEventTransport(std::filesystem::path path);  // opened on the first event
+    // Opened on the first event. maxBytes > 0 bounds the file: a line that would take it past
+    // that moves it to "<name>.1" (the one before is dropped) and starts it again, so the two
+    // files hold at most about 2 x maxBytes.
+    explicit FileEventTransport(std::filesystem::path path, size_t maxBytes = 0);
     FileEventTransport(const FileEventTransport&) = delete;
     FileEventTransport& operator=(const FileEventTransport&) = delete;
 

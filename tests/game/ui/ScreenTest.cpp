@@ -12,6 +12,7 @@
 #include "GameTestWorld.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Singleton.h"
+#include "engine/storage/Preferences.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UILayout.h"
@@ -27,6 +28,7 @@
 #include "game/ui/CompleteUI.h"
 #include "game/ui/GameplayUI.h"
 #include "game/ui/LvlUI.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/UILevelCounter.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISmoothBlackout.h"
@@ -310,6 +312,33 @@ TEST_F(ScreenTest, LevelCounterShowsTheLevelCountedFromOne) {
         if (index != cases[0].first) counter.RenewLvlTextInf();
         EXPECT_EQ(counter.lvlText->text, text);
     }
+}
+
+// A store whose saves fail as the test says: as the SQLite store on a full disk (or a read-only one).
+class FailingSaves : public tf::MemoryPreferences {
+public:
+    tf::SaveState Saving() override { return state; }
+    tf::SaveState state;
+};
+
+TEST_F(ScreenTest, TheHudSaysSoWhileProgressIsNotBeingSaved) {
+    auto store = std::make_unique<FailingSaves>();
+    FailingSaves& saves = *store;
+    tf::Preferences::Install(std::move(store));
+    SaveNotice& notice = *Place("screens/menu_holder.json").GetComponentInChildren<SaveNotice>();
+    Tick();
+    ASSERT_TRUE(notice.panel);
+    EXPECT_FALSE(notice.panel->activeSelf()) << "nothing to tell while saving works";
+    saves.state = {.failing = true, .noSpace = true, .reason = "disk full"};
+    Tick();
+    EXPECT_TRUE(notice.panel->activeInHierarchy());
+    EXPECT_EQ(notice.label->text, "Not enough storage: progress is not being saved");
+    saves.state = {.failing = true, .noSpace = false, .reason = "read-only"};
+    Tick();
+    EXPECT_EQ(notice.label->text, "Progress is not being saved");
+    saves.state = {};
+    Tick();
+    EXPECT_FALSE(notice.panel->activeSelf()) << "gone once a save works again";
 }
 
 // ---- Small effects ------------------------------------------------------------------------------
