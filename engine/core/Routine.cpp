@@ -139,7 +139,10 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
 void RoutineScheduler::Step(uint32_t slot) {
     entries_[slot].stepping = true;
     Routine::HandleType h = entries_[slot].h;
-    h.resume();
+    {
+        World::StepScope scope(static_cast<Behaviour*>(Object::Resolve(entries_[slot].owner)));
+        h.resume();
+    }
     Entry& e = entries_[slot];  // entries_ may have grown while the routine ran
     e.stepping = false;
     if (e.abortRequested) {

@@ -506,6 +506,7 @@ void World::RemoveDestroyed() {
                     hasNullBehaviours_ = true;
                 }
             }
+            for (auto& sys : systems_) sys.system->OnComponentDestroyed(*c);
             o.components_.erase(owned());  // found again: OnDestroy may have added components
             ++o.componentsVersion_;
         }

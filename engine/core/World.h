@@ -30,8 +30,9 @@ enum class Phase { Input, FixedStep, Tweens, Animate, Cameras, EndOfFrame };
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    virtual void Run(Phase phase, float dt) = 0;  // dt: the phase's time step
-    virtual void OnDestroyed(GameObject&) {}      // an object is about to be freed
+    virtual void Run(Phase phase, float dt) = 0;      // dt: the phase's time step
+    virtual void OnDestroyed(GameObject&) {}          // an object is about to be freed
+    virtual void OnComponentDestroyed(Component&) {}  // a component is about to be freed alone
 };
 
 class World {
@@ -116,9 +117,29 @@ public:
     void OnComponentAdded(Component& component);
     void OnParentChanged(GameObject& object);
 
+    // The component whose step runs now (Awake, Update, a trigger, a click, a routine, a tween's
+    // callback of a tween it made), or nullptr between steps. Tweens made in a step belong to
+    // that component as well as to their target, and die with either.
+    static const Component* RunningStep() { return running_; }
+    // Marks c's step as running while the scope lives; steps nest (an OnEnable inside an Update).
+    // A null c keeps the step around it.
+    class StepScope {
+    public:
+        explicit StepScope(const Component* c) : outer_(running_) {
+            if (c) running_ = c;
+        }
+        ~StepScope() { running_ = outer_; }
+        StepScope(const StepScope&) = delete;
+        StepScope& operator=(const StepScope&) = delete;
+
+    private:
+        const Component* outer_;
+    };
+
     // Runs fn as a step of component c: an exception is logged as "<object>/<type>.<step> failed: ...".
     template <class F>
     static void Guard(const Component& c, const char* step, F&& fn) {
+        StepScope scope(&c);
         try {
             fn();
         } catch (const std::exception& e) {
@@ -186,6 +207,7 @@ private:
     bool hasNullBehaviours_ = false;
     bool hasNullObjects_ = false;
     World* previous_ = nullptr;
+    static inline const Component* running_ = nullptr;
 };
 
 // ---- Shorthands on the current world, as game code uses them ----

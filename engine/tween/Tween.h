@@ -38,6 +38,11 @@
 //   - A tween belongs to its target: the transform it moves, or what SetTarget names. When that
 //     object is destroyed the tween is killed in the same frame, with no callbacks. Tweens made
 //     through getter and setter lambdas should SetTarget the object the lambdas capture.
+//   - A tween also belongs to the component whose step made it (World::RunningStep: an Update, a
+//     routine, a click, or a callback of a tween that component made), whose lambdas its callbacks
+//     usually capture: it dies, with no callbacks, in the frame that component is destroyed too.
+//     A manager that others call to start its own animations (a screen shown when a level ends)
+//     claims the step with World::StepScope step(this), so they outlive the caller.
 //   - Tweens::Kill(target) kills every tween of a target, those inside sequences included.
 //   - A tween inside a sequence is driven by the sequence: pause, play, complete and loop the
 //     sequence, not the tween (those calls are logged and ignored; Kill stops just that tween,

@@ -135,6 +135,7 @@ uint32_t TweenSystem::Allocate(NodeType type) {
     n.state = NodeState::Playing;
     n.fresh = !inPhase_;
     n.ease = type == NodeType::Sequence ? Ease::Linear : kDefaultEase;
+    if (const Component* maker = World::RunningStep()) n.owner = maker->GetHandle();
     n.activeIndex = uint32_t(active_.size());
     active_.push_back(i);
     return i;
@@ -204,7 +205,7 @@ uint32_t TweenSystem::RootOf(uint32_t i) const {
 bool TweenSystem::SubjectsAlive(const Node& n) const {
     if (n.subject && !SubjectOf(n)) return false;
     // A target other than the subject may be a component destroyed on its own: always looked up.
-    return !n.target || n.target == n.subject || Object::Resolve(n.target);
+    return (!n.target || n.target == n.subject || Object::Resolve(n.target)) && (!n.owner || Object::Resolve(n.owner));
 }
 
 Transform* TweenSystem::ResolveTransform(Handle h) { return static_cast<Transform*>(Object::Resolve(h)); }
@@ -213,7 +214,8 @@ void TweenSystem::SweepDeadTargets() {
     for (uint32_t i = 0, n = uint32_t(SlotCapacity()); i < n; ++i) {
         Node& node = N(i);
         if (node.state != NodeState::Playing && node.state != NodeState::Nested) continue;
-        if ((node.subject && !Object::Resolve(node.subject)) || (node.target && !Object::Resolve(node.target)))
+        if ((node.subject && !Object::Resolve(node.subject)) || (node.target && !Object::Resolve(node.target)) ||
+            (node.owner && !Object::Resolve(node.owner)))
             KillNode(i);
     }
     targetsDied_ = false;
@@ -684,6 +686,10 @@ bool TweenSystem::FireSet(uint32_t i, uint8_t bit, Pass& pass) {
     // Held outside its slot while it runs, so a callback may replace or kill its own tween.
     TweenCallback fn = std::move(*slot);
     n.callbacks &= uint8_t(~bit);
+    // The maker's step: tweens made here belong to it too. A sequence's children and callbacks
+    // were made with it, so the root's maker stands for any of them made outside a step.
+    Handle owner = n.owner ? n.owner : N(RootOf(i)).owner;
+    World::StepScope scope(static_cast<const Component*>(Object::Resolve(owner)));
     try {
         fn();
     } catch (const std::exception& e) {

@@ -10,7 +10,8 @@
 // A tween made outside the phase takes its first step in the next Tweens phase without moving time
 // (so it reads its start values then, after the frame's Update); one made inside the phase (in a
 // tween callback) first moves in the next frame. At the end of a frame in which objects were
-// destroyed, tweens whose target is gone are killed without callbacks.
+// destroyed, tweens whose target, or the component whose step made them, is gone are killed
+// without callbacks. A tween's callbacks run as a step of the component that made it.
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -31,6 +32,7 @@ public:
     // ---- WorldSystem ----
     void Run(Phase phase, float dt) override;
     void OnDestroyed(GameObject& object) override;
+    void OnComponentDestroyed(Component&) override { targetsDied_ = true; }
 
     // ---- Lookup ----
     static TweenSystem* Current();  // the current world's, or nullptr

@@ -47,6 +47,9 @@ void LevelManager::StopRunner(PlayerControl& runner) {
 // ---- End of a level ----
 
 void LevelManager::Win() {
+    // Called from the level's own objects (the boss, the runner), which go with the level: what
+    // the result screens start belongs to this manager.
+    World::StepScope step(this);
     Audio::Play(winSound);
     Audio::PlayMusic(menuMusic, {.fadeSeconds = 2.0f});
     // The next level is built now (its reports and counters happen at once) but stays out of
@@ -72,6 +75,7 @@ Routine LevelManager::RevealNextLevelWhenBlack() {
 }
 
 void LevelManager::Lose() {
+    World::StepScope step(this);
     Log::Info(kLoseLine);
     Audio::Play(loseSound);
     Audio::PlayMusic(menuMusic, {.fadeSeconds = 2.0f});

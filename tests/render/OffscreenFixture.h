@@ -24,7 +24,8 @@ protected:
     // before the window, whose context it needs to free its objects.
     static void SetUpTestSuite() {
         context_ = std::make_unique<Context>();
-        context_->window = Window::Open({.width = kW, .height = kH, .mode = WindowMode::Offscreen}, &context_->skipReason);
+        context_->window =
+            Window::Open({.width = kW, .height = kH, .mode = WindowMode::Offscreen}, &context_->skipReason);
         if (!context_->window) return;
         context_->renderer = std::make_unique<GlesRenderer>();
         context_->renderer->Init({}, &context_->initError);

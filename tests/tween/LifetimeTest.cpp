@@ -194,6 +194,84 @@ TEST_F(LifetimeTest, ADestroyedTargetKillsItsTweensInThatFrameWithoutCallbacks) 
     EXPECT_FLOAT_EQ(stays.localScale().x, 3.f);
 }
 
+// Makes a tween of another object's transform in one of its steps; the tween's callbacks reach
+// into this behaviour, so they must never run once it is freed.
+class Maker : public Behaviour {
+    TF_OBJECT(Maker, Behaviour)
+public:
+    enum class Step { Start, Routine, TweenCallback };
+    Step step = Step::Start;
+    Transform* other = nullptr;
+    int* calls = nullptr;    // outlives the behaviour: counts the callbacks that ran
+    std::vector<int> marks;  // freed with the behaviour
+    Tween made;
+
+    void Start() override {
+        if (step == Step::Start) Make();
+        else if (step == Step::Routine) StartCoroutine(Later());
+        // Made outside any step of its own, in the callback of a tween this behaviour made.
+        else Tweens::Scale(transform(), 2.f, 0.1f).OnComplete([this] { Make(); });
+    }
+    Routine Later() {
+        co_await NextFrame();
+        Make();
+    }
+    void Make() {
+        made = Tweens::LocalMove(*other, {3, 0, 0}, 1.f)
+                   .OnUpdate([this] { ++*calls, marks.push_back(1); })
+                   .OnComplete([this] { ++*calls, marks.push_back(2); });
+    }
+};
+
+struct MakerCase {
+    Maker::Step step;
+    bool componentAlone;  // the behaviour destroyed alone, not its object
+};
+
+class TweenMakerTest : public LifetimeTest, public ::testing::WithParamInterface<MakerCase> {};
+
+TEST_P(TweenMakerTest, ATweenDiesWithTheBehaviourWhoseStepMadeItToo) {
+    GameObject* mover = world().CreateObject("Mover");  // outlives the maker
+    Maker* maker = world().CreateObject("Maker")->AddComponent<Maker>();
+    int ran = 0;
+    maker->step = GetParam().step;
+    maker->other = &mover->transform();
+    maker->calls = &ran;
+    RunFrames(12);  // Start, the routine's next frame, the first tween's end
+    ASSERT_TRUE(maker->made.IsActive());
+    Tween made = maker->made;
+    ASSERT_GT(ran, 0);
+    if (GetParam().componentAlone) world().Destroy(maker);
+    else world().Destroy(&maker->gameObject());
+    Tick();
+    EXPECT_FALSE(made.IsActive());
+    ran = 0;
+    Play(1.5f);
+    EXPECT_EQ(ran, 0) << "a callback ran into the freed behaviour";
+    EXPECT_LT(mover->transform().localPosition().x, 3.f) << "the tween went on moving its target";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TweenMakerTest,
+                         ::testing::Values(MakerCase{Maker::Step::Start, false}, MakerCase{Maker::Step::Start, true},
+                                           MakerCase{Maker::Step::Routine, false},
+                                           MakerCase{Maker::Step::TweenCallback, false},
+                                           MakerCase{Maker::Step::TweenCallback, true}));
+
+TEST_F(LifetimeTest, ATweenMadeOutsideAnyStepOrByALiveMakerPlaysToItsEnd) {
+    GameObject* mover = world().CreateObject("Mover");
+    Maker* maker = world().CreateObject("Maker")->AddComponent<Maker>();
+    int ran = 0;
+    maker->other = &mover->transform();
+    maker->calls = &ran;
+    Transform& loose = NewTransform("Loose");
+    Tweens::LocalMove(loose, {1, 0, 0}, 1.f).OnComplete(Record("loose done"));
+    Play(1.5f);
+    EXPECT_FLOAT_EQ(mover->transform().localPosition().x, 3.f);
+    ASSERT_FALSE(maker->marks.empty());
+    EXPECT_EQ(maker->marks.back(), 2) << "the live maker's tween completed";
+    EXPECT_EQ(calls, std::vector<std::string>{"loose done"});
+}
+
 TEST_F(LifetimeTest, AnObjectFreedAtOnceMidFrameIsNeverTouched) {
     GameObject* pending = world().CreatePending("Pending", nullptr, false);
     Tween tw = Tweens::LocalMove(pending->transform(), {1, 0, 0}, 1.f).OnComplete(Record("done"));

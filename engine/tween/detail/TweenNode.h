@@ -84,6 +84,7 @@ struct TweenNode {
     Handle subject;                   // the transform a transform tween moves
     Transform* subjectPtr = nullptr;  // the same, while the system knows no object was freed
     Handle target;                    // the object the tween belongs to (Kill(target), lifetime)
+    Handle owner;                     // the component whose step made it (lifetime too)
     Vector4 from{0}, to{0};
     SmallFunction<void(const Vector4&)> set;  // Custom values
     // Delays and sequences.
