@@ -1,5 +1,8 @@
 #include "engine/storage/Preferences.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tf {
 
 namespace {
@@ -10,7 +13,21 @@ std::unique_ptr<PreferencesStore>& Installed() {
 unsigned generation = 0;  // raised at each Install, so a batch never ends in a store it did not begin in
 int openBatches = 0;
 bool joinedDropped = false;  // a batch that joined the open one ended without Commit
+std::vector<Preferences::Mirror*>& Mirrors() {
+    static std::vector<Preferences::Mirror*> mirrors;
+    return mirrors;
+}
 }  // namespace
+
+void Preferences::AddMirror(Mirror* mirror) {
+    auto& m = Mirrors();
+    if (mirror && std::find(m.begin(), m.end(), mirror) == m.end()) m.push_back(mirror);
+}
+
+void Preferences::RemoveMirror(Mirror* mirror) {
+    auto& m = Mirrors();
+    m.erase(std::remove(m.begin(), m.end(), mirror), m.end());
+}
 
 void Preferences::Install(std::unique_ptr<PreferencesStore> store) {
     Installed() = std::move(store);
@@ -21,7 +38,9 @@ void Preferences::Install(std::unique_ptr<PreferencesStore> store) {
 
 Preferences::Batch::Batch() : outermost_(openBatches == 0), store_(generation) {
     ++openBatches;
-    if (outermost_) Store().BeginBatch();
+    if (!outermost_) return;
+    Store().BeginBatch();
+    for (Mirror* m : std::vector<Mirror*>(Mirrors())) m->OnBatchBegin();
 }
 
 Preferences::Batch::~Batch() {
@@ -34,6 +53,8 @@ Preferences::Batch::~Batch() {
     const bool commit = committed_ && !joinedDropped;
     joinedDropped = false;
     Store().EndBatch(commit);
+    if (!commit)
+        for (Mirror* m : std::vector<Mirror*>(Mirrors())) m->OnBatchDropped();
 }
 
 PreferencesStore& Preferences::Store() {

@@ -65,6 +65,20 @@ public:
     // without Commit the outermost drops everything at its end (a part failed, so the whole
     // action did). A store installed while a batch is open is not touched by its end. Every
     // event of the UI (a click: all of its calls) runs in a batch of its own.
+    //
+    // Code that keeps copies of saved values in memory (to show them without a look-up) registers
+    // a Mirror, so that what it shows stays what is saved: every outermost batch tells it when it
+    // begins, and a dropped one tells it again after its writes were undone, for the mirror to put
+    // its copies back as they were at the beginning.
+    class Mirror {
+    public:
+        virtual ~Mirror() = default;
+        virtual void OnBatchBegin() = 0;    // remember the copies
+        virtual void OnBatchDropped() = 0;  // put them back
+    };
+    static void AddMirror(Mirror* mirror);     // once per mirror; it must outlive its registration
+    static void RemoveMirror(Mirror* mirror);  // no-op if absent
+
     class Batch {
     public:
         Batch();

@@ -165,13 +165,16 @@ void Event::InvokeFrom(const Component* owner, const char* eventName, const Argu
     std::vector<EventBinding> calls = bindings;
     std::vector<std::function<void()>> listeners = listeners_;
     // One event is one action of the player (a purchase: the payment, then the item): its saves
-    // land together. A call that fails is logged and the rest still run, as below.
+    // land together, all or none. A call that fails is logged and the rest still run (a panel
+    // still closes), but the action failed, so none of its saves are kept.
     Preferences::Batch batch;
+    bool failed = false;
     for (size_t i = 0; i < calls.size(); ++i) {
         const EventBinding& b = calls[i];
         Resolved r = Resolve(b, value);
         if (!r.error.empty()) {
             Log::Error(Where(owner, eventName, i) + ": " + r.error);
+            failed = true;
             continue;
         }
         try {
@@ -180,8 +183,10 @@ void Event::InvokeFrom(const Component* owner, const char* eventName, const Argu
             else r.method->invoke(r.self, r.argument);
         } catch (const std::exception& e) {
             Log::Error(Where(owner, eventName, i) + ": " + b.component + "." + b.method + " failed: " + e.what());
+            failed = true;
         } catch (...) {
             Log::Error(Where(owner, eventName, i) + ": " + b.component + "." + b.method + " failed: unknown error");
+            failed = true;
         }
     }
     for (size_t i = 0; i < listeners.size(); ++i) {
@@ -189,11 +194,14 @@ void Event::InvokeFrom(const Component* owner, const char* eventName, const Argu
             listeners[i]();
         } catch (const std::exception& e) {
             Log::Error(EventName(owner, eventName) + ": listener " + std::to_string(i) + " failed: " + e.what());
+            failed = true;
         } catch (...) {
             Log::Error(EventName(owner, eventName) + ": listener " + std::to_string(i) + " failed: unknown error");
+            failed = true;
         }
     }
-    batch.Commit();
+    if (failed) Log::Error(EventName(owner, eventName) + ": a call failed, so none of this action's saves are kept");
+    else batch.Commit();
 }
 
 std::string Event::Validate() const {

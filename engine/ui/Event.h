@@ -15,7 +15,9 @@
 // component or method, or whose target is gone, logs an error naming it and the rest still run;
 // a call that throws is caught and logged the same way. Besides the reflected methods of
 // components, a binding may name "GameObject" with "SetActive" (bool argument), as screen layouts
-// open and close panels that way. The calls of one Invoke save in one Preferences batch.
+// open and close panels that way. The calls of one Invoke save in one Preferences batch, kept only
+// when every call succeeded: one that fails drops the saves of them all (a purchase whose grant
+// failed keeps its coins).
 #include <functional>
 #include <string>
 #include <vector>

@@ -6,6 +6,27 @@
 
 namespace twofold {
 
+StorageManager::StorageManager() {
+    mirror_.owner = this;
+    Preferences::AddMirror(&mirror_);
+}
+
+StorageManager::~StorageManager() { Preferences::RemoveMirror(&mirror_); }
+
+void StorageManager::Mirror::OnBatchBegin() {
+    level = owner->_currentLevelIndex;
+    money = owner->_currentMoneyIndex;
+    piggy = owner->_currentPiggyBankIndex;
+    sort = owner->_currentLevelSortIndex;
+}
+
+void StorageManager::Mirror::OnBatchDropped() {
+    owner->_currentLevelIndex = level;
+    owner->_currentMoneyIndex = money;
+    owner->_currentPiggyBankIndex = piggy;
+    owner->_currentLevelSortIndex = sort;
+}
+
 void StorageManager::SetCurrentLevelIndex(int value) {
     _currentLevelIndex = value;
     if (HighScoreLevelIndex() < value) SetHighScoreLevelIndex(value);
@@ -34,11 +55,6 @@ void StorageManager::SetCurrentLevelSortIndex(int value) {
     if (SavedLevelSortIndex() != value) SetSavedLevelSortIndex(value);
 }
 
-void StorageManager::SetBonusLevelsWon(int value) {
-    _bonusLevelsWon = value;
-    if (SavedBonusLevelsWon() != value) Preferences::SetInt(BONUS_LEVELS_WON_KEY, value);
-}
-
 int StorageManager::HighScoreLevelIndex() const { return Preferences::GetInt(HIGH_SCORE_LEVEL_KEY); }
 void StorageManager::SetHighScoreLevelIndex(int value) { Preferences::SetInt(HIGH_SCORE_LEVEL_KEY, value); }
 int StorageManager::SavedScoreMoneyIndex() const { return Preferences::GetInt(SCORE_MONEY_KEY); }
@@ -48,13 +64,9 @@ void StorageManager::SetSavedScorePiggyBankIndex(int value) { Preferences::SetIn
 int StorageManager::SavedLevelSortIndex() const { return Preferences::GetInt(LEVEL_INDEX_SORT_KEY); }
 void StorageManager::SetSavedLevelSortIndex(int value) { Preferences::SetInt(LEVEL_INDEX_SORT_KEY, value); }
 
-int StorageManager::SavedBonusLevelsWon() const { return Preferences::GetInt(BONUS_LEVELS_WON_KEY); }
-
 void StorageManager::ClearLevelPrefs() {
     Preferences::SetInt(HIGH_SCORE_LEVEL_KEY, 0);
-    Preferences::SetInt(BONUS_LEVELS_WON_KEY, 0);
     _currentLevelIndex = 0;
-    _bonusLevelsWon = 0;
 }
 
 void StorageManager::ClearMoneyPrefs() {

@@ -7,12 +7,14 @@
 //   CurrentMoneyIndex      "ScoreMoneyKey"        saved when different
 //   PiggyBankIndex         "PiggyBankKey"         saved only when higher (never lowered)
 //   CurrentLevelSortIndex  "LevelIndexSortKey"    saved when different
-//   BonusLevelsWon         "BonusLevelsWonKey"    saved when different
 //
-// The game manager copies the saved values in at start-up. An absent key reads 0.
+// The game manager copies the saved values in at start-up. An absent key reads 0. The current
+// values follow what is saved: when a batch of saves is dropped (a click whose call failed), they
+// go back to what they were when it began.
 //   InstanceOf<StorageManager>().SetCurrentMoneyIndex(coins + 50);
 #include <string_view>
 
+#include "engine/storage/Preferences.h"
 #include "game/core/Common.h"
 
 namespace twofold {
@@ -31,12 +33,6 @@ public:
     int CurrentLevelSortIndex() const { return _currentLevelSortIndex; }  // position in the replay order
     void SetCurrentLevelSortIndex(int value);
 
-    int BonusLevelsWon() const { return _bonusLevelsWon; }  // bonus levels among the levels won
-    void SetBonusLevelsWon(int value);
-    // The number a player sees for the level being played: the normal levels are counted from 1
-    // and the bonus levels between them are not (the level after the fourth level's bonus is 5).
-    int ShownLevelNumber() const { return _currentLevelIndex + 1 - _bonusLevelsWon; }
-
     static int SaturatingAdd(int a, int b);  // a + b, or INT_MAX / INT_MIN where it would overflow
 
     // ---- Saved values (straight to the store, no caching) ----
@@ -48,10 +44,9 @@ public:
     void SetSavedScorePiggyBankIndex(int value);
     int SavedLevelSortIndex() const;
     void SetSavedLevelSortIndex(int value);
-    int SavedBonusLevelsWon() const;
 
     // ---- Clearing: 0 under the key (it stays present) and 0 as the current value ----
-    void ClearLevelPrefs();           // "HighScoreLevelIndex" and "BonusLevelsWonKey"; a development control
+    void ClearLevelPrefs();           // "HighScoreLevelIndex"; a development control
     void ClearMoneyPrefs();           // "ScoreMoneyKey"; a development control
     void ClearPiggyBankPrefs();       // "PiggyBankKey"; the piggy bank's payout
     void ClearLevelSortIndexPrefs();  // "LevelIndexSortKey"; the level order
@@ -61,7 +56,6 @@ public:
             .Field("_currentMoneyIndex", &StorageManager::_currentMoneyIndex)
             .Field("_currentPiggyBankIndex", &StorageManager::_currentPiggyBankIndex)
             .Field("_currentLevelSortIndex", &StorageManager::_currentLevelSortIndex)
-            .Field("_bonusLevelsWon", &StorageManager::_bonusLevelsWon)
             .Method("ClearLevelPrefs", &StorageManager::ClearLevelPrefs)
             .Method("ClearMoneyPrefs", &StorageManager::ClearMoneyPrefs)
             .Method("ClearPiggyBankPrefs", &StorageManager::ClearPiggyBankPrefs)
@@ -73,14 +67,27 @@ private:
     static constexpr std::string_view SCORE_MONEY_KEY = "ScoreMoneyKey";
     static constexpr std::string_view PIGGY_BANK_KEY = "PiggyBankKey";
     static constexpr std::string_view LEVEL_INDEX_SORT_KEY = "LevelIndexSortKey";
-    static constexpr std::string_view BONUS_LEVELS_WON_KEY = "BonusLevelsWonKey";
 
     // Stored with the scene layout too; start-up overwrites them from the saved values.
     int _currentLevelIndex = 0;
     int _currentMoneyIndex = 0;
     int _currentPiggyBankIndex = 0;
     int _currentLevelSortIndex = 0;
-    int _bonusLevelsWon = 0;
+
+    // Puts the current values back when a batch of saves is dropped.
+    struct Mirror : Preferences::Mirror {
+        StorageManager* owner = nullptr;
+        int level = 0, money = 0, piggy = 0, sort = 0;
+        void OnBatchBegin() override;
+        void OnBatchDropped() override;
+    };
+    Mirror mirror_;
+
+public:
+    StorageManager();
+    ~StorageManager() override;
+    StorageManager(const StorageManager&) = delete;
+    StorageManager& operator=(const StorageManager&) = delete;
 };
 
 }  // namespace twofold

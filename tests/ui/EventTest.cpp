@@ -102,7 +102,8 @@ TEST_F(EventTest, BadBindingsAreLoggedByNameAndTheRestStillRun) {
     EXPECT_TRUE(log().Contains("onClick[3]: Receiver.Add: the method takes int, the binding gives a string"));
     EXPECT_TRUE(log().Contains("onClick[4]: \"Other\" has no Receiver"));
     EXPECT_TRUE(log().Contains("onClick[5]: no target object"));
-    EXPECT_EQ(log().Count(LogLevel::Error), 6);
+    EXPECT_TRUE(log().Contains("Canvas/Next/Button.onClick: a call failed, so none of this action's saves are kept"));
+    EXPECT_EQ(log().Count(LogLevel::Error), 7);
     EXPECT_EQ(e.Validate(), "binding [0]: no method \"Launch\" on Receiver");
 }
 
