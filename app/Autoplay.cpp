@@ -441,7 +441,6 @@ Autoplay::Touch Autoplay::TapOn(const tf::Component& element) {
 
 bool Autoplay::TakeRewards(tf::World& world, float dt, Touch& touch) {
     static constexpr Offer kOffers[] = {
-        {"Menu/Piggy", nullptr, true},
         {"Menu/WheelButton", "Screens/FortuneWheel", true},
         {"Menu/ChestButton", "Screens/Chest", true},
         {"Menu/ChestRoomButton", "Screens/ChestRoom", true},

@@ -32,7 +32,7 @@
 // tutorial is tapped away the same way. No result within stuckSeconds of an attempt: "stuck".
 //
 // Rewards: on a level-complete screen, before continue, the bot takes what a player is offered
-// there (the side buttons are back): a full piggy bank (its badge), a reward whose button shows its
+// there (the side buttons are back): a reward whose button shows its
 // badge (wheel spin, mystery chest, chest room), and the daily rewards once per launch. In a reward
 // screen it taps, a short pause apart, every button that is showing, takes taps and is on top
 // (the spin, the chest, a due day, a key chest, Collect), never one that spends coins (Buy),

@@ -6,7 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/storage/Preferences.h"
 #include "engine/tween/Tween.h"
-#include "game/core/AnalyticsManager.h"
+#include "game/core/DevTools.h"
 #include "game/core/GameConfig.h"
 #include "game/core/StorageManager.h"
 #include "game/rewards/RewardsMenu.h"
@@ -22,33 +22,28 @@ void PiggyBank::PiggyBankInit() {
     const twofold::PiggyBankSettings& settings = GameConfig::Get().PiggyBankSettings;
     bankSize = settings.piggyBankSize;
     rewardSize = settings.coinReward;
-    // A content above the size (a smaller bank since it was saved) is a full bank.
-    bankContent = std::min(InstanceOf<StorageManager>().PiggyBankIndex(), std::max(bankSize, 0));
+    bankContent = InstanceOf<StorageManager>().PiggyBankIndex();
     initialised = true;
     RenewView();
 }
 
 void PiggyBank::Update() {
-    if (Input::GetKeyDown(KeyCode::Alpha5)) PiggyBankAddReward();
+    if (DevTools::Enabled() && Input::GetKeyDown(KeyCode::Alpha5)) PiggyBankAddReward();
 }
 
 void PiggyBank::PiggyBankAddReward() {
     if (!initialised) PiggyBankInit();  // a payment bound before this object's first frame
     StorageManager& storage = InstanceOf<StorageManager>();
     const int before = bankContent;
-    if (!IsFull()) {
-        bankContent = std::min(bankContent + rewardSize, bankSize);  // above the size is lost
-        storage.SetPiggyBankIndex(bankContent);
-        if (IsFull()) Audio::Play(fullSound);
-    }
+    bankContent = StorageManager::SaturatingAdd(bankContent, rewardSize);
+    if (bankContent < bankSize) storage.SetPiggyBankIndex(bankContent);
+    else PayOut();
     WriteLog(std::to_string(before), std::to_string(rewardSize), std::to_string(bankContent),
              std::to_string(storage.CurrentMoneyIndex()));
     RenewView();
 }
 
-void PiggyBank::CollectPiggyBank() {
-    if (!initialised) PiggyBankInit();
-    if (!IsFull()) return;
+void PiggyBank::PayOut() {
     StorageManager& storage = InstanceOf<StorageManager>();
     {
         // Paid and emptied together: a kill between the two must not pay the bank twice.
@@ -58,19 +53,13 @@ void PiggyBank::CollectPiggyBank() {
         batch.Commit();
     }
     bankContent = 0;
+    Audio::Play(fullSound);
     Audio::Play(payoutSound);
-    // The payout is a gain like any other reward's.
-    AnalyticsManager& analytics = InstanceOf<AnalyticsManager>();
-    analytics.AddResourcesStats("Coins", float(bankSize), "PiggyBank", storage.CurrentMoneyIndex());
-    analytics.AddResourcesAppEvent("Coins", float(bankSize), "PiggyBank", storage.CurrentMoneyIndex());
-    Log::Info("PiggyBank - Paid: " + std::to_string(bankSize) +
-              ", Player Money: " + std::to_string(storage.CurrentMoneyIndex()));
     if (coinFlight) {
         const auto* from = coinsFrom ? coinsFrom.Get() : dynamic_cast<const RectTransform*>(&transform());
         if (from) coinFlight->Fly(*from, flyingCoins, bankSize);
     }
     RewardsMenu::RenewMenuMoney();
-    RenewView();
 }
 
 void PiggyBank::FillPiggyBank() {
@@ -81,21 +70,8 @@ void PiggyBank::FillPiggyBank() {
 }
 
 void PiggyBank::RenewView() {
-    const bool full = IsFull();
-    if (contentText)
-        contentText->text = full ? fullText : std::to_string(bankContent) + " / " + std::to_string(bankSize);
-    if (fill) fill->fillAmount = bankSize > 0 ? float(bankContent) / float(bankSize) : 0.f;
-    ShowFull(full);
-}
-
-void PiggyBank::ShowFull(bool full) {
-    GameObject* badge = fullBadge.Get();
-    if (!badge || full == fullShown_) return;
-    fullShown_ = full;
-    Tweens::Kill(&badge->transform());
-    badge->transform().SetLocalScale({1, 1, 1});
-    badge->SetActive(full);
-    if (full) Tweens::Scale(badge->transform(), 1.18f, 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    if (contentText) contentText->text = std::to_string(bankContent) + " / " + std::to_string(bankSize);
+    if (fill) fill->fillAmount = bankSize > 0 ? std::clamp(float(bankContent) / float(bankSize), 0.f, 1.f) : 0.f;
 }
 
 void PiggyBank::WriteLog(const std::string& bankContenBefore, const std::string& addReward,
@@ -111,13 +87,10 @@ void PiggyBank::Reflect(TypeBuilder<PiggyBank>& t) {
         .Field("payoutSound", &PiggyBank::payoutSound)
         .Names("sound")
         .Field("fill", &PiggyBank::fill)
-        .Field("fullBadge", &PiggyBank::fullBadge)
-        .Field("fullText", &PiggyBank::fullText)
         .Field("coinFlight", &PiggyBank::coinFlight)
         .Field("coinsFrom", &PiggyBank::coinsFrom)
         .Field("flyingCoins", &PiggyBank::flyingCoins)
         .Method("PiggyBankAddReward", &PiggyBank::PiggyBankAddReward)
-        .Method("CollectPiggyBank", &PiggyBank::CollectPiggyBank)
         .Method("FillPiggyBank", &PiggyBank::FillPiggyBank);
 }
 

@@ -1,21 +1,18 @@
 #pragma once
-// PiggyBank: a bank that fills by rewardSize coins a payment. Once full it holds: it shows "FULL"
-// with a pulsing badge and takes no more payments (coins above the size are lost) until the
-// player taps it; then it pays bankSize coins into the player's money, empties, and the coins fly
-// from the bank into the coin counter (CoinFlight) with the payout sound.
+// PiggyBank: a bank that fills by rewardSize coins a payment. The payment that fills it pays
+// bankSize coins (the size, not the content: coins above it are lost) into the player's money and
+// empties it at once; the coins fly from the bank into the coin counter (CoinFlight) with the
+// payout sound.
 //
 // Size and reward come from PiggyBankSettings (piggyBankSize, coinReward), read before the first
-// frame together with the content (StorageManager::PiggyBankIndex, which keeps it across launches:
-// a bank left full is still full at the next launch). PiggyBankAddReward() is bound in the
-// layouts: the level-complete screen's continue button pays once per won level; CollectPiggyBank()
-// is the bank's own button. The payout and the emptying are saved together (one preferences
-// batch), so a kill between them never pays twice; the payout is reported as a gain ("Coins",
-// size, "PiggyBank", money after). Log line per payment:
-//   "PiggyBank - Content_Before: 90, Reward: 30, Content_Now: 100, Player Money: 0"
-// and per payout: "PiggyBank - Paid: 100, Player Money: 100".
+// frame together with the content (StorageManager::PiggyBankIndex, kept across launches).
+// PiggyBankAddReward() is bound in the layouts: the level-complete screen's continue button pays
+// once per won level. The payout and the emptying are saved together (one preferences batch), so
+// a kill between them never pays twice. Log line per payment, the content after it:
+//   "PiggyBank - Content_Before: 90, Reward: 30, Content_Now: 0, Player Money: 100"
 //
-// The menu shows the bank through contentText ("90 / 100", or fullText) and the filled image fill.
-// Development key: keyboard 5 makes one payment.
+// The menu shows the bank through contentText ("90 / 100") and the filled image fill.
+// Development key (development builds): keyboard 5 makes one payment.
 #include <string>
 
 #include "engine/core/RectTransform.h"
@@ -35,8 +32,6 @@ public:
     Ref<Image> fill;                           // a filled image: content / size
     std::string fullSound = "piggy_full";      // the bank fills up (sound names; "" is silent)
     std::string payoutSound = "piggy_payout";  // ... and pays out
-    Ref<GameObject> fullBadge;                 // shown, pulsing, while the bank is full
-    std::string fullText = "FULL!";            // contentText while full
     Ref<CoinFlight> coinFlight;                // the coins of a payout fly with it (optional)
     Ref<RectTransform> coinsFrom;              // where they start (empty: the bank's own rectangle)
     int flyingCoins = 10;
@@ -48,11 +43,9 @@ public:
 
     // ---- Operations ----
     void PiggyBankInit();       // size, reward and content (before the first frame)
-    void PiggyBankAddReward();  // one payment (bound in layouts; the development key); none while full
-    void CollectPiggyBank();    // a full bank pays out and empties (its button); nothing otherwise
-    bool IsFull() const { return bankSize > 0 && bankContent >= bankSize; }
-    void FillPiggyBank();  // development: one payment short of full, so the next one pays out
-    void RenewView();      // the display shows the content
+    void PiggyBankAddReward();  // one payment (bound in layouts; the development key)
+    void FillPiggyBank();       // development: one payment short of full, so the next one pays out
+    void RenewView();           // the display shows the content
     void WriteLog(const std::string& bankContenBefore, const std::string& addReward, const std::string& bankContentNow,
                   const std::string& playerMoney);
 
@@ -62,10 +55,9 @@ public:
     static void Reflect(TypeBuilder<PiggyBank>& t);
 
 private:
-    void ShowFull(bool full);
+    void PayOut();  // the filling payment: bankSize into the money, the bank emptied, coins fly
 
     bool initialised = false;
-    bool fullShown_ = false;
 };
 
 }  // namespace twofold

@@ -116,8 +116,8 @@ TEST_F(AutoplayTest, WinsEveryShippedLevelAcrossAFewSeeds) {
 }
 
 TEST_F(AutoplayTest, TakesTheRewardsAPlayerIsOfferedOnTheResultScreens) {
-    // A new phone whose piggy bank is already full: the bot should tap it, claim the day's reward,
-    // and spin the wheel the second level earns.
+    // A new phone whose piggy bank is already full: the first Continue's payment pays it out; the
+    // bot should claim the day's reward and spin the wheel the second level earns.
     Preferences::Install(std::make_unique<MemoryPreferences>());
     Relaunch();
     Preferences::SetInt("PiggyBankKey", 1'000'000);
@@ -133,8 +133,7 @@ TEST_F(AutoplayTest, TakesTheRewardsAPlayerIsOfferedOnTheResultScreens) {
         for (const std::string& line : appEvents().Lines()) n += line.find(source) != std::string::npos;
         return n;
     };
-    EXPECT_EQ(granted("\"PiggyBank\""), 1) << "the full bank was tapped once";
-    EXPECT_LT(Preferences::GetInt("PiggyBankKey"), bank) << "and emptied";
+    EXPECT_LT(Preferences::GetInt("PiggyBankKey"), bank) << "the full bank paid out and emptied";
     EXPECT_EQ(granted("\"DailyReward\""), 1) << "the day's reward, once";
     EXPECT_TRUE(Preferences::HasKey("YearSYS")) << "its claim is saved";
     EXPECT_EQ(granted("\"FortuneWheel\""), 1) << "the spin the second level earned";

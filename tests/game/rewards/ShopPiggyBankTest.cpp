@@ -7,6 +7,7 @@
 #include "RewardTestWorld.h"
 #include "engine/core/Input.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/DevTools.h"
 #include "game/core/GameConfig.h"
 #include "game/rewards/PiggyBank.h"
 #include "game/rewards/ShopFunc.h"
@@ -49,43 +50,42 @@ protected:
     }
 };
 
-TEST_F(ShopPiggyBankTest, PiggyBankFillsHoldsFullAndPaysItsSizeWhenTapped) {
+TEST_F(ShopPiggyBankTest, ThePaymentThatFillsTheBankPaysItsSizeAndEmptiesIt) {
     SetMoney(0);
     PiggyBank& bank = MakePiggy(100, 30);
-    GameObject* badge = world().CreateObject("Badge", &bank.transform());
-    badge->SetActive(false);
-    bank.fullBadge = badge;
     struct Step {
-        int content, saved;
-        bool full;
+        int content, saved, money;
     };
-    // The fourth payment fills it (the 20 above the size are lost); a full bank takes no more.
-    const Step steps[] = {{30, 30, false}, {60, 60, false}, {90, 90, false}, {100, 100, true}, {100, 100, true}};
+    // The fourth payment fills it: 100 paid (the 20 above the size are lost), the bank at 0.
+    const Step steps[] = {{30, 30, 0}, {60, 60, 0}, {90, 90, 0}, {0, 0, 100}, {30, 30, 100}};
     for (const Step& s : steps) {
         bank.PiggyBankAddReward();
         EXPECT_EQ(bank.bankContent, s.content);
-        EXPECT_EQ(bank.IsFull(), s.full);
-        EXPECT_EQ(badge->activeSelf(), s.full);
-        EXPECT_EQ(Money(), 0) << "nothing is paid before the tap";
         EXPECT_EQ(Preferences::GetInt("PiggyBankKey"), s.saved);
+        EXPECT_EQ(Money(), s.money);
     }
-    EXPECT_TRUE(log().Contains("PiggyBank - Content_Before: 90, Reward: 30, Content_Now: 100, Player Money: 0"));
-    EXPECT_EQ(bank.contentText->text, "FULL!");
-    EXPECT_EQ(analyticsEvents().Count("resource"), 0);
-
-    bank.CollectPiggyBank();
-    EXPECT_EQ(Money(), 100);
-    EXPECT_EQ(bank.bankContent, 0);
-    EXPECT_EQ(Preferences::GetInt("PiggyBankKey"), 0);
-    EXPECT_FALSE(badge->activeSelf());
-    EXPECT_TRUE(log().Contains("PiggyBank - Paid: 100, Player Money: 100"));
-    EXPECT_EQ(analyticsEvents().Count("resource"), 1);  // the payout only
-    EXPECT_NE(LastService().find(R"("amount":100.0,"itemType":"PiggyBank","itemId":"100")"), std::string::npos)
-        << LastService();
-    bank.CollectPiggyBank();  // a second tap: an empty bank pays nothing
-    EXPECT_EQ(Money(), 100);
-    bank.PiggyBankAddReward();
+    EXPECT_TRUE(log().Contains("PiggyBank - Content_Before: 90, Reward: 30, Content_Now: 0, Player Money: 100"));
     EXPECT_EQ(bank.contentText->text, "30 / 100");
+    EXPECT_EQ(analyticsEvents().Count("resource"), 0) << "the payout is no reported gain";
+}
+
+TEST_F(ShopPiggyBankTest, ABankOnePaymentShortPaysAtOnceAndTheNextPaymentCountsAgain) {
+    // A bank of 240 by 15 holding 225, with 100 coins: the next payment gives 340, the one after 15.
+    SetMoney(100);
+    Preferences::SetInt("PiggyBankKey", 225);
+    Storage().SetPiggyBankIndex(225);
+    PiggyBank& bank = MakePiggy(240, 15);
+    bank.PiggyBankAddReward();
+    EXPECT_EQ(Money(), 340);
+    EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 340);
+    bank.PiggyBankAddReward();
+    EXPECT_EQ(bank.bankContent, 15);
+    EXPECT_EQ(Preferences::GetInt("PiggyBankKey"), 15);
+    EXPECT_EQ(Money(), 340);
+    EXPECT_EQ(
+        log().Count(LogLevel::Info, "PiggyBank - Content_Before: 225, Reward: 15, Content_Now: 0, Player Money: 340"),
+        1);
+    EXPECT_TRUE(log().Contains("PiggyBank - Content_Before: 0, Reward: 15, Content_Now: 15, Player Money: 340"));
 }
 
 // Notes which batch each write fell in (0: none) and how each batch ended.
@@ -116,12 +116,11 @@ TEST_F(ShopPiggyBankTest, ThePayoutAndTheEmptiedBankAreSavedInOneBatch) {
     SetMoney(10);
     PiggyBank& bank = MakePiggy(100, 60);
     bank.PiggyBankAddReward();
-    bank.PiggyBankAddReward();  // full
     auto owned = std::make_unique<BatchRecordingStore>();
     BatchRecordingStore& store = *owned;
     for (const char* key : {"ScoreMoneyKey", "PiggyBankKey"}) owned->SetInt(key, Preferences::GetInt(key));
     Preferences::Install(std::move(owned));
-    bank.CollectPiggyBank();
+    bank.PiggyBankAddReward();  // fills it
     ASSERT_EQ(store.committed, std::vector<bool>{true});
     EXPECT_EQ(store.batchOfLastWrite["ScoreMoneyKey"], 1);
     EXPECT_EQ(store.batchOfLastWrite["PiggyBankKey"], 1);
@@ -129,31 +128,56 @@ TEST_F(ShopPiggyBankTest, ThePayoutAndTheEmptiedBankAreSavedInOneBatch) {
     EXPECT_EQ(Preferences::GetInt("PiggyBankKey"), 0);
 }
 
-TEST_F(ShopPiggyBankTest, PiggyBankKeepsItsContentAndItsFullStateAcrossLaunchesAndKeyFivePays) {
+TEST_F(ShopPiggyBankTest, PiggyBankKeepsItsContentAcrossLaunchesAndKeyFivePaysInDevelopmentBuilds) {
     MakePiggy(100, 30).PiggyBankAddReward();
     Relaunch();
     AddCoreManagers(false);
     Storage().SetPiggyBankIndex(Storage().SavedScorePiggyBankIndex());  // the game manager's start-up load
     PiggyBank& bank = MakePiggy(100, 30);
     EXPECT_EQ(bank.bankContent, 30);
-    Input::FeedKey(KeyCode::Alpha5, true);
-    Tick();
-    Input::FeedKey(KeyCode::Alpha5, false);
-    Tick();
+    auto pressFive = [this] {
+        Input::FeedKey(KeyCode::Alpha5, true);
+        Tick();
+        Input::FeedKey(KeyCode::Alpha5, false);
+        Tick();
+    };
+    pressFive();
+    EXPECT_EQ(bank.bankContent, 60);
+    // A release build leaves the development key out.
+    DevTools::SetEnabled(false);
+    pressFive();
+    DevTools::SetEnabled(true);
     EXPECT_EQ(bank.bankContent, 60);
 
+    SetMoney(0);
     PiggyBank& big = MakePiggy(50, 80);  // a reward larger than the bank fills it at once
     big.PiggyBankAddReward();
-    EXPECT_TRUE(big.IsFull());
-    EXPECT_EQ(big.bankContent, 50);
+    EXPECT_EQ(big.bankContent, 0);
+    EXPECT_EQ(Money(), 50);
+}
 
-    // A bank left full is still full at the next launch, waiting for its tap.
-    Relaunch();
-    AddCoreManagers(false);
-    Storage().SetPiggyBankIndex(Storage().SavedScorePiggyBankIndex());
-    PiggyBank& again = MakePiggy(50, 80);
-    EXPECT_TRUE(again.IsFull());
-    EXPECT_EQ(again.contentText->text, "FULL!");
+TEST_F(ShopPiggyBankTest, APurchaseWhoseGrantFailsKeepsTheCoinsSavedAndShown) {
+    auto items = MakeItems({"Red Cap"});
+    MakeStorage(items);
+    SetMoney(80);
+    ShopFunc& shop = MakeShop(items);
+    Button* buy = shop.buyButtons[0].Get();
+    GameObject* self = &shop.gameObject();
+    // The payment goes through, then the grant's call fails: the click is one action, so neither
+    // its saves nor the coins shown change.
+    buy->onClick.bindings = {EventBinding{self, "ShopFunc", "GetPay", Argument{50}},
+                             EventBinding{self, "ShopFunc", "GrantThatIsNotThere", {}},
+                             EventBinding{self, "ShopFunc", "RenewMoneyCount", {}}};
+    buy->onClick.InvokeFrom(buy, "onClick");  // what a tap on it does
+    EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 80);
+    EXPECT_EQ(Storage().CurrentMoneyIndex(), 80) << "what is shown is what is saved";
+    EXPECT_TRUE(log().Contains("a call failed, so none of this action's saves are kept"));
+
+    // The same click without the fault pays.
+    buy->onClick.bindings.erase(buy->onClick.bindings.begin() + 1);
+    buy->onClick.InvokeFrom(buy, "onClick");  // what a tap on it does
+    EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 30);
+    EXPECT_EQ(Storage().CurrentMoneyIndex(), 30);
 }
 
 TEST_F(ShopPiggyBankTest, BuyingNeedsTheMoneyAndDisablesTheButton) {
