@@ -49,28 +49,6 @@ void ChestRoomFunc::OnDisable() {
 
 void ChestRoomFunc::RenewMoneyCount() {
     moneyCount->text = std::to_string(InstanceOf<StorageManager>().CurrentMoneyIndex());
-    RenewRefillOffer();
-}
-
-namespace {
-const Color kUnaffordableTint{0.42f, 0.42f, 0.42f, 0.85f};
-}  // namespace
-
-void ChestRoomFunc::RenewRefillOffer() {
-    whyLeft_ = 0;
-    const bool reach = InstanceOf<StorageManager>().CurrentMoneyIndex() >= refillPrice;
-    if (refillKeysButton)
-        if (auto* look = refillKeysButton->GetComponent<Image>()) {
-            // The layout's colour is kept as the affordable look.
-            if (!refillColorKept_) refillColor_ = look->color, refillColorKept_ = true;
-            look->color = reach ? refillColor_ : kUnaffordableTint;
-        }
-    if (refillLabel)
-        refillLabel->text = refillPrice > 0 ? "REFILL KEYS: " + std::to_string(refillPrice) : "REFILL KEYS";
-}
-
-void ChestRoomFunc::Update() {
-    if (whyLeft_ > 0 && (whyLeft_ -= Time::unscaledDeltaTime) <= 0) RenewRefillOffer();
 }
 
 void ChestRoomFunc::HeadlineAnimation() {
@@ -300,22 +278,6 @@ void ChestRoomFunc::CoinsDisable(const std::vector<Ref<GameObject>>& gms) {
 
 void ChestRoomFunc::RefillKeys() {
     if (keysQuantity != 0) return;
-    StorageManager& storage = InstanceOf<StorageManager>();
-    if (storage.CurrentMoneyIndex() < refillPrice) {
-        const int missing = refillPrice - storage.CurrentMoneyIndex();
-        if (refillLabel) {
-            refillLabel->text = "NEED " + std::to_string(missing) + (missing == 1 ? " MORE COIN" : " MORE COINS");
-            whyLeft_ = whySeconds;
-        }
-        return;
-    }
-    if (refillPrice > 0) {
-        storage.AddMoney(-refillPrice);
-        AnalyticsManager& analytics = InstanceOf<AnalyticsManager>();
-        analytics.SpendResourcesStats("Coins", float(refillPrice), "RefillKeys", "ChestRoom");
-        analytics.SpendResourcesAppEvent("Coins", float(refillPrice), "RefillKeys", "ChestRoom");
-        RenewMoneyCount();
-    }
     keysQuantity = kKeys;
     for (auto& key : keys)
         if (key) key->gameObject().SetActive(true);
@@ -344,7 +306,6 @@ void ChestRoomFunc::ChestRoomToDeffault() {
 
 std::string ChestRoomFunc::Validate() const {
     if (openTime < 0) return "openTime: cannot be negative";
-    if (refillPrice < 0) return "refillPrice: cannot be negative";
     if (allChests.size() != allChestsGO.size() || topChest.size() != allChestsGO.size())
         return "allChests, topChest: one per chest of allChestsGO is needed";
     if (allChestsGO.size() > size_t(kLinePlaces)) return "allChestsGO: at most 9 chests (the coin line holds 9 labels)";
@@ -367,9 +328,6 @@ void ChestRoomFunc::Reflect(TypeBuilder<ChestRoomFunc>& t) {
         .Field("keys", &Self::keys)
         .Field("refillKeysButton", &Self::refillKeysButton)
         .Field("noThanksButton", &Self::noThanksButton)
-        .Field("refillPrice", &Self::refillPrice)
-        .Field("refillLabel", &Self::refillLabel)
-        .Field("whySeconds", &Self::whySeconds)
         .Field("headline", &Self::headline)
         .Field("headlinePos", &Self::headlinePos)
         .Field("headlineDeffaultPos", &Self::headlineDeffaultPos)

@@ -5,10 +5,8 @@
 // orderDropObjects[orderDropObjectsIndex], whose picture the room shows from the start. When the
 // keys run out the player may refill them twice, so a visit opens at most 9 chests.
 //
-// A refill costs refillPrice coins (0: free), written on the refill button's label. A price the
-// coins do not reach greys the button; its tap refills nothing and the label says how many coins
-// are missing for a moment. Three chests pay about 30 coins, so a refill is a small bet, and the
-// way to a best reward aimed beyond the third opening.
+// A refill is free whenever the keys are at 0: a visit opens at most 9 chests, and a best
+// reward aimed beyond the third opening is reached by refilling.
 //
 // A chest button's layout binding calls, in this order (each guard relies on the ones before):
 //   ChestOpenFunc(lid)  PasteImageReward(picture inside)  DisableButton(itself)  KeyRemove()
@@ -54,9 +52,6 @@ public:
     std::vector<Ref<Image>> keys;              // key pictures; a shown key is a key to spend
     Ref<Button> refillKeysButton;              // refills the keys (twice a visit)
     Ref<Button> noThanksButton;                // refuses the refill
-    int refillPrice = 0;                       // coins a refill costs (0: free)
-    Ref<Text> refillLabel;                     // optional: the refill button's label, with the price
-    float whySeconds = 1.8f;                   // how long a refused refill's reason shows
     Ref<GameObject> headline;                  // the title
     Vector3 headlinePos{0, 0, 0};              // the title's shown local position
     Vector3 headlineDeffaultPos{0, 0, 0};      // the title's hidden local position
@@ -87,11 +82,9 @@ public:
     void PrepareTextToRenew(Ref<Text> text);          // starts the pause and queues the label
 
     // ---- Other buttons ----
-    // Three keys again when none is left and the coins reach refillPrice (paid); the second refill
-    // hides the offer.
+    // Three keys again, free, when none is left; the second refill hides the offer.
     void RefillKeys();
-    void RenewMoneyCount();   // the money as decimal text, and the refill offer's look for it
-    void RenewRefillOffer();  // the refill label's price, greyed when the coins do not reach it
+    void RenewMoneyCount();  // the money as decimal text
 
     // ---- Steps ----
     void OpenChestRewaedInit();       // aimed opening and best reward picture of this visit
@@ -114,7 +107,6 @@ public:
     void Awake() override;      // CoinsInit()
     void OnEnable() override;   // shown
     void OnDisable() override;  // hidden
-    void Update() override;     // a refused refill's reason goes after whySeconds
 
     static void Reflect(TypeBuilder<ChestRoomFunc>& t);
 
@@ -131,9 +123,6 @@ private:
     Ref<Text> TakeLineHead();
 
     std::vector<PendingReward> pending;
-    float whyLeft_ = 0;
-    Color refillColor_;
-    bool refillColorKept_ = false;
 };
 
 }  // namespace twofold

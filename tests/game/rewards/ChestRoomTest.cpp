@@ -220,51 +220,26 @@ TEST_F(ChestRoomTest, RefillsTwiceThenTheOfferGoes) {
     EXPECT_FALSE(r.noThanksButton->gameObject().activeSelf());
 }
 
-TEST_F(ChestRoomTest, ARefillIsPaidAndARefusedOneSaysWhatIsMissing) {
+TEST_F(ChestRoomTest, AVisitWithNoCoinsOpensNineChestsAndTheRefillsCostNothing) {
     ChestRoomFunc& r = MakeRoom();
-    r.refillPrice = 25;
-    r.refillLabel = MakeText("RefillLabel", &r.refillKeysButton->transform());
     StorageManager& storage = InstanceOf<StorageManager>();
-    auto spendAll = [&] {
-        for (int opened = 0; r.keysQuantity > 0; ++opened) {
-            for (int i = 0; i < kChests; ++i)
-                if (r.allChests[size_t(i)]->interactable) {
-                    Open(r, i);
-                    break;
-                }
-            RunFor(1.05f);
-        }
-        RunFor(3);  // the coins have landed
-    };
-    spendAll();
-    r.RenewMoneyCount();
-    EXPECT_EQ(r.refillLabel->text, "REFILL KEYS: 25");
-
-    storage.SetCurrentMoneyIndex(24);
-    r.RenewMoneyCount();
-    const Color affordable = Color::White();
-    EXPECT_NE(r.refillKeysButton->GetComponent<Image>()->color, affordable) << "greyed";
-    r.RefillKeys();
-    EXPECT_EQ(r.keysQuantity, 0) << "no refill on credit";
-    EXPECT_EQ(storage.CurrentMoneyIndex(), 24);
-    EXPECT_EQ(r.refillButtonPressed, 0);
-    EXPECT_EQ(r.refillLabel->text, "NEED 1 MORE COIN");
-    RunFor(r.whySeconds + 0.1f);
-    EXPECT_EQ(r.refillLabel->text, "REFILL KEYS: 25");
-
-    for (int refill = 1; refill <= 2; ++refill) {
-        storage.SetCurrentMoneyIndex(60);
-        r.RefillKeys();
-        EXPECT_EQ(r.keysQuantity, 3) << "refill " << refill;
-        EXPECT_EQ(storage.CurrentMoneyIndex(), 35) << "refill " << refill;
-        EXPECT_EQ(r.moneyCount->text, "35");
-        EXPECT_EQ(r.refillKeysButton->GetComponent<Image>()->color, affordable);
-        r.RefillKeys();  // keys left: nothing more is charged
-        EXPECT_EQ(storage.CurrentMoneyIndex(), 35);
-        spendAll();
+    storage.SetCurrentMoneyIndex(0);
+    int opened = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < kChests; ++i)
+            if (r.keysQuantity > 0 && r.allChests[size_t(i)]->interactable) {
+                Open(r, i);
+                opened += !r.allChests[size_t(i)]->interactable;
+                RunFor(1.05f);
+            }
+        EXPECT_EQ(r.keysQuantity, 0);
+        if (r.refillKeysButton->gameObject().activeSelf()) r.RefillKeys();  // the refill button's tap
     }
-    EXPECT_FALSE(r.refillKeysButton->gameObject().activeSelf()) << "two refills a visit";
-    EXPECT_NE(appEvents().Last("SpendResources"), nullptr) << "the spending is reported";
+    EXPECT_EQ(opened, 9) << "three keys and two free refills";
+    EXPECT_FALSE(r.refillKeysButton->gameObject().activeSelf());
+    RunFor(3);  // the coins have landed
+    EXPECT_GT(storage.CurrentMoneyIndex(), 0) << "only paid, never charged";
+    EXPECT_EQ(appEvents().Last("SpendResources"), nullptr);
 }
 
 TEST_F(ChestRoomTest, LeavingRestoresTheRoomAndPaysWhatWasOpened) {
