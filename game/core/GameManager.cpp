@@ -73,9 +73,6 @@ void GameManager::LoadProgress() {
                                  &StorageManager::SetSavedScorePiggyBankIndex));
     s.SetCurrentLevelSortIndex(Repaired("LevelIndexSortKey", s.SavedLevelSortIndex(), 0, MAX_LEVEL_INDEX,
                                         &StorageManager::SetSavedLevelSortIndex));
-    // The bonus levels won are among the levels won.
-    s.SetBonusLevelsWon(Repaired("BonusLevelsWonKey", s.SavedBonusLevelsWon(), 0, s.CurrentLevelIndex(),
-                                 &StorageManager::SetBonusLevelsWon));
 }
 
 GameManager::Report GameManager::CurrentReport() {
@@ -113,10 +110,8 @@ void GameManager::LevelCompleted() {
     analytics.LevelCompleteStats(r.level, r.coins, r.variant);
     analytics.LevelCompleteAppEvent(r.level, r.coins, r.variant);
     StorageManager& storage = InstanceOf<StorageManager>();
-    bool bonus = IsBonusLevel(InstanceOf<LevelPrefabManager>().CurrentLevelPrefab.Get());
     {
         Preferences::Batch batch;  // the level reached and its place in the order, together
-        if (bonus) storage.SetBonusLevelsWon(std::min(storage.BonusLevelsWon() + 1, MAX_LEVEL_INDEX));
         storage.SetCurrentLevelIndex(std::min(storage.CurrentLevelIndex() + 1, MAX_LEVEL_INDEX));
         storage.SetCurrentLevelSortIndex(std::min(storage.CurrentLevelSortIndex() + 1, MAX_LEVEL_INDEX));
         batch.Commit();

@@ -91,10 +91,9 @@ void LvlUI::ActivateSkinOrCoinMultiplierModule(Sequence sequence) {
 }
 
 void LvlUI::SetLevelCompletedText() {
-    // The level counter was raised when the level was won: the one just won is the number before
-    // the next level's (a normal level, so the bonus levels won are as they were).
-    levelComplete->text =
-        "Level " + std::to_string(InstanceOf<StorageManager>().ShownLevelNumber() - 1) + " Completed!";
+    // The level counter was raised when the level was won: the number of the level just won,
+    // counted from 1, is the index of the next one.
+    levelComplete->text = "Level " + std::to_string(InstanceOf<StorageManager>().CurrentLevelIndex()) + " Completed!";
 }
 
 void LvlUI::SetCoinsText() {

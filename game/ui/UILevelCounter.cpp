@@ -13,14 +13,15 @@ void UILevelCounter::Start() { RenewLvlTextInf(); }
 void UILevelCounter::RenewLvlTextInf() {
     auto* levels = FindObjectOfType<LevelPrefabManager>();
     bool bonus = levels && IsBonusLevel(levels->CurrentLevelPrefab.Get());
-    lvlText->text = bonus ? bonusText : "Level " + std::to_string(InstanceOf<StorageManager>().ShownLevelNumber());
+    lvlText->text = "Level " + std::to_string(InstanceOf<StorageManager>().CurrentLevelIndex() + 1);
+    if (bonusBadge && bonusBadge->activeSelf() != bonus) bonusBadge->SetActive(bonus);
 }
 
 std::string UILevelCounter::Validate() const { return lvlText ? "" : "lvlText is not set (the counter label)"; }
 
 void UILevelCounter::Reflect(TypeBuilder<UILevelCounter>& t) {
     t.Field("lvlText", &UILevelCounter::lvlText)
-        .Field("bonusText", &UILevelCounter::bonusText)
+        .Field("bonusBadge", &UILevelCounter::bonusBadge)
         .Method("RenewLvlTextInf", &UILevelCounter::RenewLvlTextInf);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// UILevelCounter: the menu's level counter, "Level {n}" with n counted from 1 over the normal
-// levels (StorageManager::ShownLevelNumber), and bonusText while a bonus level is played.
+// UILevelCounter: the menu's level counter, "Level {n}" with n = CurrentLevelIndex + 1, the level
+// number as the player sees it (a bonus level is a level of the list like any other and has its
+// number too); while a bonus level is played, bonusBadge (a small badge beside the counter) shows.
 //
 // Written before the first frame (so a returning player sees the level reached, not the layout's
 // placeholder) and whenever a layout binding calls RenewLvlTextInf (the result screens' buttons do).
@@ -15,11 +16,11 @@ class UILevelCounter : public Behaviour {
     TF_OBJECT(UILevelCounter, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<Text> lvlText;                // the counter's label
-    std::string bonusText = "Bonus";  // the label during a bonus level
+    Ref<Text> lvlText;           // the counter's label
+    Ref<GameObject> bonusBadge;  // shown while a bonus level is played (optional)
 
     // ---- Operations ----
-    void RenewLvlTextInf();  // "Level " + ShownLevelNumber(), or bonusText
+    void RenewLvlTextInf();  // "Level " + (CurrentLevelIndex + 1); the bonus badge
 
     std::string Validate() const;  // "" when the label is set
 

@@ -17,6 +17,7 @@
 #include "game/core/LevelPrefabManager.h"
 #include "game/core/LevelSystem.h"
 #include "game/core/StorageManager.h"
+#include "game/ui/UILevelCounter.h"
 
 namespace twofold {
 namespace {
@@ -204,28 +205,33 @@ TEST_F(CoreLevelOrderTest, CheckFindsAStaleLevelIndex) {
     EXPECT_FALSE(has("levels[1]"));
 }
 
-TEST_F(CoreLevelOrderTest, TheShownNumberCountsNormalLevelsOnly) {
-    auto levels = [this] {
-        templates_ = {MakeLevelTemplate("T0"), MakeLevelTemplate("T1"), MakeLevelTemplate("B", true),
-                      MakeLevelTemplate("T3")};
-        Config().Levels.LevelPrefabs.assign(templates_.begin(), templates_.end());
-    };
-    levels();
+TEST_F(CoreLevelOrderTest, ABonusLevelHasItsNumberLikeAnyOtherInTheCounterAndTheReports) {
+    templates_ = {MakeLevelTemplate("T0"), MakeLevelTemplate("T1"), MakeLevelTemplate("B", true),
+                  MakeLevelTemplate("T3")};
+    Config().Levels.LevelPrefabs.assign(templates_.begin(), templates_.end());
+    GameObject* counterObject = world().CreateObject("LevelCounter");
+    auto* counter = counterObject->AddComponent<UILevelCounter>();
+    counter->lvlText = counterObject->AddComponent<tf::Text>();
+    GameObject* badge = world().CreateObject("BonusBadge", &counterObject->transform());
+    badge->SetActive(false);
+    counter->bonusBadge = badge;
     GameManager& game = *AddCoreManagers()->GetComponent<GameManager>();
-    std::vector<int> shown{storage().ShownLevelNumber()};
-    for (int level = 1; level < 9; ++level) {
+    Tick();
+    int bonuses = 0;
+    for (int number = 1; number <= 8; ++number) {
+        const bool bonus = IsBonusLevel(InstanceOf<LevelPrefabManager>().CurrentLevelPrefab.Get());
+        counter->RenewLvlTextInf();
+        EXPECT_EQ(counter->lvlText->text, "Level " + std::to_string(number));
+        EXPECT_EQ(badge->activeSelf(), bonus) << "level " << number;
+        const AnalyticsEvent* start = analyticsEvents().Last("progression");
+        ASSERT_NE(start, nullptr);
+        EXPECT_NE(start->ToJson().find("\"Level - " + std::to_string(number) + "\""), std::string::npos)
+            << start->ToJson();
+        bonuses += bonus;
         game.LevelCompleted();
         Tick();
-        shown.push_back(
-            IsBonusLevel(InstanceOf<LevelPrefabManager>().CurrentLevelPrefab.Get()) ? 0 : storage().ShownLevelNumber());
     }
-    // A bonus (0 here) between 2 and 3, and again in the replay cycle at the same place.
-    EXPECT_EQ(shown, (std::vector<int>{1, 2, 0, 3, 4, 5, 0, 6, 7}));
-    EXPECT_EQ(Preferences::GetInt("BonusLevelsWonKey"), 2);
-    Relaunch();
-    levels();
-    AddCoreManagers();
-    EXPECT_EQ(storage().ShownLevelNumber(), 7) << "a launch keeps the count";
+    EXPECT_EQ(bonuses, 2) << "the list's third level, and once in the replay cycle";
 }
 
 TEST_F(CoreLevelOrderTest, WithOneLevelEveryLevelBuildsIt) {
