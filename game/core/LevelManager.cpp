@@ -6,6 +6,7 @@
 #include "engine/graphics/SkinnedMeshRenderer.h"
 #include "engine/motion/FollowRig.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManagerBase.h"
@@ -14,6 +15,7 @@
 #include "game/track/Money.h"
 #include "game/track/ObjectPool.h"
 #include "game/ui/CanvasEffectManager.h"
+#include "game/ui/CoinHud.h"
 #include "game/ui/LvlUI.h"
 #include "game/ui/UIManager.h"
 
@@ -28,6 +30,7 @@ constexpr float kPreviousLevelDelay = 1;
 void LevelManager::Start() {
     Input::multiTouchEnabled = false;
     Audio::PlayMusic(menuMusic);
+    Money::BankPendingWin();  // the app closed on a level-complete screen last time
 }
 
 CanvasEffectManager& LevelManager::BlackFade() {
@@ -56,7 +59,13 @@ void LevelManager::Win() {
     // sight until the fade has made the screen fully black.
     LevelPrefabManager& builder = InstanceOf<LevelPrefabManager>();
     builder.HoldNextBuild();
-    InstanceOf<GameManagerBase>().LevelCompleted();
+    {
+        // The level won and its coins waiting for Continue are saved together.
+        Preferences::Batch batch;
+        InstanceOf<Money>().HoldForContinue();
+        InstanceOf<GameManagerBase>().LevelCompleted();
+        batch.Commit();
+    }
     builder.HoldNextBuild(false);
     LvlUI& screens = InstanceOf<LvlUI>();
     screens.ShowLevelComplete();
@@ -89,8 +98,10 @@ void LevelManager::Lose() {
 void LevelManager::ContinueWin() {
     switching = true;
     Money& money = InstanceOf<Money>();
+    const int coins = money.moneyCollectedThisLevel;
     money.AddMoneyToStorage();
     money.moneyCollectedThisLevel = 0;
+    if (auto* hud = FindObjectOfType<CoinHud>()) hud->BankLevelCoins(coins);
     InstanceOf<LevelPrefabManager>().RevealHeldLevel();  // continued before the screen was black
     StartCoroutine(SwitchLevels());
 }

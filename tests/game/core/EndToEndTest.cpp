@@ -127,7 +127,10 @@ TEST_F(EndToEndTest, WinningTheFirstLevelRaisesTheLevelAtOnceAndSavesItsCoinsOnC
     EXPECT_GE(picked, 3) << "the coins between the spikes";
     const int earned = GameConfig::Get().settings.MoneyPerHit + picked;
     EXPECT_EQ(LevelCoins(), earned);
-    EXPECT_EQ(InstanceOf<CoinHud>().Shown(), earned) << "the counter shows the coins as they come";
+    EXPECT_EQ(InstanceOf<CoinHud>().Shown(), 0) << "the counter shows the saved coins only";
+    EXPECT_EQ(InstanceOf<CoinHud>().LevelShown(), earned) << "the level's coins show beside it as they come";
+    ASSERT_TRUE(InstanceOf<CoinHud>().levelCount);
+    EXPECT_EQ(InstanceOf<CoinHud>().levelCount->text, "+" + std::to_string(earned));
 
     // The boss fight: 20 attackers wear the boss's 18 health down; the level is won 5 s later.
     Boss& boss = InstanceOf<Boss>();
@@ -166,7 +169,16 @@ TEST_F(EndToEndTest, WinningTheFirstLevelRaisesTheLevelAtOnceAndSavesItsCoinsOnC
     EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), earned);
     EXPECT_EQ(Storage().CurrentMoneyIndex(), earned);
     EXPECT_EQ(LevelCoins(), 0);
-    RunFor(3.2f);  // the next level's controls are on
+    // The level's coins fly into the counter: at every frame the counter and the coins in the air
+    // are the saved coins, and once they landed the counter shows them.
+    const CoinHud& hud = InstanceOf<CoinHud>();
+    for (int i = 0; i < 3 * 60; ++i) {
+        Tick();
+        ASSERT_EQ(hud.Shown() + hud.HeldBack(), Preferences::GetInt("ScoreMoneyKey")) << "frame " << i;
+    }
+    EXPECT_EQ(hud.Shown(), earned);
+    EXPECT_EQ(hud.LevelShown(), 0);
+    RunFor(0.2f);  // the next level's controls are on
     EXPECT_TRUE(Runner().isPlayerControlActive);
     EXPECT_EQ(FindObjectOfType<UILevelCounter>()->lvlText->text, "Level 2");
 
@@ -238,7 +250,10 @@ TEST_F(EndToEndTest, ABonusLevelCountsItsGemsAndItsStarScreenLeadsBackToTheNorma
     LevelPrefab& bonus = *InstanceOf<LevelPrefabManager>().CurrentLevelPrefab;
     ASSERT_NE(bonus.GetComponent<LevelControl>(), nullptr) << "level 5 is not a bonus level";
     EXPECT_EQ(bonus.gameObject().GetComponentInChildren<Boss>(true), nullptr);
-    EXPECT_EQ(FindObjectOfType<UILevelCounter>()->lvlText->text, "Bonus");
+    const UILevelCounter& levelCounter = *FindObjectOfType<UILevelCounter>();
+    EXPECT_EQ(levelCounter.lvlText->text, "Level 5") << "a bonus level has its number";
+    ASSERT_TRUE(levelCounter.bonusBadge);
+    EXPECT_TRUE(levelCounter.bonusBadge->activeSelf()) << "and says it is a bonus level";
     const Handle bonusLevel = LevelObject();
     const PlayerResources& count = *bonus.GetComponent<PlayerResources>();
     const Text& counter = *bonus.GetComponent<LevelControl>()->gameplayUI->text;
@@ -300,7 +315,11 @@ TEST_F(EndToEndTest, ABonusLevelCountsItsGemsAndItsStarScreenLeadsBackToTheNorma
     EXPECT_EQ(panel.color.a, 0.f) << "the blackout clears";
     RunFor(3);  // the normal flow: the controls come back and the runner sets off
     EXPECT_TRUE(Runner().isPlayerRun);
-    EXPECT_EQ(FindObjectOfType<UILevelCounter>()->lvlText->text, "Level 5") << "the bonus level has no number";
+    EXPECT_EQ(levelCounter.lvlText->text, "Level 6") << "the level after the bonus level";
+    EXPECT_FALSE(levelCounter.bonusBadge->activeSelf());
+    const tf::AnalyticsEvent* start = analyticsEvents().Last("progression");
+    ASSERT_NE(start, nullptr);
+    EXPECT_NE(start->ToJson().find("\"Level - 6\""), std::string::npos) << "the reports carry the same number";
 }
 
 TEST_F(EndToEndTest, ALaterLaunchStartsWithTheHintAndTheMenuAnswersBeforeTheRun) {

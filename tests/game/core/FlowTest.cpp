@@ -241,15 +241,34 @@ TEST_F(FlowTest, AFadeBackStartedDuringTheFadeToBlackEndsClearAndStaysClear) {
     EXPECT_FALSE(fade->blackEffect->raycastTarget);
 }
 
-TEST_F(FlowTest, ClosingTheGameOnTheWinScreenKeepsTheLevelButNotItsCoins) {
+TEST_F(FlowTest, ClosingTheGameOnTheWinScreenKeepsTheLevelAndItsCoinsForTheNextLaunch) {
     PlayWithCoins(30, 100);
     const int level = Storage().CurrentLevelIndex();
     levels->Win();
     RunFor(3.5f);
+    EXPECT_EQ(Preferences::GetInt(Money::PENDING_WIN_COINS_KEY), 30) << "saved with the win";
     Relaunch();
     AddCoreManagers();
     EXPECT_EQ(Storage().CurrentLevelIndex(), level + 1);
-    EXPECT_EQ(Storage().CurrentMoneyIndex(), 100);
+    EXPECT_TRUE(Money::BankPendingWin()) << "the launch banks them";
+    EXPECT_EQ(Storage().CurrentMoneyIndex(), 130);
+    EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 130);
+    EXPECT_FALSE(Preferences::HasKey(Money::PENDING_WIN_COINS_KEY));
+    EXPECT_FALSE(Money::BankPendingWin()) << "once";
+    EXPECT_EQ(Storage().CurrentMoneyIndex(), 130);
+}
+
+TEST_F(FlowTest, ContinueBanksTheCoinsOnceAndLeavesNothingWaiting) {
+    PlayWithCoins(30, 100);
+    levels->Win();
+    RunFor(3.5f);
+    TapOn(*ui->lvlCompleteButton);
+    EXPECT_EQ(Storage().CurrentMoneyIndex(), 130);
+    EXPECT_FALSE(Preferences::HasKey(Money::PENDING_WIN_COINS_KEY));
+    Relaunch();
+    AddCoreManagers();
+    EXPECT_FALSE(Money::BankPendingWin());
+    EXPECT_EQ(Storage().CurrentMoneyIndex(), 130);
 }
 
 TEST_F(FlowTest, FirstStartShowsTheTutorialUntilItIsTapped) {
@@ -294,7 +313,8 @@ TEST_F(FlowSceneTest, MainSceneWiresTheScreensAndTheirButtons) {
     EXPECT_NE(menu.blackBackgroundCanvas->GetComponent<CanvasEffectManager>(), nullptr);
     EXPECT_EQ(menu.moneyCount->text, "1250");
     Tick();
-    EXPECT_EQ(FindObjectOfType<UILevelCounter>()->lvlText->text, "Bonus") << "the list's fifth level is a bonus";
+    EXPECT_EQ(FindObjectOfType<UILevelCounter>()->lvlText->text, "Level 5");
+    EXPECT_TRUE(FindObjectOfType<UILevelCounter>()->bonusBadge->activeSelf()) << "the list's fifth level is a bonus";
 }
 
 }  // namespace
