@@ -10,8 +10,9 @@
 namespace twofold {
 
 namespace {
-std::string Replace(std::string text, const std::string& value) {
-    if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
+std::string Replace(std::string text, int value) {
+    if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(value));
+    if (size_t at = text.find("{s}"); at != std::string::npos) text.replace(at, 3, value == 1 ? "" : "s");
     return text;
 }
 int LevelsWon() { return std::max(0, InstanceOf<StorageManager>().CurrentLevelIndex()); }
@@ -49,11 +50,14 @@ void RewardGate::Earn() {
     if (everyLevels <= 0 || ticket.empty()) return;
     const int milestones = LevelsWon() / everyLevels;
     const std::string& key = GrantedKey();
-    const int granted = Preferences::GetInt(key);
+    // A damaged count below 0 counts as none granted.
+    const int granted = std::max(0, Preferences::GetInt(key));
     if (milestones <= granted) return;
+    int earned = milestones - granted;
+    if (maxWaiting > 0) earned = std::min(earned, std::max(0, maxWaiting - RewardTickets::Count(ticket)));
     Preferences::Batch batch;  // the milestones counted and the tickets they gave, together
     Preferences::SetInt(key, milestones);
-    RewardTickets::Add(ticket, milestones - granted);
+    if (earned > 0) RewardTickets::Add(ticket, earned);
     batch.Commit();
 }
 
@@ -66,7 +70,7 @@ int RewardGate::LevelsToNext() const {
 
 std::string RewardGate::WhyMessage() const {
     const int value = everyLevels > 0 ? LevelsToNext() : cost - RewardTickets::Count(ticket);
-    return Replace(whyText, std::to_string(value));
+    return Replace(whyText, value);
 }
 
 void RewardGate::TryUse() {
@@ -107,6 +111,7 @@ void RewardGate::Reflect(TypeBuilder<RewardGate>& t) {
     t.Field("ticket", &RewardGate::ticket)
         .Field("cost", &RewardGate::cost)
         .Field("everyLevels", &RewardGate::everyLevels)
+        .Field("maxWaiting", &RewardGate::maxWaiting)
         .Field("spends", &RewardGate::spends)
         .Field("onUse", &RewardGate::onUse)
         .Field("badge", &RewardGate::badge)

@@ -4,10 +4,13 @@
 //
 // - Earning: with everyLevels > 0, one ticket each time the saved level count passes another
 //   multiple of everyLevels (the level-complete screen is the moment: the count is raised at the
-//   win). What was already granted is saved too, so relaunching never grants again.
+//   win). What was already granted is saved too, so relaunching never grants again. At most
+//   maxWaiting tickets wait at once (0: no limit): a player who comes back after many levels
+//   finds one spin waiting, not a dozen.
 // - Taking: TryUse (bound to the button in place of the reward's own bindings) spends `cost`
 //   tickets and then calls onUse; without enough tickets it calls nothing and the `why` label says
-//   what is missing ("{0}" stands for the levels to go, or the tickets still missing).
+//   what is missing ("{0}" stands for the levels to go, or the tickets still missing, and "{s}"
+//   for an "s" unless that number is 1: "Next spin in {0} level{s}").
 //   With spends false it only checks: the screen opens, the reward inside spends.
 // - The badge (optional) shows while enough tickets wait; it pulses. badgeLabel shows "have/cost"
 //   when cost > 1, else the count.
@@ -27,13 +30,14 @@ public:
     std::string ticket;               // the RewardTickets name
     int cost = 1;                     // tickets taken by one use
     int everyLevels = 0;              // earns one ticket every this many levels won (0: earned elsewhere)
+    int maxWaiting = 0;               // most tickets the levels leave waiting (0: no limit)
     bool spends = true;               // false: TryUse only checks
     Event onUse;                      // what the reward does once paid for
     Ref<GameObject> badge;            // shown while a use is ready
     Ref<Text> badgeLabel;             // optional count on the badge
     Ref<Text> why;                    // optional: says what is missing after a refused tap
     Ref<GameObject> whyPanel;         // optional: shown with it (else the label's own object)
-    std::string whyText = "Not yet";  // "{0}": levels to go (everyLevels) or tickets missing
+    std::string whyText = "Not yet";  // "{0}": levels to go (everyLevels) or tickets missing; "{s}": plural
     float whySeconds = 1.8f;
 
     // ---- Operations ----
