@@ -19,6 +19,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/storage/Preferences.h"
 #include "game/GameModule.h"
+#include "game/core/DevTools.h"
 #include "game/core/LevelSystem.h"
 #include "game/core/TemplateRef.h"
 #include "game/tutorial/Cursor.h"
@@ -129,6 +130,7 @@ bool GameHost::LoadScene(std::string& error) {
     (void)twofold::TakeTemplateProblems();  // only this start-up's
     try {
         twofold::DevPanel::openAtLaunch = options_.dev;
+        twofold::DevTools::SetEnabled(twofold::DevTools::BuildDefault() || options_.dev);
         tf::Assets::LoadScene("scenes/" + options_.scene + ".json");
         // Level templates are built when first needed: one the start-up needed and could not
         // build is a start-up error too.

@@ -1,6 +1,8 @@
 #include "engine/ui/Button.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 
 namespace tf {
 
@@ -12,7 +14,9 @@ void Button::Reflect(TypeBuilder<Button>& t) {
     t.Field("onClick", &Button::onClick)
         .Field("onPress", &Button::onPress)
         .Field("clickSound", &Button::clickSound)
-        .Names("sound", "none");
+        .Names("sound", "none")
+        .Field("confirmText", &Button::confirmText)
+        .Field("confirmSeconds", &Button::confirmSeconds);
 }
 
 void Button::SetDefaultClickSound(std::string name) { gDefaultClickSound = std::move(name); }
@@ -26,7 +30,27 @@ void Button::OnPointerDown(const PointerEvent& e) {
 void Button::OnPointerClick(const PointerEvent&) {
     if (!IsInteractable() || !isActiveAndEnabled()) return;
     if (clickSound != "none") Audio::Play(clickSound.empty() ? gDefaultClickSound : clickSound);
+    if (!confirmText.empty() && Time::realtimeSinceStartup > confirmUntil_) {
+        EndConfirm();
+        Text* label = GetComponentInChildren<Text>();
+        labelBefore_ = label ? label->text : std::string();
+        if (label) label->text = confirmText;
+        confirmUntil_ = Time::realtimeSinceStartup + confirmSeconds;
+        return;
+    }
+    EndConfirm();
     onClick.InvokeFrom(this, "onClick");
+}
+
+void Button::OnDisable() {
+    EndConfirm();
+    Selectable::OnDisable();
+}
+
+void Button::EndConfirm() {
+    if (!Confirming()) return;
+    confirmUntil_ = 0;
+    if (Text* label = GetComponentInChildren<Text>()) label->text = labelBefore_;
 }
 
 std::string Button::Validate() const {

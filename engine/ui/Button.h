@@ -12,6 +12,11 @@
 //
 // A click plays clickSound (a name in the sound bank, see engine/audio/Audio.h); a button that
 // names none plays the game's default (SetDefaultClickSound), and "none" keeps it silent.
+//
+// A button that does something hard to undo asks once: with confirmText set, the first click only
+// writes confirmText into the button's label (its first Text, on it or below) and the second
+// click within confirmSeconds (real time) calls onClick; a later one asks again. The label reads
+// as before once the button acted or was disabled.
 #include <string>
 
 #include "engine/ui/Event.h"
@@ -24,8 +29,12 @@ class Button : public Selectable {
 public:
     // ---- Layout fields ----
     Event onClick;
-    Event onPress;           // when the pointer goes down over it (silent: the click plays the sound)
-    std::string clickSound;  // "" : the default click sound; "none": silent
+    Event onPress;            // when the pointer goes down over it (silent: the click plays the sound)
+    std::string clickSound;   // "" : the default click sound; "none": silent
+    std::string confirmText;  // "" : clicks act at once; else the question a first click asks
+    float confirmSeconds = 3;
+
+    bool Confirming() const { return confirmUntil_ > 0; }  // a first click waits for its second
 
     void OnPointerDown(const PointerEvent& e) override;   // invokes onPress when allowed
     void OnPointerClick(const PointerEvent& e) override;  // invokes onClick when allowed
@@ -34,7 +43,15 @@ public:
 
     static void SetDefaultClickSound(std::string name);  // what buttons without their own play
 
+    void OnDisable() override;  // a question not answered is taken back
+
     static void Reflect(TypeBuilder<Button>& t);
+
+private:
+    void EndConfirm();
+
+    float confirmUntil_ = 0;  // realtimeSinceStartup until which the second click acts
+    std::string labelBefore_;
 };
 
 }  // namespace tf

@@ -10,6 +10,7 @@
 #include "engine/core/Input.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/AnalyticsManager.h"
+#include "game/core/DevTools.h"
 #include "game/core/GameConfig.h"
 #include "game/core/StorageManager.h"
 #include "game/player/PlayerControl.h"
@@ -93,7 +94,7 @@ void DailyRewardsManager::Update() {
         TextTimeRenew(timeTxt);
     }
     if (seconds == 0 && minutes == 0 && hours == 0) CheckForReward();
-    if (Input::GetKeyDown(KeyCode::C)) ResetDailyClock();
+    if (DevTools::Enabled() && Input::GetKeyDown(KeyCode::C)) ResetDailyClock();
 }
 
 // ---- Countdown ----

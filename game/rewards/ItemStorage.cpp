@@ -2,6 +2,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/storage/Preferences.h"
+#include "game/core/DevTools.h"
 #include "game/rewards/PlayerInventory.h"
 
 namespace twofold {
@@ -18,7 +19,7 @@ void ItemStorage::Awake() {
 }
 
 void ItemStorage::Update() {
-    if (Input::GetMouseButtonDown(1)) DeniedAccessToAllItems();
+    if (DevTools::Enabled() && Input::GetMouseButtonDown(1)) DeniedAccessToAllItems();
 }
 
 void ItemStorage::ItemStorageInit() {

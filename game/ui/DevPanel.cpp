@@ -2,17 +2,18 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "game/core/DevTools.h"
 
 namespace twofold {
 
 bool DevPanel::openAtLaunch = false;
 
 void DevPanel::Start() {
-    if (openAtLaunch) Open();
+    if (openAtLaunch && DevTools::Enabled()) Open();
 }
 
 void DevPanel::Update() {
-    if (Input::GetKeyDown(KeyCode::F1)) Toggle();
+    if (DevTools::Enabled() && Input::GetKeyDown(KeyCode::F1)) Toggle();
 }
 
 void DevPanel::Open() { panel->SetActive(true); }
@@ -20,6 +21,7 @@ void DevPanel::Close() { panel->SetActive(false); }
 void DevPanel::Toggle() { panel->SetActive(!panel->activeSelf()); }
 
 void DevPanel::SecretTap() {
+    if (!DevTools::Enabled()) return;
     const float now = Time::realtimeSinceStartup;
     if (now - firstTapAt_ > secretSeconds) {
         firstTapAt_ = now;

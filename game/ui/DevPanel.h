@@ -5,7 +5,8 @@
 // Its buttons are bound in the layout; this component only opens and closes it.
 //
 // Opened by F1, by five quick taps on a hidden spot (bound to SecretTap), or at launch when the
-// host asks for it (--dev sets openAtLaunch).
+// host asks for it (--dev sets openAtLaunch); only while the development tools are on
+// (DevTools.h). Its controls that lose progress ask once before acting (Button.confirmText).
 #include "game/core/Common.h"
 
 namespace twofold {
