@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/storage/Preferences.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/StorageManager.h"
@@ -22,6 +23,7 @@ int Advance(int p, size_t n) { return p < int(n) - 1 ? p + 1 : 0; }
 void ChestRoomFunc::Awake() { CoinsInit(); }
 
 void ChestRoomFunc::OnEnable() {
+    ResumeOrBeginVisit();
     RenewMoneyCount();
     HeadlineAnimation();
     RotateRewardEffect();
@@ -36,7 +38,7 @@ void ChestRoomFunc::OnDisable() {
     unpaid.swap(pending);
     bool destroyed = false;
     for (Transform* t = &transform(); t && !destroyed; t = t->parent()) destroyed = t->gameObject().IsDestroyed();
-    if (destroyed) return;
+    if (destroyed) return;  // the game closing: the visit stays saved, to be resumed
     for (auto& p : unpaid) PayOpened(p.lid, p.aimed);
     delay = false;
     textToRenew = false;
@@ -45,6 +47,31 @@ void ChestRoomFunc::OnDisable() {
     HeadlineToDeffault();
     ChestRoomToDeffault();
     DisableRewardEffect();
+    Preferences::DeleteKey(VISIT_KEYS_KEY);  // the visit is over
+    Preferences::DeleteKey(VISIT_REFILLS_KEY);
+}
+
+void ChestRoomFunc::ResumeOrBeginVisit() {
+    if (Preferences::HasKey(VISIT_KEYS_KEY)) {
+        // A visit the app closed in the middle of: its keys and refills are still the player's.
+        keysQuantity = std::clamp(Preferences::GetInt(VISIT_KEYS_KEY), 0, kKeys);
+        refillButtonPressed = std::clamp(Preferences::GetInt(VISIT_REFILLS_KEY), 0, 2);
+        int shown = 0;
+        for (auto& key : keys)
+            if (key) key->gameObject().SetActive(shown++ < keysQuantity);
+        if (refillButtonPressed >= 2) {
+            refillKeysButton->gameObject().SetActive(false);
+            noThanksButton->gameObject().SetActive(false);
+        }
+        Log::Info("ChestRoom - resuming a visit: " + std::to_string(keysQuantity) + " keys, " +
+                  std::to_string(2 - refillButtonPressed) + " refills left");
+    }
+    SaveVisit();
+}
+
+void ChestRoomFunc::SaveVisit() const {
+    Preferences::SetInt(VISIT_KEYS_KEY, keysQuantity);
+    Preferences::SetInt(VISIT_REFILLS_KEY, refillButtonPressed);
 }
 
 void ChestRoomFunc::RenewMoneyCount() {
@@ -136,6 +163,7 @@ void ChestRoomFunc::KeyRemove() {
             break;
         }
     --keysQuantity;
+    SaveVisit();
 }
 
 void ChestRoomFunc::PrepareTextToRenew(Ref<Text> text) {
@@ -285,6 +313,7 @@ void ChestRoomFunc::RefillKeys() {
         refillKeysButton->gameObject().SetActive(false);
         noThanksButton->gameObject().SetActive(false);
     }
+    SaveVisit();
 }
 
 void ChestRoomFunc::ChestRoomToDeffault() {

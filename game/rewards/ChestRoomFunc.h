@@ -19,6 +19,11 @@
 // labels and offers back to their start. A reward still waiting when the room is hidden is paid
 // at once, and the pause ends, so the next visit finds a working room.
 //
+// The visit's keys and refills are saved as they change (VISIT_KEYS_KEY, VISIT_REFILLS_KEY) and
+// forgotten when the room is hidden. An app closed in the room leaves them saved: the entry's gate
+// lets the player in again without new key tickets (its freeWhile names VISIT_KEYS_KEY), and the
+// room resumes with the keys and refills the visit had left.
+//
 // Coin line: the labels of opened chests wait in opening order (first in, first out) for their
 // chest's coins; at most 9 wait at once.
 #include <vector>
@@ -84,6 +89,9 @@ public:
     // ---- Other buttons ----
     // Three keys again, free, when none is left; the second refill hides the offer.
     void RefillKeys();
+
+    static constexpr const char* VISIT_KEYS_KEY = "ChestRoomVisit.keys";
+    static constexpr const char* VISIT_REFILLS_KEY = "ChestRoomVisit.refills";
     void RenewMoneyCount();  // the money as decimal text
 
     // ---- Steps ----
@@ -111,6 +119,8 @@ public:
     static void Reflect(TypeBuilder<ChestRoomFunc>& t);
 
 private:
+    void ResumeOrBeginVisit();  // on showing: the saved visit's keys and refills, or a fresh visit saved
+    void SaveVisit() const;
     struct PendingReward {
         Ref<Image> lid;
         bool aimed = false;

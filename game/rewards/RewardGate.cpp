@@ -36,7 +36,7 @@ void RewardGate::Start() {
 void RewardGate::Update() {
     Earn();
     const int have = RewardTickets::Count(ticket);
-    const bool ready = have >= cost;
+    const bool ready = have >= cost || PaidAlready();
     if (ready != badgeShown_) ShowBadge(ready);
     if (badgeLabel && have != lastCount_) {
         badgeLabel->text =
@@ -61,7 +61,9 @@ void RewardGate::Earn() {
     batch.Commit();
 }
 
-bool RewardGate::Ready() const { return RewardTickets::Count(ticket) >= cost; }
+bool RewardGate::PaidAlready() const { return !freeWhile.empty() && Preferences::HasKey(freeWhile); }
+
+bool RewardGate::Ready() const { return PaidAlready() || RewardTickets::Count(ticket) >= cost; }
 
 int RewardGate::LevelsToNext() const {
     if (everyLevels <= 0) return 0;
@@ -77,7 +79,7 @@ void RewardGate::TryUse() {
     // The tickets spent and what they open (a wheel's prize, a chest's item) save together.
     Preferences::Batch batch;
     Earn();
-    const bool paid = spends ? RewardTickets::Spend(ticket, cost) : Ready();
+    const bool paid = PaidAlready() || (spends ? RewardTickets::Spend(ticket, cost) : Ready());
     if (!paid) {
         if (why) why->text = WhyMessage();
         ShowWhy(true);
@@ -113,6 +115,7 @@ void RewardGate::Reflect(TypeBuilder<RewardGate>& t) {
         .Field("everyLevels", &RewardGate::everyLevels)
         .Field("maxWaiting", &RewardGate::maxWaiting)
         .Field("spends", &RewardGate::spends)
+        .Field("freeWhile", &RewardGate::freeWhile)
         .Field("onUse", &RewardGate::onUse)
         .Field("badge", &RewardGate::badge)
         .Field("badgeLabel", &RewardGate::badgeLabel)

@@ -11,7 +11,9 @@
 //   tickets and then calls onUse; without enough tickets it calls nothing and the `why` label says
 //   what is missing ("{0}" stands for the levels to go, or the tickets still missing, and "{s}"
 //   for an "s" unless that number is 1: "Next spin in {0} level{s}").
-//   With spends false it only checks: the screen opens, the reward inside spends.
+//   With spends false it only checks: the screen opens, the reward inside spends. While the
+//   preference named freeWhile exists (a use paid for and not finished: the app closed inside
+//   the reward), the gate is ready and opens without spending.
 // - The badge (optional) shows while enough tickets wait; it pulses. badgeLabel shows "have/cost"
 //   when cost > 1, else the count.
 #include <string>
@@ -32,6 +34,7 @@ public:
     int everyLevels = 0;              // earns one ticket every this many levels won (0: earned elsewhere)
     int maxWaiting = 0;               // most tickets the levels leave waiting (0: no limit)
     bool spends = true;               // false: TryUse only checks
+    std::string freeWhile;            // a preference key: while it exists, a use is already paid for
     Event onUse;                      // what the reward does once paid for
     Ref<GameObject> badge;            // shown while a use is ready
     Ref<Text> badgeLabel;             // optional count on the badge
@@ -42,7 +45,8 @@ public:
 
     // ---- Operations ----
     void TryUse();             // spend and use, or say why not
-    bool Ready() const;        // enough tickets for one use
+    bool Ready() const;        // enough tickets for one use, or one paid for already
+    bool PaidAlready() const;  // freeWhile's key exists
     int LevelsToNext() const;  // levels still to win for the next ticket (0 when none is scheduled)
     void Earn();               // grants the tickets of levels won since the last grant
     std::string WhyMessage() const;

@@ -21,10 +21,12 @@
 #include "game/core/LevelPrefabManager.h"
 #include "game/core/StorageManager.h"
 #include "game/player/PlayerControl.h"
+#include "game/rewards/ChestRoomFunc.h"
 #include "game/rewards/RewardTickets.h"
 #include "game/track/Attacker.h"
 #include "game/track/BossFight.h"
 #include "game/track/ResourceCollector.h"
+#include "game/ui/CoinHud.h"
 #include "game/ui/LvlUI.h"
 
 namespace twofold {
@@ -140,6 +142,31 @@ TEST_F(AutoplayTest, TakesTheRewardsAPlayerIsOfferedOnTheResultScreens) {
     EXPECT_EQ(RewardTickets::Count("WheelSpin"), 0);
     const int daily = At(GameConfig::Get().DailyRewardSettings.coinsReward, 0);
     EXPECT_EQ(InstanceOf<StorageManager>().CurrentMoneyIndex(), levelCoins + bank + daily) << Describe(bot);
+}
+
+// An old save (level 12, coins, no reward ever taken, a chest room visit the app closed in): the bot
+// takes what is offered and leaves every reward screen, and at every frame the coin counter shows
+// the saved coins (those still flying to it aside), never the level's unsaved ones.
+TEST_F(AutoplayTest, LeavesEveryRewardScreenFromAnOldSaveAndTheCounterShowsTheSavedCoins) {
+    Preferences::Install(std::make_unique<MemoryPreferences>());
+    Relaunch();
+    Preferences::SetInt("HighScoreLevelIndex", 12);
+    Preferences::SetInt("ScoreMoneyKey", 500);
+    Preferences::SetInt(ChestRoomFunc::VISIT_KEYS_KEY, 2);
+    Launch(7);
+    Autoplay bot({.levels = 3});
+    int checked = 0;
+    for (int i = 0; i < 900 * 60 && !bot.Done(); ++i) {
+        Autoplay::Feed(bot.Step(world(), kFrame));
+        Tick();
+        const CoinHud& hud = InstanceOf<CoinHud>();
+        ASSERT_EQ(hud.Shown() + hud.HeldBack(), Preferences::GetInt("ScoreMoneyKey")) << "frame " << i << Describe(bot);
+        ++checked;
+    }
+    ASSERT_TRUE(bot.Done()) << Describe(bot);
+    EXPECT_FALSE(bot.Stuck()) << Describe(bot);
+    EXPECT_GT(checked, 60 * 30);
+    EXPECT_LE(RewardTickets::Count("WheelSpin"), 1);
 }
 
 TEST_F(AutoplayTest, TheBonusLevelComesAfterTheFourthAndIsCountedApart) {

@@ -1,5 +1,6 @@
 // The chest room: keys, the pause, the aimed best reward, coins, refills and the room's reset.
 #include "RewardTestWorld.h"
+#include "engine/storage/Preferences.h"
 #include "game/core/GameConfig.h"
 #include "game/core/StorageManager.h"
 #include "game/rewards/ChestRoomFunc.h"
@@ -240,6 +241,35 @@ TEST_F(ChestRoomTest, AVisitWithNoCoinsOpensNineChestsAndTheRefillsCostNothing) 
     RunFor(3);  // the coins have landed
     EXPECT_GT(storage.CurrentMoneyIndex(), 0) << "only paid, never charged";
     EXPECT_EQ(appEvents().Last("SpendResources"), nullptr);
+}
+
+TEST_F(ChestRoomTest, AnAppClosedInTheRoomResumesTheVisitWithItsKeysAndRefillsLeft) {
+    {
+        ChestRoomFunc& r = MakeRoom();
+        for (int i = 0; i < 3; ++i) {
+            Open(r, i);
+            RunFor(1.05f);
+        }
+        r.RefillKeys();
+        Open(r, 3);
+        RunFor(1.05f);
+        EXPECT_EQ(Preferences::GetInt(ChestRoomFunc::VISIT_KEYS_KEY), 2) << "saved as it changes";
+        EXPECT_EQ(Preferences::GetInt(ChestRoomFunc::VISIT_REFILLS_KEY), 1);
+    }
+    Relaunch();  // the app closes with the room open
+    AddCoreManagers(false);
+    ChestRoomFunc& again = MakeRoom();
+    EXPECT_EQ(again.keysQuantity, 2);
+    EXPECT_EQ(ShownKeys(again), 2);
+    EXPECT_EQ(again.refillButtonPressed, 1);
+    EXPECT_TRUE(log().Contains("ChestRoom - resuming a visit: 2 keys, 1 refills left"));
+
+    // Leaving the room ends the visit: the next one starts fresh.
+    again.gameObject().SetActive(false);
+    EXPECT_FALSE(Preferences::HasKey(ChestRoomFunc::VISIT_KEYS_KEY));
+    again.gameObject().SetActive(true);
+    EXPECT_EQ(again.keysQuantity, 3);
+    EXPECT_EQ(again.refillButtonPressed, 0);
 }
 
 TEST_F(ChestRoomTest, LeavingRestoresTheRoomAndPaysWhatWasOpened) {

@@ -11,6 +11,7 @@
 #include "game/core/StorageManager.h"
 #include "game/player/PlayerControl.h"
 #include "game/rewards/ChestOpen.h"
+#include "game/rewards/ChestRoomFunc.h"
 #include "game/rewards/DailyRewardsManager.h"
 #include "game/rewards/DayMarks.h"
 #include "game/rewards/FortuneWheel.h"
@@ -416,6 +417,41 @@ TEST_F(EarnedRewardsTest, TheMysteryChestIsEarnedTakenOnceAndShowsItsItem) {
     EXPECT_FALSE(chest2.rewardImage->gameObject().activeInHierarchy()) << "nothing granted without a chest earned";
     EXPECT_FALSE(chest2.collectButton->activeInHierarchy());
     EXPECT_EQ(chest2.chestButtonOpen->GetComponent<RewardGate>()->why->text, "Next chest in 3 levels");
+}
+
+// A save made before rewards were earned by levels (level 12, no ticket kept) finds one spin and
+// one chest waiting, not one for every milestone passed; the answers count in words.
+TEST_F(EarnedRewardsTest, AnOldSaveFindsOneRewardWaitingAtMostAndTheReasonsCountInWords) {
+    Preferences::SetInt("HighScoreLevelIndex", 12);
+    GameObject* menu = LoadGameWithRewards();
+    RunFrames(2);
+    EXPECT_EQ(RewardTickets::Count("WheelSpin"), 1);
+    EXPECT_EQ(RewardTickets::Count("MysteryChest"), 1);
+    RewardTickets::Spend("WheelSpin");
+    auto& gate = *Screen(*menu, "FortuneWheel").GetComponent<FortuneWheel>()->spinButton->GetComponent<RewardGate>();
+    Storage().SetCurrentLevelIndex(13);  // one level to the next spin
+    EXPECT_EQ(gate.WhyMessage(), "Next spin in 1 level");
+    Storage().SetCurrentLevelIndex(14);
+    RunFrames(1);
+    EXPECT_EQ(RewardTickets::Count("WheelSpin"), 1) << "the next milestone earns again";
+}
+
+// The app closed inside the chest room: the room's entry lets the player back in without new
+// key tickets, and the room has the keys the visit had left.
+TEST_F(EarnedRewardsTest, AVisitToTheChestRoomTheAppClosedInIsResumedWithoutNewKeys) {
+    Preferences::SetInt(ChestRoomFunc::VISIT_KEYS_KEY, 1);
+    Preferences::SetInt(ChestRoomFunc::VISIT_REFILLS_KEY, 2);
+    GameObject* menu = LoadGameWithRewards();
+    RunFrames(2);
+    ASSERT_EQ(RewardTickets::Count("Keys"), 0);
+    EXPECT_TRUE(menu->transform().Find("Menu/ChestRoomButton/Badge")->gameObject().activeInHierarchy())
+        << "the waiting visit calls";
+    TapOn(*menu, "Menu/ChestRoomButton");
+    GameObject& screen = Screen(*menu, "ChestRoom");
+    ASSERT_TRUE(screen.activeInHierarchy());
+    auto& room = *screen.GetComponent<ChestRoomFunc>();
+    EXPECT_EQ(room.keysQuantity, 1);
+    EXPECT_FALSE(room.refillKeysButton->gameObject().activeSelf()) << "both refills were used";
 }
 
 // A prize the player owns already pays the item's worth in coins instead, once, and the reveal
