@@ -31,11 +31,12 @@ bool InputRecording::Save(const std::string& path, std::string& error) const {
 }
 
 std::optional<InputRecording> InputRecording::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read the recording " + path;
+    std::string text;
+    if (!ReadInputFile(path, kMaxInputFileBytes, text, error)) {
+        error = "the recording: " + error;
         return std::nullopt;
     }
+    std::istringstream in(std::move(text));
     InputRecording r;
     std::string line;
     int lineNo = 0;

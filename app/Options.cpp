@@ -3,6 +3,7 @@
 #include "app/Autoplay.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,16 +63,70 @@ bool CheckOutputFiles(const Options& options, std::string& error) {
                                                                   {"--screenshot", &options.screenshot}};
     for (const auto& [option, path] : outputs) {
         if (path->empty()) continue;
-        // Opened without truncating, so a file that is there keeps its content until the run writes it.
-        const bool existed = access(path->c_str(), F_OK) == 0;
-        const int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        // Only a regular file: a FIFO would hold the run until something reads it, a device
+        // would swallow the output (or never take it).
+        struct stat st {};
+        const bool existed = stat(path->c_str(), &st) == 0;
+        if (existed && !S_ISREG(st.st_mode)) {
+            error = std::string(option) + ": " + *path + " is not a regular file";
+            return false;
+        }
+        // Opened without truncating, so a file that is there keeps its content until the run
+        // writes it; never waiting (a FIFO put there since the look above).
+        const int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
         if (fd < 0) {
             error = std::string(option) + ": cannot write " + *path + ": " + std::strerror(errno);
             return false;
         }
+        const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
         close(fd);
-        if (!existed) unlink(path->c_str());
+        if (!existed && regular) unlink(path->c_str());
+        if (!regular) {
+            error = std::string(option) + ": " + *path + " is not a regular file";
+            return false;
+        }
     }
+    return true;
+}
+
+bool ReadInputFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error) {
+    // O_NONBLOCK: opening a FIFO never waits for a writer; it is refused below like any
+    // non-regular file (a device such as /dev/zero would never end).
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        error = path + " is not a regular file";
+        return false;
+    }
+    if (size_t(st.st_size) > maxBytes) {
+        close(fd);
+        error = path + " is larger than " + std::to_string(maxBytes >> 20) + " MB";
+        return false;
+    }
+    text.clear();
+    char block[65536];
+    for (;;) {
+        const ssize_t n = read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot read " + path + ": " + std::strerror(errno);
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(block, size_t(n));
+        if (text.size() > maxBytes) {  // grew while read
+            close(fd);
+            error = path + " is larger than " + std::to_string(maxBytes >> 20) + " MB";
+            return false;
+        }
+    }
+    close(fd);
     return true;
 }
 

@@ -35,8 +35,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 std::string HelpText();
 bool SizeInRange(int width, int height);  // a --size or recorded size the game accepts
 // Whether every output file named (--report, --record, --audio-out, --screenshot) can be written,
-// checked before the run so a bad path does not waste it (exit code 1).
+// checked before the run so a bad path does not waste it (exit code 1). Only regular files (or
+// paths where one can be made): a FIFO or a device is refused, never waited on.
 bool CheckOutputFiles(const Options& options, std::string& error);
-std::string DefaultDataDir();  // $XDG_DATA_HOME/twofold or ~/.local/share/twofold
+// Reads an input file (--replay, --script) whole: a regular file of at most maxBytes, else false
+// with the reason (a FIFO or /dev/zero never hangs the run or fills the memory).
+bool ReadInputFile(const std::string& path, size_t maxBytes, std::string& text, std::string& error);
+constexpr size_t kMaxInputFileBytes = 64u << 20;  // an hour's recording is about 10 MB
+std::string DefaultDataDir();                     // $XDG_DATA_HOME/twofold or ~/.local/share/twofold
 
 }  // namespace app

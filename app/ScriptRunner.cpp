@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include "app/Options.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -124,14 +126,12 @@ float Pixels(const auto& c, float screen) { return c.percent ? c.value * 0.01f *
 // ---- reading -------------------------------------------------------------------------------------
 
 bool ScriptRunner::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read the script " + path;
+    std::string text;
+    if (!ReadInputFile(path, kMaxInputFileBytes, text, error)) {
+        error = "the script: " + error;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    return Parse(text, path, error);
 }
 
 bool ScriptRunner::Parse(const std::string& text, const std::string& name, std::string& error) {

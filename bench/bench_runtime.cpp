@@ -1,4 +1,5 @@
-// The runtime's costs: a frame of 1,000 behaviours, copying a 200-object prefab, routine resumes.
+// The runtime's costs: a frame of 1,000 behaviours, copying a 200-object prefab, routine resumes,
+// parsing a long list.
 // allocs_per_frame counts heap allocations inside the measured frames (0 in steady state).
 #include <benchmark/benchmark.h>
 
@@ -6,10 +7,18 @@
 #include <cstdlib>
 #include <new>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "AllocationCounter.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/LayoutReader.h"
 
 namespace tf {
 namespace {
@@ -77,6 +86,23 @@ void BM_Instantiate200ObjectPrefab(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 200);
 }
 BENCHMARK(BM_Instantiate200ObjectPrefab);
+
+// Parsing a layout whose list holds 200,000 empty objects: linear in the list's length (a parser
+// callback once made it quadratic, 29 s for this file).
+void BM_ParseLongList(benchmark::State& state) {
+    Log::SetStderr(false);
+    const auto dir = std::filesystem::temp_directory_path() / ("twofold-bench-parse-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string text = "[";
+    for (int i = 0; i < 200000; ++i) text += i ? ",{}" : "{}";
+    text += "]";
+    std::ofstream(dir / "long.json") << text;
+    Assets::SetRoot(dir);
+    for (auto _ : state) benchmark::DoNotOptimize(detail::ParseFile("long.json"));
+    state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ParseLongList)->Unit(benchmark::kMillisecond);
 
 void BM_RoutineResume(benchmark::State& state) {
     Log::SetStderr(false);

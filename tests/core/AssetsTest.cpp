@@ -205,6 +205,26 @@ TEST_F(AssetsTest, DeepNestingIsRefusedBeforeAnyReaderRecurses) {
     EXPECT_EQ(Assets::LoadScene("ok.json").size(), 1u);
 }
 
+// The depth is counted before parsing, as the parser reads the text: brackets inside strings
+// (escaped quotes included) and comments do not count, and one past the limit is refused.
+TEST_F(AssetsTest, TheDepthCountSkipsStringsAndComments) {
+    auto nest = [](int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); };
+    const std::string noise = R"("name": "[[[[{{{{ \" [[[[", /* [[[[[[ */ // {{{{{{{{
+)";
+    // The document and its list of objects are two levels; a component's list field takes the rest.
+    auto scene = [&](int depth) {
+        return R"({"type": "Scene", )" + noise + R"("objects": [{"components": [{"type": "Foe", "weights": )" +
+               nest(depth) + "}]}]}";
+    };
+    Write("ok.json", scene(Assets::kMaxDepth - 5));
+    for (const std::string& problem : ErrorsOf([] { Assets::LoadScene("ok.json"); }))
+        EXPECT_EQ(problem.find("nested deeper"), std::string::npos) << problem;
+    Write("deep.json", scene(Assets::kMaxDepth - 4));
+    auto problems = ErrorsOf([] { Assets::LoadScene("deep.json"); });
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "deep.json: nested deeper than 64 levels of lists and objects");
+}
+
 TEST_F(AssetsTest, OnlyBoundedRegularFilesInsideTheFolderAreRead) {
     ASSERT_EQ(::mkfifo((root_ / "prefabs/fifo.json").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", root_ / "prefabs/zero.json");

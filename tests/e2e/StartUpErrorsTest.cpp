@@ -2,6 +2,7 @@
 // (usage errors, exit 2) and bad data or data folders (start-up errors, exit 1).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -97,6 +98,42 @@ TEST(StartUp, BadCommandLinesStopBeforeTheRun) {
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args[0] << " " << c.args.back() << ":\n" << r.output;
     }
     EXPECT_FALSE(fs::exists(dir / "no")) << "checking a path creates nothing";
+}
+
+// A FIFO would hold the run until something opened its other end, and /dev/zero never ends: only
+// regular files are taken, in and out, and the run stops at once saying so.
+TEST(StartUp, FifosAndDevicesAreRefusedNotWaitedOn) {
+    Folder dir;
+    fs::create_directories(dir / "data");
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string huge = dir / "huge.txt";  // sparse: takes no room
+    std::ofstream(huge).close();
+    fs::resize_file(huge, 65u << 20);
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--autoplay", "--levels", "1", "--report", fifo}, 1, "--report: " + fifo + " is not a regular file"},
+        {{"--record", fifo}, 1, "--record: " + fifo + " is not a regular file"},
+        {{"--audio-out", fifo}, 1, "--audio-out: " + fifo + " is not a regular file"},
+        {{"--screenshot", fifo}, 1, "--screenshot: " + fifo + " is not a regular file"},
+        {{"--audio-out", "/dev/zero"}, 1, "--audio-out: /dev/zero is not a regular file"},
+        {{"--replay", fifo}, 2, "the recording: " + fifo + " is not a regular file"},
+        {{"--script", fifo}, 2, "the script: " + fifo + " is not a regular file"},
+        {{"--replay", "/dev/zero"}, 2, "the recording: /dev/zero is not a regular file"},
+        {{"--script", "/dev/zero"}, 2, "the script: /dev/zero is not a regular file"},
+        {{"--script", huge}, 2, "the script: " + huge + " is larger than 64 MB"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "1", "--data-dir", dir / "data"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = tf::e2e::RunTwofold(args, "timeout 20");
+        EXPECT_EQ(r.code, c.code) << c.args[0] << " " << c.args.back() << ":\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args[0] << " " << c.args.back() << ":\n" << r.output;
+    }
 }
 
 }  // namespace

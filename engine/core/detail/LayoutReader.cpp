@@ -48,7 +48,7 @@ bool ToFloat(const json& j, float& out) {
     return true;
 }
 
-// Thrown from the parser's callback when a file nests deeper than Assets::kMaxDepth.
+// Thrown when a file nests deeper than Assets::kMaxDepth.
 struct TooDeep {};
 
 // One load of one file: collects problems instead of stopping at the first.
@@ -486,18 +486,49 @@ private:
 
 }  // namespace
 
+// Throws TooDeep when the text opens more than Assets::kMaxDepth lists and objects inside one
+// another. One pass over the bytes, strings and comments skipped as the parser skips them; text
+// that is not JSON is left to the parser to report.
+void CheckDepth(std::string_view text) {
+    int open = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        switch (text[i]) {
+            case '"':
+                for (++i; i < text.size() && text[i] != '"'; ++i)
+                    if (text[i] == '\\') ++i;
+                break;
+            case '/':
+                if (i + 1 < text.size() && text[i + 1] == '/') {
+                    i = text.find('\n', i);
+                    if (i == std::string_view::npos) return;
+                } else if (i + 1 < text.size() && text[i + 1] == '*') {
+                    i = text.find("*/", i + 2);
+                    if (i == std::string_view::npos) return;
+                    ++i;
+                }
+                break;
+            case '[':
+            case '{':
+                if (open >= Assets::kMaxDepth) throw TooDeep{};
+                ++open;
+                break;
+            case ']':
+            case '}':
+                if (open > 0) --open;
+                break;
+            default: break;
+        }
+    }
+}
+
 json ParseFile(const std::string& path) {
     std::string text = Assets::ReadText(path);
-    // Every reader of a document walks it recursively; refusing deep nesting while parsing
-    // bounds those walks (and the stack they use) before any of them starts.
-    auto limitDepth = [](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-            depth >= Assets::kMaxDepth)
-            throw TooDeep{};
-        return true;
-    };
+    // Every reader of a document walks it recursively; refusing deep nesting before parsing
+    // bounds those walks (and the stack they use) before any of them starts. Not with a parser
+    // callback: a callback makes the parser's time grow with the square of a list's length.
     try {
-        return json::parse(text, limitDepth, true, true);
+        CheckDepth(text);
+        return json::parse(text, nullptr, true, true);
     } catch (const TooDeep&) {
         throw AssetError(
             {path + ": nested deeper than " + std::to_string(Assets::kMaxDepth) + " levels of lists and objects"});
