@@ -104,12 +104,15 @@ TEST_F(AutoplayTest, WinsEveryShippedLevelAcrossAFewSeeds) {
         Autoplay bot({.levels = int(shipped.size()) + 3});
         std::string playing;
         size_t seen = 0;
-        Play(bot, [&] {
-            if (InstanceOf<PlayerControl>().isPlayerRun) playing = PlayingLevel();
-            for (; seen < bot.results().size(); ++seen)
-                if (bot.results()[seen].outcome == Autoplay::Outcome::Won) won.insert(playing);
-            return std::includes(won.begin(), won.end(), shipped.begin(), shipped.end());
-        });
+        Play(
+            bot,
+            [&] {
+                if (InstanceOf<PlayerControl>().isPlayerRun) playing = PlayingLevel();
+                for (; seen < bot.results().size(); ++seen)
+                    if (bot.results()[seen].outcome == Autoplay::Outcome::Won) won.insert(playing);
+                return std::includes(won.begin(), won.end(), shipped.begin(), shipped.end());
+            },
+            90.f * float(shipped.size() + 3));  // a level of play takes under a minute and a half
         trace += "\n seed " + std::to_string(seed) + ":" + Describe(bot);
         EXPECT_FALSE(bot.Stuck()) << trace;
         if (std::includes(won.begin(), won.end(), shipped.begin(), shipped.end())) break;

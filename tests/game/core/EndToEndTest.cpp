@@ -120,9 +120,9 @@ protected:
 TEST_F(EndToEndTest, WinningTheFirstLevelRaisesTheLevelAtOnceAndSavesItsCoinsOnContinue) {
     StartPlaying();
     // 2 merges to 4, 4 merges to 8, the 4 in the middle is punched (one punch's coins), between
-    // the spikes over the gold coins there.
-    Steer({{27, -2.7f}, {47, -2.7f}, {67, 0}, {90, 0}});
-    EXPECT_EQ(Runner().playerValue, 8);
+    // the spikes over the gold coins there, then the 8 on the left merges to 16.
+    Steer({{27, -2.7f}, {47, -2.7f}, {67, 0}, {97, 0}, {111, -2.7f}});
+    EXPECT_EQ(Runner().playerValue, 16);
     const int picked = CoinsPickedUp();
     EXPECT_GE(picked, 3) << "the coins between the spikes";
     const int earned = GameConfig::Get().settings.MoneyPerHit + picked;
@@ -132,11 +132,11 @@ TEST_F(EndToEndTest, WinningTheFirstLevelRaisesTheLevelAtOnceAndSavesItsCoinsOnC
     ASSERT_TRUE(InstanceOf<CoinHud>().levelCount);
     EXPECT_EQ(InstanceOf<CoinHud>().levelCount->text, "+" + std::to_string(earned));
 
-    // The boss fight: 20 attackers wear the boss's 18 health down; the level is won 5 s later.
+    // The boss fight: 30 attackers wear the boss's 24 health down; the level is won 5 s later.
     Boss& boss = InstanceOf<Boss>();
     for (int i = 0; i < 5 * 60 && !boss.needToRun; ++i) Tick();
     ASSERT_TRUE(boss.needToRun) << "the troop never formed";
-    EXPECT_EQ(Attacker::attackersAmount, 20);
+    EXPECT_EQ(Attacker::attackersAmount, 30);
     // The win builds the next level, so the boss is read while its level still stands.
     for (int i = 0; i < 30 * 60 && boss.health > 0; ++i) Tick();
     EXPECT_EQ(boss.health, 0);

@@ -7,6 +7,7 @@
 #include "GameTestWorld.h"
 #include "engine/core/Assets.h"
 #include "engine/graphics/RenderSettings.h"
+#include "game/core/LevelPrefab.h"
 #include "game/decor/BackgroundCreator.h"
 #include "game/decor/BackgroundManager.h"
 #include "game/decor/Oscillator.h"
@@ -154,24 +155,68 @@ TEST_F(DecorTest, TheBackgroundManagerSetsTheSkyAndTheFog) {
     EXPECT_EQ(look.skyBottom, look.fogColor);
 }
 
-TEST_F(DecorTest, TheMainTrackIsDressedBesideTheTrack) {
-    GameObject* scenery = world().Instantiate(*Assets::LoadPrefab("prefabs/decor/track_scenery.json"));
-    Tick();
-    int copies = 0;
-    for (BackgroundCreator* c : scenery->GetComponents<BackgroundCreator>()) {
-        for (const Ref<GameObject>& copy : c->objs) {
-            Vector3 p = copy->transform().position();
-            EXPECT_GE(std::abs(p.x), 15.f) << copy->name << " stands on the track or in a boss arena";
-            ++copies;
+// Each look dresses its level beside the track, never on it or in the boss arena, and brings its
+// own sky and light. The first level of each look in the campaign's first blocks of four.
+TEST_F(DecorTest, EveryLookDressesItsLevelBesideTheTrack) {
+    const struct {
+        const char* level;
+        const char* theme;
+    } looks[] = {{"levels/level01.json", "meadow"},
+                 {"levels/level05.json", "desert"},
+                 {"levels/level09.json", "snow"},
+                 {"levels/level13.json", "night"}};
+    std::vector<Color> skies;
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.level);
+        GameObject* level = world().Instantiate(*Assets::LoadPrefab(look.level));
+        Tick();
+        ASSERT_NE(level->GetComponent<LevelPrefab>(), nullptr);
+        EXPECT_EQ(level->GetComponent<LevelPrefab>()->theme, look.theme);
+        Transform* scenery = level->transform().Find("Scenery");
+        ASSERT_NE(scenery, nullptr);
+        int copies = 0;
+        for (BackgroundCreator* c : scenery->gameObject().GetComponents<BackgroundCreator>()) {
+            for (const Ref<GameObject>& copy : c->objs) {
+                Vector3 p = copy->transform().position();
+                EXPECT_GE(std::abs(p.x), 15.f) << copy->name << " stands on the track or in a boss arena";
+                ++copies;
+            }
         }
+        EXPECT_GT(copies, 150);
+        const RenderSettings& light = RenderSettings::Current();
+        for (const Color& sky : skies) EXPECT_NE(light.skyTop, sky) << "a sky of its own";
+        skies.push_back(light.skyTop);
+        world().Destroy(level);
+        Tick();
     }
-    EXPECT_GT(copies, 300);
-    EXPECT_FALSE(FindObjectsOfType<Oscillator>().empty());
-    EXPECT_FALSE(FindObjectsOfType<Rotate>().empty());
+    // The night's sun is dim and blue; the day after it gets the day's sun back.
+    GameObject* day = world().Instantiate(*Assets::LoadPrefab("levels/level17.json"));
+    Tick();
+    EXPECT_GT(RenderSettings::Current().sunColor.r, 0.9f);
+    world().Destroy(day);
     std::string errors;
     for (auto& line : log().Lines())
         if (line.level == LogLevel::Error) errors += "\n  " + line.text;
     EXPECT_TRUE(errors.empty()) << errors;
+}
+
+TEST_F(DecorTest, TheBackgroundManagerSetsTheLightOnlyWhenGivenOne) {
+    RenderSettings& look = RenderSettings::Current();
+    const Color sun = look.sunColor, ambient = look.ambientColor;
+    GameObject* go = world().CreateObject("Day");
+    go->SetActive(false);
+    go->AddComponent<BackgroundManager>();
+    go->SetActive(true);
+    EXPECT_EQ(look.sunColor, sun) << "left clear: the scene's light stays";
+    EXPECT_EQ(look.ambientColor, ambient);
+    GameObject* night = world().CreateObject("Night");
+    night->SetActive(false);
+    auto* m = night->AddComponent<BackgroundManager>();
+    m->SunColor = {0.4f, 0.45f, 0.7f, 1};
+    m->AmbientColor = {0.3f, 0.3f, 0.5f, 1};
+    night->SetActive(true);
+    EXPECT_EQ(look.sunColor, (Color{0.4f, 0.45f, 0.7f, 1}));
+    EXPECT_EQ(look.ambientColor, (Color{0.3f, 0.3f, 0.5f, 1}));
 }
 
 }  // namespace

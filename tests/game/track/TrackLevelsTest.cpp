@@ -20,7 +20,7 @@
 namespace twofold {
 namespace {
 
-constexpr int kLevels = 10;
+constexpr int kLevels = 40;
 
 std::string LevelPath(int i) {
     char name[32];
@@ -99,8 +99,8 @@ struct Plan {
     int value = 0;
     std::vector<float> xs;
 };
-Plan BestPath(const std::vector<Row>& rows, float radius) {
-    std::map<int, std::vector<float>> reach{{2, {}}};
+Plan BestPath(const std::vector<Row>& rows, float radius, int start = 2) {
+    std::map<int, std::vector<float>> reach{{start, {}}};
     for (const Row& row : rows) {
         std::map<int, std::pair<float, std::vector<float>>> next;  // value -> (clearance, path)
         for (auto& [v, path] : reach)
@@ -121,30 +121,28 @@ Plan BestPath(const std::vector<Row>& rows, float radius) {
 }
 
 // A winning path that punches where it can: at each row, a punch when the rest of the level can
-// still be won from the number kept, else the best path's move.
+// still be won from the number kept, else the first move of the best path from the number held.
 Plan MostPunches(const std::vector<Row>& rows, float radius, const GameObject& level) {
     const int health = level.GetComponentsInChildren<Boss>(true).at(0)->health;
-    auto wins = [&](size_t from, int value) {
-        std::vector<Row> rest(rows.begin() + long(from), rows.end());
-        Plan p = rest.empty() ? Plan{value, {}} : BestPath(rest, radius);
-        if (!rest.empty() && p.value) {
-            // BestPath starts from 2; replay the rest from `value` instead.
-            int v = value;
-            for (size_t k = 0; k < rest.size() && v; ++k) v = Cross(v, rest[k], p.xs[k], radius);
-            p.value = v;
-        }
-        return p.value && BossFight::AttackersFor(p.value) >= health;
-    };
-    Plan plan = BestPath(rows, radius);
-    if (!plan.value) return plan;
+    Plan plan;
     int v = 2;
     for (size_t k = 0; k < rows.size(); ++k) {
-        for (const Hazard& h : rows[k].hazards)
-            if (h.value && h.value < v && Cross(v, rows[k], h.x, radius) == v && wins(k + 1, v)) {
-                plan.xs[k] = h.x;
+        const std::vector<Row> rest(rows.begin() + long(k) + 1, rows.end());
+        bool punched = false;
+        for (const Hazard& h : rows[k].hazards) {
+            if (!h.value || h.value >= v || Cross(v, rows[k], h.x, radius) != v) continue;
+            const int end = rest.empty() ? v : BestPath(rest, radius, v).value;
+            if (end && BossFight::AttackersFor(end) >= health) {
+                plan.xs.push_back(h.x);
+                punched = true;
                 break;
             }
-        v = Cross(v, rows[k], plan.xs[k], radius);
+        }
+        if (punched) continue;
+        const Plan best = BestPath(std::vector<Row>(rows.begin() + long(k), rows.end()), radius, v);
+        if (!best.value) return {};
+        plan.xs.push_back(best.xs.front());
+        v = Cross(v, rows[k], best.xs.front(), radius);
     }
     plan.value = v;
     return plan;
@@ -234,24 +232,31 @@ TEST_F(TrackLevelsTest, EveryLevelHasATrackAnArenaAndABoss) {
     }
 }
 
+// Over the campaign the levels grow: each is at least as long as the one before and asks for at
+// least the number the one before asked for; the boss may dip for a breather now and then, but
+// never below the boss four levels back.
 TEST_F(TrackLevelsTest, LevelsGrowInLengthAndDifficulty) {
+    std::vector<int> healths;
     float lastLength = 0;
-    size_t lastRows = 0;
-    int lastHealth = 0;
+    int lastBest = 0;
+    const float radius = RunnerRadius();
     for (int i = 1; i <= kLevels; ++i) {
         SCOPED_TRACE(LevelPath(i));
         GameObject* level = Template(i);
         ASSERT_NE(level, nullptr);
         Boss* boss = level->GetComponentsInChildren<Boss>(true).at(0);
         float length = boss->transform().position().z;
-        size_t rows = RowsOf(*level).size();
-        EXPECT_GT(length, lastLength);
-        EXPECT_GE(rows, lastRows);
-        EXPECT_GT(boss->health, lastHealth);
+        int best = BestPath(RowsOf(*level), radius).value;
+        EXPECT_GE(length, lastLength);
+        EXPECT_GE(best, lastBest);
+        if (healths.size() >= 4) {
+            EXPECT_GE(boss->health, healths[healths.size() - 4]);
+        }
         lastLength = length;
-        lastRows = rows;
-        lastHealth = boss->health;
+        lastBest = best;
+        healths.push_back(boss->health);
     }
+    EXPECT_EQ(lastBest, 2048) << "the last levels ask for the top number";
 }
 
 TEST_F(TrackLevelsTest, EveryLevelHasAWinningPath) {
