@@ -65,7 +65,9 @@
 #include "game/ui/GameplayUI.h"
 #include "game/ui/LvlUI.h"
 #include "game/ui/MenuSlide.h"
+#include "game/ui/RunHud.h"
 #include "game/ui/SaveNotice.h"
+#include "game/ui/SliderNumber.h"
 #include "game/ui/UILevelCounter.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISmoothBlackout.h"
@@ -133,6 +135,8 @@ void RegisterGameTypes() {
     TypeOf<CoinFlight>();
     TypeOf<CoinHud>();
     TypeOf<CoinPops>();
+    TypeOf<RunHud>();
+    TypeOf<SliderNumber>();
     TypeOf<GameplayUI>();
     TypeOf<CompleteUI>();
     // rewards
