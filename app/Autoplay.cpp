@@ -336,6 +336,7 @@ void Autoplay::NoteResult(Outcome outcome, bool bonus) {
     r.runSeconds = float(controlSeconds_);
     r.watchSeconds = firstControl_ >= 0 ? float(std::max(0.0, clock_ - firstControl_ - controlSeconds_)) : 0.f;
     r.levelName = runLevel_;
+    r.theme = runTheme_;
     r.number = bonus ? 0 : runNumber_;
     r.bossHealth = bonus ? 0 : runBossHealth_;
     results_.push_back(r);
@@ -580,6 +581,7 @@ Autoplay::Touch Autoplay::Play(tf::World& world, float dt) {
     if (LevelPrefab* level = scene_.level.Get(); level && runner.isPlayerRun) {
         runLevel_ = level->gameObject().name;
         if (const size_t clone = runLevel_.find("(Clone)"); clone != std::string::npos) runLevel_.resize(clone);
+        runTheme_ = level->theme.empty() ? kDefaultTheme : level->theme;
         // A level may place its boss after it starts: looked for again now and then while missing.
         if (!scene_.boss && tf::Time::frameCount % 30 == 0)
             scene_.boss = level->gameObject().GetComponentInChildren<Boss>(true);

@@ -225,9 +225,10 @@ private:
     std::string runLevel_;            // the attempt's level template, its boss's health and the runner's
     int runBossHealth_ = 0;           // number, as last seen while the runner ran
     int runNumber_ = 0;
-    int attemptLevel_ = 0;       // its level number (0: not read yet)
-    double controlSeconds_ = 0;  // the attempt's time with the runner under control
-    double firstControl_ = -1;   // when the attempt's runner first came under control (-1: not yet)
+    std::string runTheme_ = kDefaultTheme;  // the look its designer gave it
+    int attemptLevel_ = 0;                  // its level number (0: not read yet)
+    double controlSeconds_ = 0;             // the attempt's time with the runner under control
+    double firstControl_ = -1;              // when the attempt's runner first came under control (-1: not yet)
 
     // ---- Screens ----
     Screen lastScreen_ = Screen::None;  // the screen seen on the previous frame
