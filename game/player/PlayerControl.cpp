@@ -290,6 +290,9 @@ void PlayerControl::HandleEnemy(Collider& enemy) {
         playerRb->SetVelocity({0, 0, 0});
         if (auto* anim = enemy.GetComponentInParent<EnemyAnimation>()) anim->Punch();
         Audio::Play(knockedSound);
+        LvlUI::NoteKnockDown(
+            v, control->canvasEnemyNumberImage ? control->canvasEnemyNumberImage->color : Color{1, 1, 1, 1},
+            playerValue);
         InstanceOf<PlayerAnimation>().FallDown(false);
         InstanceOf<LevelManager>().Lose();
     } else {
@@ -307,7 +310,11 @@ Routine PlayerControl::RemoveEnemy(Ref<GameObject> enemy) {
         co_await Wait(0.01f);
     }
     InstanceOf<Money>().AddMoney(GameConfig::Get().settings.MoneyPerHit);
-    CoinPops::AtWorld(enemy->transform().position() + Vector3{0, 3.2f, 0}, GameConfig::Get().settings.MoneyPerHit);
+    // Over the enemy's place, but never on the runner's own plate (which grows with the runner).
+    Vector3 at = enemy->transform().position() + Vector3{0, 3.2f, 0};
+    if (canvasPlayerNumberImage)
+        at.y = std::max(at.y, canvasPlayerNumberImage->transform().position().y + 1.3f * transform().localScale().y);
+    CoinPops::AtWorld(at, GameConfig::Get().settings.MoneyPerHit);
     if (auto* body = enemy->GetComponentInChildren<SkinnedMeshRenderer>()) body->SetEnabled(false);
     if (auto* control = enemy->GetComponent<EnemyControl>()) {
         control->canvasEnemyNumberImage->SetEnabled(false);

@@ -50,6 +50,7 @@ void Boss::Update() {
         // the boss holds the centre and the level is lost, once.
         if (walking && health > 0 && Attacker::attackersAmount <= 0 && !lost_) {
             lost_ = true;
+            LvlUI::NoteBossLoss(health);
             InstanceOf<LevelManager>().Lose();
         }
     }
@@ -67,6 +68,7 @@ void Boss::OnCollisionEnter(const Collision& collision) {
     Attacker::attackersAmount -= 1;
     if (Attacker::attackersAmount <= 0 && health > 0) {
         lost_ = true;
+        LvlUI::NoteBossLoss(health);
         InstanceOf<LevelManager>().Lose();
     }
     other.SetActive(false);

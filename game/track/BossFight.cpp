@@ -10,6 +10,7 @@
 #include "game/track/Boss.h"
 #include "game/track/BossFightCameraView.h"
 #include "game/track/ObjectPool.h"
+#include "game/ui/LvlUI.h"
 
 namespace twofold {
 
@@ -30,6 +31,8 @@ void BossFight::StartBattle(PlayerControl* player, Ref<GameObject>) {
     player->playerRb->SetVelocity({0, 0, 0});
     player->isPlayerRun = false;
     player->isPlayerControlActive = false;
+    LvlUI::NoteBossFight(AttackersFor(player->playerValue),
+                         player->canvasPlayerNumberImage ? player->canvasPlayerNumberImage->color : Color{1, 1, 1, 1});
 
     FollowRig& rig = *player->camera;
     rig.follow.Reset();

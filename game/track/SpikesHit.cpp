@@ -10,6 +10,7 @@
 #include "game/player/PlayerAnimation.h"
 #include "game/player/PlayerControl.h"
 #include "game/ui/CoinPops.h"
+#include "game/ui/LvlUI.h"
 
 namespace twofold {
 
@@ -55,6 +56,7 @@ void SpikesHit::HitPlayer(Collider& collider) {
         throw MissingReference("the \"Player\" collider " + collider.gameObject().name + " has no PlayerControl");
     Audio::Play(hitSound);
     Shake();
+    LvlUI::NoteSpikes(runner->playerValue / 2);
     if (runner->playerValue <= 2) {
         Flash(runner->BodyRenderer());
         Audio::Play(knockedSound);
@@ -70,8 +72,10 @@ void SpikesHit::HitPlayer(Collider& collider) {
     SkinnedMeshRenderer* body = runner->BodyRenderer();
     body->material = runner->playersMaterial;
     Flash(body);
-    // Beside the number plate, not over it, and carried along: the runner does not stop.
-    CoinPops::TextOn(runner->transform(), popOffset,
+    // Above the number plate, not over it nor out over a wall beside the track, and carried
+    // along: the runner does not stop.
+    const Vector3 grown = runner->transform().localScale();
+    CoinPops::TextOn(runner->transform(), {popOffset.x, popOffset.y * grown.y, popOffset.z},
                      "\u00F7"
                      "2",
                      popColor);

@@ -18,7 +18,7 @@ public:
     float shakeStrength = 0.3f;              // world units at its start
     float flashSeconds = 0.3f;               // the runner glows white and fades back
     Color popColor{1, 0.3f, 0.3f, 1};        // the "÷2" rising over the runner who was cut
-    Vector3 popOffset{1.1f, 2.9f, 0};        // where it starts, from the runner (beside the plate)
+    Vector3 popOffset{0, 4.1f, 0};           // where it starts, from the runner (its height grows with the runner)
 
     // ---- Operations ----
     void HitPlayer(Collider& collider);  // applies the spikes to the runner whose collider entered

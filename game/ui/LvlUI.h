@@ -17,14 +17,32 @@
 // One per scene, reached as Singleton<LvlUI>::Instance(). The level manager opens the screens; the
 // buttons' layout bindings call ContinueToNextLevel / RestartThisLvl, the tutorial's HideTutorial.
 #include <string>
+#include <vector>
 
 #include "engine/graphics/ParticleEffect.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Common.h"
 
 namespace twofold {
+
+// What the result cards say about the attempt now played: why it was lost, what earned the stars.
+struct AttemptNotes {
+    enum class Loss { None, Enemy, Spikes, Boss };
+    Loss loss = Loss::None;
+    int enemyValue = 0;            // the number that knocked the runner down
+    Color enemyPlate{1, 1, 1, 1};  // ... and the colour of its plate
+    int runnerValue = 0;           // the runner's number when it was lost (after a spike's halving)
+    int bossLeft = 0;              // the boss's health when the troop ran out
+    int troop = 0;                 // attackers that ran at the boss
+    Color troopPlate{1, 1, 1, 1};  // ... in the colour of the runner's plate
+    int spikesHit = 0;             // times spikes halved the runner
+    int coinsOnTrack = 0;          // the level's gold coins, counted as the boss fight starts
+    int coinsTaken = 0;            // ... and how many of them the runner took
+    bool reachedBoss = false;
+};
 
 class LvlUI : public Behaviour {
     TF_OBJECT(LvlUI, Behaviour)
@@ -40,6 +58,23 @@ public:
     Ref<GameObject> completePanel;   // optional: the level-complete screen's card, grown first
     Ref<GameObject> failedPanel;     // optional: the level-failed screen's card, grown first
     Ref<ParticleEffect> confetti;    // played at the boss's defeat, stopped at the win
+    // What the cards explain (all optional). Failed: the reason in numbers ("Knocked down by 64",
+    // "Spikes halved you to 1", "The boss had 12 left"), a line of advice, a plate with the
+    // number that did it (the enemy's, or the troop's at the boss), the coins lost ("−6 coins").
+    // Complete: each star lit or dimmed by what it stands for, its label saying so.
+    Ref<Text> failReason;
+    Ref<Text> failDetail;
+    Ref<Image> failPlate;
+    Ref<Text> failPlateNumber;
+    Ref<Text> failPlateCaption;
+    Ref<Text> lostCoins;
+    std::vector<Ref<Image>> stars;      // beaten the boss; no spikes on the way; most of the track's coins
+    std::vector<Ref<Text>> starLabels;  // one under each star
+    Color starOnColor{1, 0.847f, 0.29f, 1};
+    Color starOffColor{0.35f, 0.32f, 0.55f, 1};
+    Color starLabelOnColor{1, 1, 1, 1};
+    Color starLabelOffColor{0.55f, 0.52f, 0.75f, 1};
+    float coinShareForStar = 0.75f;  // share of the track's gold coins the third star asks
     Event onLevelCompleteShown;      // as the level-complete screen starts opening (e.g. its button's pulse)
     Event onLevelFailedShown;        // as the level-failed screen starts opening
 
@@ -63,6 +98,16 @@ public:
     void SetCoinsText();           // "+{counter}" while the counter runs
     void DisableCoins();           // counter tweens killed, coin panel and text to scale 0, 0
 
+    // ---- The attempt's notes (from the track; nothing happens without a LvlUI in the scene) ----
+    static void NoteKnockDown(int enemyValue, Color plate, int runnerValue);
+    static void NoteSpikes(int runnerValueAfter);       // a halving; below 2 it is the loss
+    static void NoteBossFight(int troop, Color plate);  // the runner reached the boss with this troop
+    static void NoteBossLoss(int healthLeft);
+    const AttemptNotes& Notes() const { return notes; }
+    int StarsEarned() const;  // on a boss win: 1 + no spikes + coin share (0 before the boss)
+    void WriteFailCard();     // the reason, the plate and the lost coins, from the notes
+    void WriteStars();        // each star lit or dimmed, its label
+
     // ---- State ----
     int CurrentResultCoinsValue() const { return currentResultCoinsValue; }  // what the counter shows
     Sequence OpeningSequence() const { return sequenceLvlCmplt; }            // the screen now opening
@@ -80,6 +125,7 @@ private:
     void GrowPanel(GameObject* panel);  // the card grows in the opening sequence
     Sequence NewSequence();             // kills the screen's running sequence and starts one with the delay
 
+    AttemptNotes notes;
     int currentResultCoinsValue = 0;
     bool renewResultCoinsValueText = false;
     Sequence sequenceLvlCmplt;

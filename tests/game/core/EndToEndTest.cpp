@@ -164,6 +164,19 @@ TEST_F(EndToEndTest, WinningTheFirstLevelRaisesTheLevelAtOnceAndSavesItsCoinsOnC
     EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 0);
     EXPECT_EQ(Screens().levelComplete->text, "Level 1 Completed!");
     EXPECT_EQ(Screens().collectedCoinsText->text, "+" + std::to_string(earned));
+    // The stars say what earned them: the boss beaten, no spikes on the way, the coins taken.
+    const AttemptNotes& notes = Screens().Notes();
+    EXPECT_EQ(notes.spikesHit, 0);
+    ASSERT_GT(notes.coinsOnTrack, 0);
+    EXPECT_EQ(notes.coinsTaken, picked);
+    const bool coinStar = float(picked) >= Screens().coinShareForStar * float(notes.coinsOnTrack) - 1e-4f;
+    EXPECT_EQ(Screens().StarsEarned(), 2 + coinStar);
+    ASSERT_EQ(Screens().starLabels.size(), 3u);
+    EXPECT_EQ(Screens().starLabels[0]->text, "Boss beaten");
+    EXPECT_EQ(Screens().starLabels[1]->text, "No spikes");
+    EXPECT_EQ(Screens().starLabels[2]->text,
+              std::to_string(picked) + "/" + std::to_string(notes.coinsOnTrack) + " coins");
+    EXPECT_EQ(Screens().stars[2]->color == Screens().starOnColor, coinStar);
 
     TapOn(*Screens().lvlCompleteButton);
     EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), earned);
@@ -201,6 +214,12 @@ TEST_F(EndToEndTest, LosingToALargerEnemyDropsTheLevelsCoinsAndReportsOneSecondA
     EXPECT_EQ(Screens().lvlCompleteButton->transform().localScale().x, 0.f);
     EXPECT_EQ(LevelCoins(), GameConfig::Get().settings.MoneyPerHit + CoinsPickedUp());
     EXPECT_EQ(appEvents().Count("LevelFailed"), 0);
+    // The card says why, in numbers, with the enemy's plate, and that the coins are lost.
+    EXPECT_EQ(Screens().failReason->text, "Knocked down by 16");
+    EXPECT_TRUE(Screens().failPlate->gameObject().activeInHierarchy());
+    EXPECT_EQ(Screens().failPlateNumber->text, "16");
+    EXPECT_TRUE(Screens().lostCoins->gameObject().activeInHierarchy());
+    EXPECT_EQ(Screens().lostCoins->text, "\u2212" + std::to_string(LevelCoins()) + " coins");
 
     TapOn(*Screens().lvlRestartButton);
     const float pressed = Time::time;
@@ -231,6 +250,15 @@ TEST_F(EndToEndTest, ATroopTooSmallForTheBossLosesTheFight) {
     ASSERT_TRUE(WaitForButton(*Screens().lvlRestartButton)) << "no level-failed screen";
     EXPECT_EQ(boss.health, health - 10);
     EXPECT_EQ(Attacker::attackersAmount, 0);
+    EXPECT_EQ(Screens().failReason->text, "The boss had " + std::to_string(health - 10) + " left");
+    EXPECT_EQ(Screens().failPlateNumber->text, "10");
+    EXPECT_EQ(Screens().failPlateCaption->text, "your troop");
+    EXPECT_EQ(Screens().Notes().spikesHit, 1);
+
+    // Restarted, the next attempt starts with a clean sheet.
+    TapOn(*Screens().lvlRestartButton);
+    EXPECT_EQ(Screens().Notes().loss, AttemptNotes::Loss::None);
+    EXPECT_EQ(Screens().Notes().spikesHit, 0);
     EXPECT_EQ(Storage().CurrentLevelIndex(), 0);
 }
 
