@@ -12,6 +12,8 @@ constexpr float kBusGlideSeconds = 0.05f;
 constexpr float kLimit = 0.89f;           // the limiter keeps peaks under this
 constexpr float kKnee = 0.8f;             // the soft clip bends above this
 constexpr float kReleaseSeconds = 0.15f;  // the limiter lets go this slowly
+constexpr float kDuckInSeconds = 0.05f;   // the music steps aside this fast
+constexpr float kDuckOutSeconds = 0.4f;   // and comes back this slowly
 
 float SoftClip(float x) {
     const float a = std::fabs(x);
@@ -232,14 +234,22 @@ void Mixer::MixBlock(float* out, int frames) {
     for (Voice& v : music_)
         if (v.active()) MixVoice(v, music, frames);
 
+    float duckTarget = 0;
+    for (const Voice& v : voices_)
+        if (v.active() && v.delay == 0) duckTarget = std::max(duckTarget, std::clamp(v.clip->duckMusic, 0.0f, 1.0f));
+    const float duckIn = 1.0f / (kDuckInSeconds * float(rate_)), duckOut = 1.0f / (kDuckOutSeconds * float(rate_));
+    float duck = duck_;
+
     const float glide = 1.0f / (kBusGlideSeconds * float(rate_));
     const float release = 1.0f - std::exp(-1.0f / (kReleaseSeconds * float(rate_)));
     float gs = busGain_[0], gm = busGain_[1], lim = limiterGain_;
     for (int i = 0; i < frames; ++i) {
         gs += std::clamp(busTarget_[0] - gs, -glide, glide);
         gm += std::clamp(busTarget_[1] - gm, -glide, glide);
-        float l = sound[2 * i] * gs + music[2 * i] * gm;
-        float r = sound[2 * i + 1] * gs + music[2 * i + 1] * gm;
+        duck += std::clamp(duckTarget - duck, -duckOut, duckIn);
+        const float m = gm * (1.0f - duck);
+        float l = sound[2 * i] * gs + music[2 * i] * m;
+        float r = sound[2 * i + 1] * gs + music[2 * i + 1] * m;
         const float peak = std::max(std::fabs(l), std::fabs(r));
         const float want = peak > kLimit ? kLimit / peak : 1.0f;
         if (want < lim) lim = want;
@@ -250,6 +260,7 @@ void Mixer::MixBlock(float* out, int frames) {
     busGain_[0] = gs;
     busGain_[1] = gm;
     limiterGain_ = lim;
+    duck_ = duck;
 }
 
 void Mixer::Mix(float* out, int frames) {

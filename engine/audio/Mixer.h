@@ -16,8 +16,10 @@
 //
 // Music. One looping clip at a time; a new one fades in while the old one fades out.
 //
-// Buses. Sounds and music each have a gain (SetBusGain; 0 mutes) that glides over 50 ms. The sum
-// goes through a limiter and a soft clip: the output stays inside -1..1 however many voices play.
+// Buses. Sounds and music each have a gain (SetBusGain; 0 mutes) that glides over 50 ms. While a
+// sound whose clip asks for it (SoundClip::duckMusic) plays, the music is lowered by that share,
+// gliding down in 50 ms and back in 0.4 s. The sum goes through a limiter and a soft clip: the
+// output stays inside -1..1 however many voices play.
 //
 // Clips are not owned: each must outlive every voice that plays it. Nothing is allocated after
 // construction. One thread: the host calls everything, Mix included, from the same thread.
@@ -101,6 +103,7 @@ private:
     float busTarget_[2] = {1, 1};
     float busGain_[2] = {1, 1};
     float limiterGain_ = 1;
+    float duck_ = 0;  // how far the music is lowered now
     uint32_t generation_ = 0;
 };
 

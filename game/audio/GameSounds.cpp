@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "engine/audio/Synth.h"
+#include "engine/core/Input.h"
+#include "engine/motion/Camera.h"
 
 namespace twofold {
 
@@ -22,8 +24,28 @@ constexpr float C4 = -9, D4 = -7, E4 = -5, F4 = -4, G4 = -2, A4 = 0, B4 = 2, C5 
 
 float Hz(float semitones) { return Synth::Note(semitones); }
 
+// The loudest any sound may be over a second (RMS, dB of full scale): the run's music sits
+// near -25, so no event stands more than a few dB over the run, and a burst of them leaves the
+// limiter alone.
+constexpr float kLoudestSecondDb = -22.5f;
+
+// The RMS of the loudest second of a clip (the whole clip when it is shorter, counted over a second).
+float LoudestSecond(const SoundClip& clip) {
+    const size_t window = size_t(std::max(1, clip.rate));
+    double sum = 0, loudest = 0;
+    for (size_t i = 0; i < clip.samples.size(); ++i) {
+        sum += double(clip.samples[i]) * clip.samples[i];
+        if (i >= window) sum -= double(clip.samples[i - window]) * clip.samples[i - window];
+        loudest = std::max(loudest, sum);
+    }
+    return float(std::sqrt(loudest / double(window)));
+}
+
 SoundClip Finish(SoundClip clip, float peak) {
     Synth::Normalize(clip, peak);
+    const float loudest = std::pow(10.f, kLoudestSecondDb / 20);
+    if (const float rms = LoudestSecond(clip); rms > loudest)
+        for (float& s : clip.samples) s *= loudest / rms;
     Synth::FadeEdges(clip, 0.002f);
     return clip;
 }
@@ -118,7 +140,7 @@ SoundClip Merge(int rate) {
                    .fmRatio = 2,
                    .fmIndex = 1.5f});
     Synth::Add(c, Pluck(G5, 0.08f, 0.15f, 0.1f));
-    return Finish(c, 0.75f);
+    return Finish(c, 0.4f);
 }
 
 SoundClip Punch(int rate) {
@@ -140,7 +162,7 @@ SoundClip Punch(int rate) {
                    .lowpass = 3500,
                    .lowpassEnd = 800,
                    .seed = 7});
-    return Finish(c, 0.85f);
+    return Finish(c, 0.65f);
 }
 
 SoundClip Knockdown(int rate) {
@@ -274,7 +296,7 @@ SoundClip Attackers(int rate) {
                        .volume = 0.15f,
                        .lowpass = 600,
                        .lowpassEnd = 2500});
-    return Finish(c, 0.7f);
+    return Finish(c, 0.35f);
 }
 
 SoundClip BossHit(int rate) {
@@ -304,7 +326,7 @@ SoundClip BossHit(int rate) {
                    .decay = 0.03f,
                    .volume = 0.3f,
                    .lowpass = 900});
-    return Finish(c, 0.9f);
+    return Finish(c, 0.6f);
 }
 
 SoundClip BossDown(int rate) {
@@ -336,7 +358,7 @@ SoundClip BossDown(int rate) {
                    .volume = 0.2f,
                    .lowpass = 1500,
                    .lowpassEnd = 200});
-    return Finish(c, 0.9f);
+    return Finish(c, 0.3f);
 }
 
 SoundClip Win(int rate) {
@@ -369,7 +391,7 @@ SoundClip Win(int rate) {
     }
     Synth::Add(c, Bell(C7, 0.46f, 0.25f, 0.15f));
     Synth::Echo(c, 0.16f, 0.3f, 0.4f);
-    return Finish(c, 0.8f);
+    return Finish(c, 0.4f);
 }
 
 SoundClip Lose(int rate) {
@@ -438,7 +460,7 @@ SoundClip WheelStop(int rate) {
     Synth::Add(c, Bell(A5, 0, 0.35f, 0.5f));
     Synth::Add(c, Bell(E6, 0.12f, 0.35f, 0.4f));
     Synth::Add(c, Bell(A5 + 12, 0.24f, 0.4f, 0.3f));
-    return Finish(c, 0.7f);
+    return Finish(c, 0.45f);
 }
 
 SoundClip ChestOpenSound(int rate) {
@@ -473,7 +495,7 @@ SoundClip ChestOpenSound(int rate) {
                        .release = 0.35f,
                        .volume = 0.2f});
     Synth::Echo(c, 0.11f, 0.35f, 0.35f);
-    return Finish(c, 0.75f);
+    return Finish(c, 0.5f);
 }
 
 SoundClip DailyClaim(int rate) {
@@ -557,6 +579,49 @@ SoundClip ItemWorn(int rate) {
     Synth::Add(c, Bell(D6, 0.16f, 0.12f, 0.3f));
     Synth::Add(c, Bell(G6, 0.24f, 0.15f, 0.25f));
     return Finish(c, 0.65f);
+}
+
+SoundClip Key(int rate) {
+    // A small key ring: a metallic tick, then two bright bells a fourth apart.
+    SoundClip c = Synth::Clip(0.5f, rate);
+    Synth::Add(c, {.wave = Wave::Noise,
+                   .length = 0.03f,
+                   .attack = 0.0005f,
+                   .decay = 0.012f,
+                   .release = 0.01f,
+                   .volume = 0.35f,
+                   .highpass = 4000,
+                   .seed = 31});
+    Synth::Add(c, Bell(A5 + 12, 0.01f, 0.06f, 0.3f));
+    Synth::Add(c, Bell(D6 + 12, 0.09f, 0.09f, 0.3f));
+    Synth::Add(c, Bell(A5 + 12, 0.16f, 0.07f, 0.15f));
+    return Finish(c, 0.5f);
+}
+
+SoundClip Buy(int rate) {
+    // A purchase: the coins drop in (a low knock and a rattle), then a rising "ka-ching".
+    SoundClip c = Synth::Clip(0.75f, rate);
+    Synth::Add(c, {.wave = Wave::Sine,
+                   .freq = 220,
+                   .freqEnd = 110,
+                   .length = 0.08f,
+                   .attack = 0.001f,
+                   .decay = 0.04f,
+                   .volume = 0.5f});
+    Synth::Add(c, {.wave = Wave::Noise,
+                   .length = 0.12f,
+                   .attack = 0.002f,
+                   .decay = 0.05f,
+                   .release = 0.04f,
+                   .volume = 0.25f,
+                   .lowpass = 7000,
+                   .highpass = 2500,
+                   .seed = 37});
+    Synth::Add(c, Bell(E6, 0.1f, 0.08f, 0.35f));
+    Synth::Add(c, Bell(A5 + 12, 0.18f, 0.16f, 0.35f));
+    Synth::Add(c, Pluck(E5, 0.1f, 0.15f));
+    Synth::Add(c, Pluck(A5, 0.18f, 0.15f, 0.2f));
+    return Finish(c, 0.6f);
 }
 
 // ---- Music ----
@@ -749,6 +814,8 @@ const std::vector<std::pair<const char*, Maker>>& Catalogue() {
         {"piggy_full", PiggyFull},
         {"piggy_payout", PiggyPayout},
         {"item_worn", ItemWorn},
+        {"key", Key},
+        {"buy", Buy},
         {kRunMusic, RunMusic},
         {kMenuMusic, MenuMusic},
     };
@@ -758,13 +825,32 @@ const std::vector<std::pair<const char*, Maker>>& Catalogue() {
 }  // namespace
 
 void BuildGameSounds(tf::SoundBank& bank, int rate) {
-    for (auto& [name, make] : Catalogue()) bank.Add(name, make(rate));
+    for (auto& [name, make] : Catalogue()) {
+        SoundClip clip = make(rate);
+        // A long cue (a tune, a fanfare) is held to the loudest second like the rest, so the music
+        // steps aside while it plays for it to be heard.
+        if (name != std::string_view(kRunMusic) && name != std::string_view(kMenuMusic) &&
+            clip.seconds() >= kDuckingCueSeconds)
+            clip.duckMusic = kCueDuck;
+        bank.Add(name, std::move(clip));
+    }
 }
 
 std::vector<std::string> GameSoundNames() {
     std::vector<std::string> names;
     for (auto& [name, make] : Catalogue()) names.push_back(name);
     return names;
+}
+
+float CoinStreakPitch(int streak) { return std::exp2(float(std::clamp(streak, 0, kCoinStreakSteps)) / 12.0f); }
+
+float ScreenPan(const tf::Vector3& world) {
+    const tf::Camera* camera = tf::Camera::main();
+    if (!camera || tf::Screen::width <= 0) return 0;
+    const tf::Vector3 p = camera->WorldToScreenPoint(world);
+    if (!std::isfinite(p.x) || p.z <= 0) return 0;           // behind the camera: no side to hear it on
+    const float x = p.x / float(tf::Screen::width) * 2 - 1;  // -1 the left edge .. 1 the right
+    return std::clamp(x * kPanWidth, -kPanWidth, kPanWidth);
 }
 
 float MergePitch(int playerValue) {

@@ -226,7 +226,7 @@ void PlayerControl::ResetPlayer() {
 void PlayerControl::IncreasePlayersValue() {
     if (playerValue >= 2048) return;
     playerValue *= 2;
-    Audio::Play(mergeSound, {.pitch = MergePitch(playerValue)});
+    Audio::Play(mergeSound, {.pitch = MergePitch(playerValue), .pan = ScreenPan(transform().position())});
     CalculatePowerIndex();
     playersMaterial = PowerRow(powerIndex).powerMaterial;
     BodyRenderer()->material = playersMaterial;
@@ -281,7 +281,7 @@ void PlayerControl::HandleEnemy(Collider& enemy) {
 
     if (v < playerValue) {
         InstanceOf<PlayerAnimation>().Punch();
-        Audio::Play(punchSound);
+        Audio::Play(punchSound, {.pan = ScreenPan(enemy.transform().position())});
         control->ActivateEffects();
         Transform* parent = enemy.transform().parent();
         StartCoroutine(RemoveEnemy(parent ? &parent->gameObject() : &enemy.gameObject()));

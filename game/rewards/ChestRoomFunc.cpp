@@ -281,7 +281,7 @@ Routine ChestRoomFunc::DelayCoinsMotion(std::vector<Ref<GameObject>> allCoinsInW
         GameObject* coin = allCoinsInWork[i].Get();
         if (!coin) continue;
         const Vector3 target = finalCointPoint->transform().position();
-        Audio::Play(coinSound, {.pitch = 1.0f + 0.03f * float(i % 12)});
+        Audio::Play(coinSound, {.volume = 0.5f, .pitch = 1.0f + 0.03f * float(i % 12)});
         if (i + 1 < allCoinsInWork.size()) {
             Tweens::Move(coin->transform(), target, Random::Range(0.1f, 1.f));
             co_await Wait(Random::Range(0.05f, 0.1f));

@@ -104,7 +104,7 @@ Tween FortuneWheel::AngleTo(float angle, float seconds) {
                           rb->SetRotation(a);
                           // One tick per frame at most: a fast wheel passes several segments a frame.
                           const int segment = segmentDegree > 0 ? int(std::floor(a / float(segmentDegree))) : 0;
-                          if (segment != tickedSegment) Audio::Play(tickSound, {.volume = 0.8f});
+                          if (segment != tickedSegment) Audio::Play(tickSound, {.volume = 0.5f});
                           tickedSegment = segment;
                       },
                       angle, seconds)

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/StorageManager.h"
@@ -96,6 +97,7 @@ void ShopFunc::GetItem(Ref<GameObject> item) {
     const int id = ItemStorage::ItemId(item.Get());
     InstanceOf<PlayerInventory>().SearchForItem(id);
     WriteLogItem(item->name);
+    Audio::Play(buySound);
     AnalyticsManager& analytics = InstanceOf<AnalyticsManager>();
     analytics.SpendResourcesStats("Coins", float(purchasesPrice), item->name, std::to_string(id));
     analytics.SpendResourcesAppEvent("Coins", float(purchasesPrice), item->name, std::to_string(id));
@@ -122,6 +124,8 @@ std::string ShopFunc::Validate() const {
 void ShopFunc::Reflect(TypeBuilder<ShopFunc>& t) {
     using Self = ShopFunc;
     t.Field("moneyCount", &Self::moneyCount)
+        .Field("buySound", &Self::buySound)
+        .Names("sound")
         .Field("allProducts", &Self::allProducts)
         .Field("buyButtons", &Self::buyButtons)
         .Field("why", &Self::why)

@@ -28,6 +28,7 @@ public:
     Ref<Text> why;                             // optional: what a refused purchase lacks
     Ref<GameObject> whyPanel;                  // optional: shown with it (else the label's own object)
     float whySeconds = 1.8f;
+    std::string buySound = "buy";  // an item bought (a sound name; "" is silent)
 
     // ---- Computed ----
     bool allowBuy = false;   // a payment went through and its button is not yet disabled

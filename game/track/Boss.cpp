@@ -1,5 +1,10 @@
 #include "game/track/Boss.h"
 
+#include "game/audio/GameSounds.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/Audio.h"
 
 #include "engine/core/Time.h"
@@ -62,7 +67,14 @@ void Boss::OnCollisionEnter(const Collision& collision) {
     if (!other.CompareTag("Attacker") || health <= 0) return;
     if (auto* anim = other.GetComponent<AttackerAnimation>()) anim->Punch();
     health -= 1;
-    Audio::Play(hitSound, {.pitch = 1.0f + 0.04f * float(std::max(0, 5 - health))});
+    // A troop lands its blows together: each one of a crowd is quieter, so the fight sits in the
+    // mix with the run instead of standing over it.
+    const double now = Time::time;
+    crowd_ = crowd_ * std::exp(-float(std::max(0.0, now - crowdAt_)) / kCrowdSeconds) + 1;
+    crowdAt_ = now;
+    Audio::Play(hitSound, {.volume = hitVolume / std::sqrt(crowd_),
+                           .pitch = 1.0f + 0.04f * float(std::max(0, 5 - health)),
+                           .pan = ScreenPan(other.transform().position())});
     if (auto* bar = gameObject().GetComponentInChildren<Slider>()) bar->SetValue(bar->value() - 1);
     if (auto* anim = GetComponent<EnemyAnimation>()) anim->Punch();
     Attacker::attackersAmount -= 1;
@@ -87,6 +99,7 @@ void Boss::Reflect(TypeBuilder<Boss>& t) {
         .Field("slider", &Boss::slider)
         .Field("capsuleCollider", &Boss::capsuleCollider)
         .Field("isWinSequenceStarted", &Boss::isWinSequenceStarted)
+        .Field("hitVolume", &Boss::hitVolume)
         .Field("hitSound", &Boss::hitSound)
         .Names("sound")
         .Field("downSound", &Boss::downSound)

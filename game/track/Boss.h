@@ -23,6 +23,7 @@ public:
     bool isWinSequenceStarted = false;     // the victory routine runs once
     std::string hitSound = "boss_hit";     // each attacker's blow (a sound name; "" is silent)
     std::string downSound = "boss_down";   // health reaches 0
+    float hitVolume = 0.3f;                // one blow's volume; blows in a crowd are quieter still
 
     // ---- Operations ----
     Routine WinSequence();  // confetti, five seconds, then the level is won
@@ -39,7 +40,10 @@ public:
     static void Reflect(TypeBuilder<Boss>& t);
 
 private:
-    bool lost_ = false;  // this boss has already lost the level (the loss is reported once)
+    bool lost_ = false;   // this boss has already lost the level (the loss is reported once)
+    float crowd_ = 0;     // blows heard lately, fading with kCrowdSeconds
+    double crowdAt_ = 0;  // when crowd_ was last brought up to date
+    static constexpr float kCrowdSeconds = 0.3f;
 };
 
 }  // namespace twofold

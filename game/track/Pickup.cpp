@@ -1,12 +1,20 @@
 #include "game/track/Pickup.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
+#include "game/audio/GameSounds.h"
 #include "game/player/PlayerControl.h"
 #include "game/rewards/RewardTickets.h"
 #include "game/track/Money.h"
 #include "game/ui/CoinPops.h"
 
 namespace twofold {
+
+namespace {
+// The coin streak is the track's, not one pickup's: the last coin's time and how far it climbed.
+double gLastCoinAt = -1;
+int gStreak = 0;
+}  // namespace
 
 void Pickup::OnTriggerEnter(Collider& other) {
     if (other.gameObject().GetComponentInParent<PlayerControl>()) Collect();
@@ -20,10 +28,18 @@ void Pickup::Prepare() {
 void Pickup::Collect() {
     if (taken) return;
     taken = true;
+    const Vector3 at = transform().position();
+    const float pan = ScreenPan(at);
     if (coins > 0) {
         InstanceOf<Money>().AddMoney(coins);
-        CoinPops::AtWorld(transform().position() + Vector3{0, 1.5f, 0}, coins);
+        CoinPops::AtWorld(at + Vector3{0, 1.5f, 0}, coins);
+        // A new world or a level started again sets the clock back: a new streak too.
+        const double now = Time::time;
+        gStreak = gLastCoinAt >= 0 && now >= gLastCoinAt && now - gLastCoinAt <= kStreakGap ? gStreak + 1 : 0;
+        gLastCoinAt = now;
+        Audio::Play(coinSound, {.volume = 0.5f, .pitch = CoinStreakPitch(gStreak), .pan = pan});
     }
+    if (keys > 0) Audio::Play(keySound, {.volume = 0.8f, .pan = pan});
     RewardTickets::Add(kKeysTicket, keys);
     if (GameObject* burst = sparkle.Get()) {
         // Moved out first: the burst outlives the hidden pickup and plays where it was taken.
@@ -44,6 +60,10 @@ void Pickup::Reflect(TypeBuilder<Pickup>& t) {
         .Field("spinSpeed", &Pickup::spinSpeed)
         .Field("look", &Pickup::look)
         .Field("sparkle", &Pickup::sparkle)
+        .Field("coinSound", &Pickup::coinSound)
+        .Names("sound")
+        .Field("keySound", &Pickup::keySound)
+        .Names("sound")
         .Method("Collect", &Pickup::Collect);
 }
 

@@ -177,6 +177,27 @@ TEST(Mixer, BusGainMutesOneBusOnly) {
     EXPECT_NEAR(out.back(), 0.1f, 1e-3);
 }
 
+TEST(Mixer, ALongCueLowersTheMusicWhileItPlaysAndLetsItBack) {
+    Mixer m({.rate = kRate});
+    const SoundClip music = Constant(0.2f, 1);
+    SoundClip cue = Constant(0.1f, 0.5f);
+    cue.duckMusic = 0.75f;
+    m.PlayMusic(&music, {.fadeSeconds = 0.01f});
+    MixFor(m, 0.1f);
+    m.Play(cue);
+    auto out = MixFor(m, 0.3f);
+    EXPECT_NEAR(out.back(), 0.1f + 0.2f * 0.25f, 1e-3) << "music at a quarter under the cue";
+    EXPECT_GT(out[2], 0.25f) << "glides down, no step";
+    MixFor(m, 0.2f);        // the cue ends
+    out = MixFor(m, 0.6f);  // the music glides back within 0.4 s
+    EXPECT_NEAR(out.back(), 0.2f, 1e-3);
+    // A cue that asks for nothing leaves the music alone.
+    const SoundClip plain = Constant(0.1f, 0.5f);
+    m.Play(plain);
+    out = MixFor(m, 0.2f);
+    EXPECT_NEAR(out.back(), 0.3f, 1e-3);
+}
+
 TEST(Mixer, MixingAllocatesNothing) {
     Mixer m({.rate = 44100});
     SoundClip tone = SineClip(440, 1.0f);

@@ -35,6 +35,18 @@ Level Measure(const tf::SoundClip& c) {
 
 float Db(float x) { return 20 * std::log10(std::max(x, 1e-9f)); }
 
+// The RMS of the loudest second (a shorter clip counted over a second).
+float LoudestSecond(const tf::SoundClip& c) {
+    const size_t window = size_t(c.rate);
+    double sum = 0, loudest = 0;
+    for (size_t i = 0; i < c.samples.size(); ++i) {
+        sum += double(c.samples[i]) * c.samples[i];
+        if (i >= window) sum -= double(c.samples[i - window]) * c.samples[i - window];
+        loudest = std::max(loudest, sum);
+    }
+    return float(std::sqrt(loudest / double(window)));
+}
+
 // Every cue stands well above the music at its loudest moment (a short tick too), leaves headroom
 // for the mixer's limiter, and the loops sit in the background.
 TEST(GameSounds, EveryCueIsHeardOverTheMusicAndNoneClips) {
@@ -45,9 +57,14 @@ TEST(GameSounds, EveryCueIsHeardOverTheMusicAndNoneClips) {
     EXPECT_LT(Db(music), -20.f) << "and stays behind the cues";
     for (const std::string& name : bank.Names()) {
         if (name == kRunMusic || name == kMenuMusic) continue;
-        const Level l = Measure(*bank.Find(name));
+        const tf::SoundClip& clip = *bank.Find(name);
+        const Level l = Measure(clip);
         EXPECT_LE(l.peak, 0.95f) << name;
-        EXPECT_GE(Db(l.loudest) - Db(music), 8.f) << name << " at its loudest is lost in the music";
+        // A long cue lowers the music while it plays: it is heard over what is left of it.
+        const float heard = music * (1 - clip.duckMusic);
+        EXPECT_GE(Db(l.loudest) - Db(heard), 8.f) << name << " at its loudest is lost in the music";
+        EXPECT_EQ(clip.duckMusic > 0, clip.seconds() >= kDuckingCueSeconds) << name;
+        EXPECT_LE(Db(LoudestSecond(clip)), -22.f) << name << " stands over the run";
     }
 }
 
