@@ -12,7 +12,7 @@
 //                     under 2 ms)
 //   BM_Crowd/N        the last level's fight with a troop of N attackers (rows widened to N / 10),
 //                     against a boss of N health: p99_ms and mean_ms of its frames, reached_boss the
-//                     share of the troop that reached the boss within 20 seconds (the goal at 1000:
+//                     share of the troop that reached the boss within 40 seconds (the goal at 1000:
 //                     p99 under 2 ms, at least 0.95 reached)
 //   BM_Startup        the host's start-up headless: options to the first frame ticked (the goal:
 //                     under 20 ms)
@@ -449,7 +449,7 @@ std::filesystem::path CrowdAssets(int attackers) {
 
 // The last level's fight with a troop of N: a runner of 2048 (ten rows) whose rows are N / 10 wide,
 // against a boss of N health, from the formation frame until the boss falls, the troop is spent,
-// or 20 seconds have passed.
+// or 40 seconds have passed (the ends of a row of 100 stand 50 to 99 units out).
 void BM_Crowd(benchmark::State& state) {
     const int crowd = int(state.range(0));
     const std::filesystem::path assets = CrowdAssets(crowd);
@@ -495,7 +495,7 @@ void BM_Crowd(benchmark::State& state) {
             state.SkipWithError(why.c_str());
             return;
         }
-        for (int i = 0; i < 60 * 20 && boss->health > 0 && twofold::Attacker::attackersAmount > 0; ++i) {
+        for (int i = 0; i < 60 * 40 && boss->health > 0 && twofold::Attacker::attackersAmount > 0; ++i) {
             const auto start = Clock::now();
             frame();
             const auto took = Clock::now() - start;

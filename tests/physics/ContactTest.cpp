@@ -95,6 +95,33 @@ TEST_F(BossContactTest, SpentAttackerReusedFromThePoolMeetsTheBossAgain) {
     }
 }
 
+// Kinematic bodies (a crowd that moves by code) overlap without contacts between them, and still
+// meet static colliders, dynamic bodies and each other's triggers.
+TEST_F(PhysicsTest, KinematicBodiesMeetEverythingButEachOthersSolids) {
+    auto kinematic = [this](const char* name, float x) {
+        GameObject* g = Make(name, {x, 0, 0});
+        AddBody(g, false, /*kinematic=*/true);
+        AddCapsule(g, 0.3f, 1.2f);
+        return g;
+    };
+    GameObject* a = kinematic("A", 0);
+    GameObject* b = kinematic("B", 0.2f);
+    GameObject* wall = Make("Wall", {-0.3f, 0, 0});
+    AddBox(wall, {0.2f, 2, 2});
+    GameObject* ball = Make("Ball", {0.3f, 0, 0.3f});
+    AddBody(ball);
+    AddSphere(ball, 0.2f);
+    GameObject* zone = kinematic("Zone", 0.1f);
+    AddBox(zone, {0.5f, 0.5f, 0.5f}, /*trigger=*/true);
+    EventRecorder* heardA = Listen(a);
+    EventRecorder* heardB = Listen(b);
+    EventRecorder* heardZone = Listen(zone);
+    Steps(3);
+    EXPECT_EQ(heardA->collisionEnters, 2) << "the wall and the ball, not B";
+    EXPECT_GE(heardB->collisionEnters, 1) << "the ball, not A";
+    EXPECT_GE(heardZone->triggerEnters, 2) << "A and B enter the zone's trigger";
+}
+
 TEST_F(PhysicsTest, FallingBallRestsWithOneContact) {
     GameObject* ground = Make("Ground", {0, 0, 0});
     AddBox(ground, {10, 1, 10});

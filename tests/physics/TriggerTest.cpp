@@ -294,7 +294,7 @@ TEST_F(PhysicsTest, SimultaneousEventsFollowCreationOrder) {
 
 // Pooled attackers wait at one point, some with their capsule still off; the track's statics
 // overlap each other. None of that is work for the broadphase: only a live body with a solid
-// collider pairs, and only with what it can meet.
+// collider pairs, and only with what it can meet (two kinematic bodies never meet).
 TEST_F(PhysicsTest, OnlyLiveBodiesWithSolidCollidersHoldBroadphasePairs) {
     for (int i = 0; i < 10; ++i) AddBox(Make("Static", {0, 0, float(i) * 0.05f}), {1, 1, 1}, i % 2 == 0);
     std::vector<GameObject*> pooled;
@@ -314,13 +314,13 @@ TEST_F(PhysicsTest, OnlyLiveBodiesWithSolidCollidersHoldBroadphasePairs) {
     EXPECT_EQ(physics().CandidatePairCount(), 10 + 0) << "one capsule: the ten statics";
     capsules[1]->SetEnabled(true);
     Steps(2);
-    EXPECT_EQ(physics().CandidatePairCount(), 2 * 10 + 1) << "two capsules: the statics and each other";
+    EXPECT_EQ(physics().CandidatePairCount(), 2 * 10) << "two capsules: the statics, not each other";
     pooled[0]->SetActive(false);
     Steps(1);
     EXPECT_EQ(physics().CandidatePairCount(), 10) << "a parked body leaves its pairs";
     pooled[0]->SetActive(true);
     Steps(1);
-    EXPECT_EQ(physics().CandidatePairCount(), 2 * 10 + 1) << "and finds them again where it stands";
+    EXPECT_EQ(physics().CandidatePairCount(), 2 * 10) << "and finds them again where it stands";
 }
 
 }  // namespace

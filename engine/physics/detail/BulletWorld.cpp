@@ -1,6 +1,7 @@
 #include "engine/physics/detail/BulletWorld.h"
 
 #include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <string>
 
@@ -8,6 +9,28 @@
 #include "engine/physics/detail/PhysicsProxies.h"
 
 namespace tf::detail {
+
+namespace {
+
+// Two kinematic bodies' solid shapes never push each other and report no contact, so the pair is
+// never made: a crowd of them costs neither pairs nor narrowphase (their triggers still meet).
+bool SolidKinematic(const btBroadphaseProxy* proxy) {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    constexpr int kMask = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    return o && (o->getCollisionFlags() & kMask) == btCollisionObject::CF_KINEMATIC_OBJECT &&
+           btRigidBody::upcast(o) != nullptr;
+}
+
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        return !(SolidKinematic(p0) && SolidKinematic(p1));
+    }
+};
+
+}  // namespace
 
 BulletWorld::BulletWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
@@ -20,6 +43,8 @@ BulletWorld::BulletWorld()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())) {
     dispatcher_->setNearCallback(&BulletWorld::NearCallback);
+    static PairFilter filter;
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world_->setGravity(btVector3(0, 0, 0));  // each body carries its own (useGravity)
     world_->setForceUpdateAllAabbs(false);   // static objects are refitted when they move
 }
@@ -39,6 +64,7 @@ bool BulletWorld::Admit() {
 }
 
 namespace {
+
 // Broadphase filters: moving things meet everything, statics meet all but statics, a body with
 // nothing to touch with meets nothing.
 constexpr int kMovingGroup = btBroadphaseProxy::DefaultFilter, kMovingMask = btBroadphaseProxy::AllFilter;
