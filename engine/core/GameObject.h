@@ -88,10 +88,11 @@ private:
     bool activeInHierarchy_ = false;
     bool template_ = false;
     bool pending_ = false;
-    bool parked_ = false;        // set aside by World::ParkAll
-    bool parkedActive_ = false;  // a parked root that was active, and comes back so
-    bool destroyQueued_ = false;
-    size_t listIndex_ = 0;  // place in the world's object list
+    bool parked_ = false;         // set aside by World::ParkAll
+    bool parkedActive_ = false;   // a parked root that was active, and comes back so
+    bool destroyQueued_ = false;  // goes at the end of this frame (itself or with a parent)
+    bool destroyCalled_ = false;  // Destroy was called on it, not only on a parent
+    size_t listIndex_ = 0;        // place in the world's object list
     uint32_t componentsVersion_ = 0;
     std::string assetPath_;
 };

@@ -12,6 +12,7 @@ namespace tf {
 
 namespace {
 World* gCurrent = nullptr;
+std::vector<World*> gWorlds;                      // alive, oldest first
 double gTime = 0, gUnscaled = 0, gFixedTime = 0;  // kept in double so long runs stay exact
 
 // Calls fn(handle&) for every reference held in a value of the given type.
@@ -59,7 +60,7 @@ void Time::Reset() {
 }
 
 World::World() {
-    previous_ = gCurrent;
+    gWorlds.push_back(this);
     gCurrent = this;
     Routine::ReserveFrames();
 }
@@ -67,7 +68,9 @@ World::World() {
 World::~World() {
     DestroyAll();
     systems_.clear();
-    if (gCurrent == this) gCurrent = previous_;
+    // Worlds may go in any order: the current one falls back to the newest still alive.
+    std::erase(gWorlds, this);
+    if (gCurrent == this) gCurrent = gWorlds.empty() ? nullptr : gWorlds.back();
 }
 
 World& World::Current() {
@@ -330,6 +333,10 @@ void World::OnComponentAdded(Component& c) {
 void World::OnParentChanged(GameObject& o) {
     if (o.pending_ || o.template_) return;
     Transform* p = o.transform_->parent_;
+    // Destruction follows the tree as it stands at the end of the frame: an object moved out of a
+    // destroyed parent is rescued (unless it was destroyed itself), one moved under it goes too.
+    const bool doomed = p && p->gameObject().destroyQueued_;
+    if (o.destroyQueued_ != doomed) MarkDestroyed(o, doomed);
     bool parentActive = !p || p->gameObject().activeInHierarchy_;
     bool now = parentActive && o.activeSelf_;
     if (now == o.activeInHierarchy_) return;
@@ -438,7 +445,11 @@ GameObject* World::InstantiateImpl(const GameObject& original, Transform* parent
 // ---- Destruction ----
 
 void World::Destroy(GameObject* o) {
-    if (!o || o->destroyQueued_) return;
+    if (!o || o->destroyCalled_) return;
+    // Queued even when it already goes with its parent: moved out of it later, it still goes.
+    o->destroyCalled_ = true;
+    destroyQueue_.push_back(o->GetHandle());
+    if (o->destroyQueued_) return;
     std::vector<GameObject*> stack{o};
     while (!stack.empty()) {
         GameObject* g = stack.back();
@@ -446,7 +457,12 @@ void World::Destroy(GameObject* o) {
         g->destroyQueued_ = true;
         for (Transform* c : g->transform_->children_) stack.push_back(&c->gameObject());
     }
-    destroyQueue_.push_back(o->GetHandle());
+}
+
+void World::MarkDestroyed(GameObject& o, bool doomed) {
+    if (!doomed && o.destroyCalled_) return;  // destroyed itself: it and its subtree stay marked
+    o.destroyQueued_ = doomed;
+    for (Transform* c : o.transform_->children_) MarkDestroyed(c->gameObject(), doomed);
 }
 
 void World::Destroy(Component* c) {

@@ -42,7 +42,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current();  // the world being run; asserts there is one
+    // The world being run (ticked last, or made last); asserts there is one. When it is destroyed
+    // the newest world still alive takes its place, whatever order worlds are destroyed in.
+    static World& Current();
     static World* CurrentOrNull();
 
     // Bumped by every change of the scene's structure: objects made, committed, activated or
@@ -163,6 +165,7 @@ private:
     void EnableBehaviour(Behaviour& b);
     void DisableBehaviour(Behaviour& b);
     void RemoveDestroyed();
+    void MarkDestroyed(GameObject& o, bool doomed);  // a moved subtree takes its new parent's fate
     void FreeObject(GameObject* object);
     GameObject* InstantiateImpl(const GameObject& original, Transform* parent, const Vector3* position,
                                 const Quaternion* rotation, bool commit = true);
@@ -206,7 +209,6 @@ private:
     float fixedAccumulator_ = 0;
     bool hasNullBehaviours_ = false;
     bool hasNullObjects_ = false;
-    World* previous_ = nullptr;
     static inline const Component* running_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,58 @@ TEST_F(WorldTest, ComponentDestroyedDuringItsObjectsTeardownGoesOnce) {
 }
 
 // ---- Programmer errors stop the program in every build ----
+
+// Worlds destroyed in any order leave the newest live one current, never a freed one.
+TEST_F(WorldTest, WorldsDestroyedOutOfOrderLeaveALiveWorldCurrent) {
+    auto a = std::make_unique<World>();
+    auto b = std::make_unique<World>();
+    EXPECT_EQ(World::CurrentOrNull(), b.get());
+    a.reset();  // the older one first
+    EXPECT_EQ(World::CurrentOrNull(), b.get());
+    b.reset();
+    EXPECT_EQ(World::CurrentOrNull(), &world()) << "the test's own world, made before both";
+    auto c = std::make_unique<World>();
+    c->Tick(kFrame);
+    EXPECT_EQ(World::CurrentOrNull(), c.get());
+    c.reset();
+    EXPECT_EQ(World::CurrentOrNull(), &world());
+}
+
+// An object moved out of a destroyed parent before the frame ends survives whole: not marked,
+// found by every search, and destroyable later. One moved under it goes with it.
+TEST_F(WorldTest, AnObjectRescuedFromADestroyedParentLivesOnUnmarked) {
+    GameObject* parent = world().CreateObject("Parent");
+    GameObject* rescued = world().CreateObject("Rescued", &parent->transform());
+    GameObject* grandchild = world().CreateObject("Grandchild", &rescued->transform());
+    GameObject* doomedChild = world().CreateObject("DoomedChild", &rescued->transform());
+    GameObject* stays = world().CreateObject("Stays", &parent->transform());
+    GameObject* joins = world().CreateObject("Joins");
+    rescued->AddComponent<Recorder>()->label = "rescued";
+    world().Destroy(doomedChild);  // destroyed itself, before its parent's tree was
+    world().Destroy(parent);
+    EXPECT_TRUE(rescued->IsDestroyed());
+    rescued->transform().SetParent(nullptr);
+    joins->transform().SetParent(&parent->transform());
+    EXPECT_FALSE(rescued->IsDestroyed());
+    EXPECT_FALSE(grandchild->IsDestroyed());
+    EXPECT_TRUE(doomedChild->IsDestroyed()) << "its own Destroy still holds";
+    EXPECT_TRUE(stays->IsDestroyed());
+    EXPECT_TRUE(joins->IsDestroyed()) << "moved under the destroyed parent";
+    const Handle doomedHandle = doomedChild->GetHandle(), joinsHandle = joins->GetHandle();
+    gCalls.clear();
+    Tick();
+    EXPECT_EQ(Object::Resolve(doomedHandle), nullptr);
+    EXPECT_EQ(Object::Resolve(joinsHandle), nullptr);
+    EXPECT_EQ(world().Find("Rescued"), rescued);
+    EXPECT_EQ(world().Find("Grandchild"), grandchild);
+    EXPECT_EQ(world().FindObjectOfType(TypeOf<Recorder>()), rescued->GetComponent<Recorder>())
+        << "searches agree on the rescued object";
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "rescued.OnDestroy"), 0);
+    world().Destroy(rescued);  // a later Destroy is not ignored
+    Tick();
+    EXPECT_EQ(world().Find("Rescued"), nullptr);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "rescued.OnDestroy"), 1);
+}
 
 class TwiceNamed : public Behaviour {
     TF_OBJECT(TwiceNamed, Behaviour)
