@@ -12,15 +12,18 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
+#include "game/core/ABManager.h"
 #include "game/core/LevelPrefab.h"
 #include "game/core/LevelPrefabManagerBase.h"
 #include "game/core/StorageManager.h"
 #include "game/player/PlayerControl.h"
 #include "game/rewards/RewardsMenu.h"
+#include "game/rewards/ShopFunc.h"
 #include "game/track/Boss.h"
 #include "game/track/EnemyControl.h"
 #include "game/track/JumpPlatform.h"
 #include "game/track/Money.h"
+#include "game/track/Pickup.h"
 #include "game/track/PlayerResources.h"
 #include "game/track/SpikesHit.h"
 #include "game/ui/CompleteUI.h"
@@ -160,6 +163,16 @@ void Autoplay::FindScene(tf::World& world) {
     if (!scene_.money) scene_.money = FindFirst<Money>(world);
     if (!scene_.storage) scene_.storage = FindFirst<StorageManager>(world);
     if (!scene_.levels) scene_.levels = FindFirst<LevelPrefabManagerBase>(world);
+    // The shop's prices as its buy buttons charge them (the layout's bindings, overrides and all).
+    if (shop_.empty() && scene_.rewards)
+        if (auto* shop = scene_.rewards->gameObject().GetComponentInChildren<twofold::ShopFunc>(true))
+            for (size_t i = 0; i < shop->buyButtons.size(); ++i) {
+                const tf::Button* buy = shop->buyButtons[i].Get();
+                const tf::GameObject* item = i < shop->allProducts.size() ? shop->allProducts[i].Get() : nullptr;
+                if (buy)
+                    shop_.push_back(
+                        {item ? item->name : "product " + std::to_string(i + 1), twofold::ShopFunc::PriceOf(*buy)});
+            }
 }
 
 void Autoplay::FollowLevel() {
@@ -169,6 +182,7 @@ void Autoplay::FollowLevel() {
     scene_.boss = level ? level->gameObject().GetComponentInChildren<Boss>(true) : nullptr;
     obstacleCount_ = 0;
     gemCount_ = 0;
+    pickupCount_ = 0;
     planner_.Clear();
     if (!level) return;
     // Once per level object: what stands on its track.
@@ -192,6 +206,9 @@ void Autoplay::FollowLevel() {
         add(Kind::Jump, pad->GetComponent<tf::Collider>(), nullptr);
     for (tf::Collider* c : root.GetComponentsInChildren<tf::Collider>(true))
         if (c->gameObject().CompareTag("Resource") && gemCount_ < kMaxObstacles) gems_[gemCount_++] = c;
+    pickupCount_ = 0;
+    for (twofold::Pickup* pickup : root.GetComponentsInChildren<twofold::Pickup>(true))
+        if (pickupCount_ < kMaxObstacles) pickups_[pickupCount_++] = pickup;
 }
 
 float Autoplay::NearestGemX(float runnerZ, float fallback) const {
@@ -225,6 +242,7 @@ Autoplay::Touch Autoplay::Step(tf::World& world, float dt) {
         drawLevel_ = attemptLevel_;
     }
     if (ownedAtFirst_ < 0 && scene_.storage) ownedAtFirst_ = scene_.storage->CurrentMoneyIndex();
+    NoteCoins();
 
     if (lastResultTapped_) {
         afterLast_ += dt;
@@ -308,7 +326,8 @@ Autoplay::Touch Autoplay::HandleScreen(Screen screen, tf::Button& button, float 
         Touch t;
         if (TakeRewards(*worldSeen_, dt, t)) return t;
         rewardsDone_ = true;
-        settledFor_ = 0;  // the continue button is looked at again, as after opening
+        offerSource_ = nullptr;  // what comes now is the continue's
+        settledFor_ = 0;         // the continue button is looked at again, as after opening
         return {};
     }
 
@@ -332,6 +351,21 @@ void Autoplay::NoteResult(Outcome outcome, bool bonus) {
     }
     // The won level's coins go to the saved coins when continue is tapped; a lost level's are dropped.
     r.coins = outcome == Outcome::Won && scene_.money ? scene_.money->moneyCollectedThisLevel : 0;
+    if (outcome == Outcome::Won) {
+        r.pickupCoins = pickedCoins_;
+        if (bonus) r.pickupCoins = r.coins;  // a bonus level pays for what is picked up alone
+        r.pickupCoins = std::min(r.pickupCoins, r.coins);
+    }
+    levelCoinsLeft_ = r.coins;  // saved at the continue; a lost level's are dropped
+    pickupCoinsLeft_ = r.pickupCoins;
+    bonusLeft_ = bonus;
+    if (worldSeen_)
+        if (auto* ab = FindFirst<twofold::ABManager>(*worldSeen_); ab && ab->isItEnabled) {
+            variant_ = ab->GameConfigIndex();
+            variantName_ = variant_ >= 0 && size_t(variant_) < ab->gameConfigVars.size()
+                               ? ab->gameConfigVars[size_t(variant_)].asset
+                               : "";
+        }
     r.seconds = float(clock_ - attemptStart_);
     r.runSeconds = float(controlSeconds_);
     r.watchSeconds = firstControl_ >= 0 ? float(std::max(0.0, clock_ - firstControl_ - controlSeconds_)) : 0.f;
@@ -350,11 +384,56 @@ void Autoplay::NoteOwned(int owned) {
     r.coinsEarned = owned - before;
 }
 
+// ---- Coins ----
+
+void Autoplay::Credit(const char* source, int coins) {
+    if (coins == 0) return;
+    for (auto& [name, total] : coinsBySource_)
+        if (name == source) {
+            total += coins;
+            return;
+        }
+    coinsBySource_.emplace_back(source, coins);
+}
+
+void Autoplay::NoteCoins() {
+    if (!scene_.storage) return;
+    const int owned = scene_.storage->CurrentMoneyIndex(), piggy = scene_.storage->PiggyBankIndex();
+    if (lastOwned_ < 0) {
+        lastOwned_ = owned;
+        lastPiggy_ = piggy;
+        return;
+    }
+    int delta = owned - lastOwned_;
+    const bool piggyPaid = piggy < lastPiggy_;
+    lastOwned_ = owned;
+    lastPiggy_ = piggy;
+    if (delta <= 0) {
+        if (delta < 0) Credit("spent", delta);
+        return;
+    }
+    // A won level's coins come with its continue (and the piggy bank's payout with them, when full).
+    if (levelCoinsLeft_ > 0 && !offerSource_) {
+        const int level = std::min(delta, levelCoinsLeft_), picked = std::min(level, pickupCoinsLeft_);
+        if (bonusLeft_) {
+            Credit("bonus level", level);
+        } else {
+            Credit("pickups", picked);
+            Credit("hits", level - picked);
+        }
+        levelCoinsLeft_ -= level;
+        pickupCoinsLeft_ -= picked;
+        delta -= level;
+    }
+    Credit(piggyPaid ? "piggy bank" : offerSource_ ? offerSource_ : "other", delta);
+}
+
 void Autoplay::BeginAttempt() {
     attemptStart_ = clock_;
     attemptLevel_ = scene_.storage ? scene_.storage->CurrentLevelIndex() + 1 : attemptLevel_;
     haveLast_ = false;
     planner_.Clear();
+    pickedCoins_ = 0;
     controlSeconds_ = 0;
     firstControl_ = -1;
     nearRowZ_ = 1e9f;
@@ -442,10 +521,10 @@ Autoplay::Touch Autoplay::TapOn(const tf::Component& element) {
 
 bool Autoplay::TakeRewards(tf::World& world, float dt, Touch& touch) {
     static constexpr Offer kOffers[] = {
-        {"Menu/WheelButton", "Screens/FortuneWheel", true},
-        {"Menu/ChestButton", "Screens/Chest", true},
-        {"Menu/ChestRoomButton", "Screens/ChestRoom", true},
-        {"Menu/DailyButton", "Screens/DailyRewards", false},
+        {"Menu/WheelButton", "Screens/FortuneWheel", true, "wheel"},
+        {"Menu/ChestButton", "Screens/Chest", true, "chest"},
+        {"Menu/ChestRoomButton", "Screens/ChestRoom", true, "chest room"},
+        {"Menu/DailyButton", "Screens/DailyRewards", false, "daily"},
     };
     if (releaseNext_) {
         releaseNext_ = false;
@@ -470,6 +549,7 @@ bool Autoplay::TakeRewards(tf::World& world, float dt, Touch& touch) {
         // Only what the finger would hit: a side button still sliding in is left for later.
         if (!b || !b->IsInteractable() || !FingerReaches(events, *b)) continue;
         if (!offer.badge) dailyTaken_ = true;
+        offerSource_ = offer.source;
         if (offer.screen) {
             visiting_ = Under(menu->gameObject(), offer.screen);
             waitOpen_ = dt;
@@ -575,6 +655,12 @@ Autoplay::Touch Autoplay::Play(tf::World& world, float dt) {
     if (haveLast_) LearnGain(p.x, running);
     lastRunnerX_ = p.x;
     haveLast_ = true;
+
+    // The coins picked up so far (the level object goes at the win: what was seen is kept).
+    int picked = 0;
+    for (int i = 0; i < pickupCount_; ++i)
+        if (const twofold::Pickup* pickup = pickups_[i].Get(); pickup && pickup->Taken()) picked += pickup->coins;
+    pickedCoins_ = std::max(pickedCoins_, picked);
 
     // Standing (the level's start, the boss fight): the finger is lifted.
     if (!running) return Release();

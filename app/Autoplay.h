@@ -67,6 +67,7 @@ class LevelPrefab;
 class LevelPrefabManagerBase;
 class LvlUI;
 class Money;
+class Pickup;
 class PlayerControl;
 class StorageManager;
 }  // namespace twofold
@@ -132,6 +133,7 @@ public:
         bool bonus = false;                 // a bonus level (the star screen); number and boss say nothing then
         int pickups = 0;                    // gems taken on a bonus level
         std::string theme = kDefaultTheme;  // the level's look
+        int pickupCoins = 0;                // of coins, those of coins picked up (gems on a bonus level)
     };
     const std::vector<LevelResult>& results() const { return results_; }
     int Wins() const;
@@ -142,6 +144,17 @@ public:
     bool Done() const { return done_; }
     static const char* Name(Outcome outcome);  // "won", "lost", "stuck"
     Skill skill() const { return settings_.skill; }
+    // Where the saved coins came from over the run, in the order first seen: "hits" (punched
+    // enemies), "pickups" (coins on the track), "bonus level", "piggy bank", "wheel", "chest",
+    // "chest room", "daily"; "other" for a change the bot cannot place.
+    const std::vector<std::pair<std::string, int>>& CoinsBySource() const { return coinsBySource_; }
+    struct ShopPrice {
+        std::string item;
+        int price = 0;  // what its buy button charges
+    };
+    const std::vector<ShopPrice>& ShopPrices() const { return shop_; }  // read off the shop once
+    int Variant() const { return variant_; }                            // the configuration variant in use (-1: none)
+    const std::string& VariantName() const { return variantName_; }     // its asset
 
     // ---- What the bot sees (tests, debugging) ----
     float TargetX() const { return targetX_; }               // where it steers the runner now
@@ -243,17 +256,33 @@ private:
         const char* button;  // the side button's path under the rewards menu
         const char* screen;  // the screen it opens (nullptr: none)
         bool badge;          // offered when its badge shows (else once per launch)
+        const char* source;  // what the coins it pays are put down to
     };
-    int offerIndex_ = 0;                // the next offer to look at on this result screen
-    bool rewardsDone_ = false;          // every offer of this result screen was looked at
-    bool dailyTaken_ = false;           // the daily screen was visited in this launch
-    bool releaseNext_ = false;          // a reward tap is down: up on the next frame
-    tf::Ref<tf::GameObject> visiting_;  // the reward screen open now
+    int offerIndex_ = 0;                 // the next offer to look at on this result screen
+    bool rewardsDone_ = false;           // every offer of this result screen was looked at
+    bool dailyTaken_ = false;            // the daily screen was visited in this launch
+    const char* offerSource_ = nullptr;  // the source of the reward being taken (coins it pays)
+    bool releaseNext_ = false;           // a reward tap is down: up on the next frame
+    tf::Ref<tf::GameObject> visiting_;   // the reward screen open now
     double visitStart_ = 0, lastTap_ = 0;
     float waitOpen_ = 0;                              // since the side button was tapped
     std::vector<tf::Ref<tf::Button>> tappedButtons_;  // this visit's
     int visitTaps_ = 0;
     float afterLast_ = 0;  // seconds since then
+
+    // ---- Coins ----
+    void NoteCoins();  // a change of the saved coins, put down to its source
+    void Credit(const char* source, int coins);
+    int lastOwned_ = -1, lastPiggy_ = 0;
+    int levelCoinsLeft_ = 0, pickupCoinsLeft_ = 0;  // the last won level's coins not yet seen saved
+    bool bonusLeft_ = false;
+    std::vector<std::pair<std::string, int>> coinsBySource_;
+    std::vector<ShopPrice> shop_;
+    int variant_ = -1;
+    std::string variantName_;
+    tf::Ref<twofold::Pickup> pickups_[kMaxObstacles];  // the level's coins and keys on the track
+    int pickupCount_ = 0;
+    int pickedCoins_ = 0;  // coins of the attempt's pickups taken so far
 
     // ---- The finger ----
     bool held_ = false;         // the finger is down

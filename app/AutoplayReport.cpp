@@ -79,6 +79,7 @@ std::string AutoplayReport::Json(const Autoplay& bot) const {
                           {"bossHealth", r.bossHealth},
                           {"margin", twofold::BossFight::AttackersFor(r.number) - r.bossHealth},
                           {"seconds", Round(r.seconds, 100)},
+                          {"pickupCoins", r.pickupCoins},
                           {"runSeconds", Round(r.runSeconds, 100)},
                           {"watchSeconds", Round(r.watchSeconds, 100)},
                           {"skill", Autoplay::Name(bot.skill())},
@@ -98,9 +99,16 @@ std::string AutoplayReport::Json(const Autoplay& bot) const {
         {"lost", bot.Losses()},
         {"bonus", bonus},
         {"stuck", stuck},
+        {"skill", Autoplay::Name(bot.skill())},
+        {"variant", bot.Variant()},
+        {"variantAsset", bot.VariantName()},
+        {"coinsBySource", nlohmann::ordered_json::object()},
+        {"shop", nlohmann::ordered_json::array()},
         {"frames", f.frames},
         {"frameMs", {{"p50", Round(f.p50, 1000)}, {"p99", Round(f.p99, 1000)}, {"max", Round(f.max, 1000)}}},
     };
+    for (const auto& [source, coins] : bot.CoinsBySource()) doc["coinsBySource"][source] = coins;
+    for (const Autoplay::ShopPrice& p : bot.ShopPrices()) doc["shop"].push_back({{"item", p.item}, {"price", p.price}});
     return doc.dump(2) + "\n";
 }
 

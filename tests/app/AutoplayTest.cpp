@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -23,6 +24,8 @@
 #include "game/player/PlayerControl.h"
 #include "game/rewards/ChestRoomFunc.h"
 #include "game/rewards/RewardTickets.h"
+#include "game/rewards/RewardsMenu.h"
+#include "game/rewards/ShopFunc.h"
 #include "game/track/Attacker.h"
 #include "game/track/BossFight.h"
 #include "game/track/ResourceCollector.h"
@@ -145,6 +148,21 @@ TEST_F(AutoplayTest, TakesTheRewardsAPlayerIsOfferedOnTheResultScreens) {
     EXPECT_EQ(RewardTickets::Count("WheelSpin"), 0);
     const int daily = At(GameConfig::Get().DailyRewardSettings.coinsReward, 0);
     EXPECT_EQ(InstanceOf<StorageManager>().CurrentMoneyIndex(), levelCoins + bank + daily) << Describe(bot);
+    // Each payment put down to its source, and nothing the bot could not place.
+    std::map<std::string, int> sources(bot.CoinsBySource().begin(), bot.CoinsBySource().end());
+    EXPECT_EQ(sources["piggy bank"], bank);
+    EXPECT_EQ(sources["daily"], daily);
+    EXPECT_EQ(sources["hits"] + sources["pickups"], levelCoins);
+    EXPECT_GT(sources["pickups"], 0) << "level 1 has coins on its track";
+    EXPECT_EQ(sources.count("other"), 0u);
+    // The shop's prices as its buy buttons charge them.
+    ASSERT_FALSE(bot.ShopPrices().empty());
+    auto* shop = FindObjectOfType<RewardsMenu>()->gameObject().GetComponentInChildren<ShopFunc>(true);
+    ASSERT_EQ(bot.ShopPrices().size(), shop->buyButtons.size());
+    for (size_t i = 0; i < shop->buyButtons.size(); ++i) {
+        EXPECT_EQ(bot.ShopPrices()[i].price, ShopFunc::PriceOf(*shop->buyButtons[i]));
+        EXPECT_EQ(bot.ShopPrices()[i].item, shop->allProducts[i]->name);
+    }
 }
 
 // An old save (level 12, coins, no reward ever taken, a chest room visit the app closed in): the bot
