@@ -60,12 +60,12 @@ TEST_F(CoreConfigTest, TheConfigurationIsLoadedOnceAndKeepsRunTimeChanges) {
 TEST_F(CoreConfigTest, TwoConfigurationsUseTheFirstWithOneErrorOnTheFirstAccess) {
     auto root = UseAssetCopy();
     std::string text = Assets::ReadText("resources/GameConfig.json");
-    auto at = text.find("\"MoneyPerHit\": 9");
+    auto at = text.find("\"MoneyPerHit\": 4");
     ASSERT_NE(at, std::string::npos);
     WriteAsset("resources/ZSecondConfig.json", text.replace(at, 16, "\"MoneyPerHit\": 99"));
     GameConfig* config = GameConfig::Instance();
     ASSERT_NE(config, nullptr);
-    EXPECT_EQ(config->settings.MoneyPerHit, 9) << "the first by path";
+    EXPECT_EQ(config->settings.MoneyPerHit, 4) << "the first by path";
     GameConfig::Instance();
     EXPECT_EQ(log().Count(LogLevel::Error, "There are more than 1 object of type GameConfig"), 1);
 }

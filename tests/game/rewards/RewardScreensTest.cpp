@@ -140,10 +140,10 @@ TEST_F(RewardScreensTest, ABoughtItemIsStillOwnedAfterARestart) {
     ASSERT_EQ(cap.name, "Red Cap");
     EXPECT_FALSE(Owns(&cap));
     TapOn(shop, "Products/Card2/Buy");
-    EXPECT_EQ(Money(), 485);
+    EXPECT_EQ(Money(), 450);
     EXPECT_TRUE(Owns(&cap));
     EXPECT_FALSE(func.buyButtons[2]->interactable);
-    EXPECT_EQ(func.moneyCount->text, "485");
+    EXPECT_EQ(func.moneyCount->text, "450");
     TapOn(shop, "Products/Card2/Wear");
     EXPECT_EQ(menu->GetComponent<Wardrobe>()->WornItem(), &cap);
     EXPECT_TRUE(RunnerWears("Red Cap", "cap"));
@@ -155,7 +155,7 @@ TEST_F(RewardScreensTest, ABoughtItemIsStillOwnedAfterARestart) {
     GameObject& shopAgain = Screen(*menu, "Shop");
     ShopFunc& again = *shopAgain.GetComponent<ShopFunc>();
     EXPECT_TRUE(Owns(again.allProducts[2].Get()));
-    EXPECT_EQ(Money(), 485);
+    EXPECT_EQ(Money(), 450);
     EXPECT_EQ(menu->GetComponent<Wardrobe>()->WornItem(), again.allProducts[2].Get());
     EXPECT_TRUE(RunnerWears("Red Cap", "cap"));
     TapOn(*menu, "Menu/ShopButton");
