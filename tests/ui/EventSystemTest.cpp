@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "UiTest.h"
+#include "engine/ui/Text.h"
 
 namespace tf {
 namespace {
@@ -106,6 +107,33 @@ TEST_F(EventSystemTest, ButtonClicksOnReleaseOverTheSameButtonOnly) {
     Input::FeedButton(0, false);
     RunFrames(2);
     EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(EventSystemTest, AButtonThatAsksFirstActsOnTheSecondTapInTimeOnly) {
+    int clicks = 0;
+    Button* button = MakeButton("Clear", canvas->transform(), kCentre, &clicks);
+    button->confirmText = "Sure? Tap again";
+    button->confirmSeconds = 2;
+    Text* label = MakeElement("Label", button->transform())->AddComponent<Text>();
+    label->text = "CLEAR COINS";
+    auto tap = [this] {
+        Press(540, 960);
+        Release();
+    };
+    tap();
+    EXPECT_EQ(clicks, 0) << "the first tap only asks";
+    EXPECT_EQ(label->text, "Sure? Tap again");
+    tap();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(label->text, "CLEAR COINS");
+
+    tap();
+    RunFor(2.5f);  // the question is not answered in time
+    tap();
+    EXPECT_EQ(clicks, 1) << "a late second tap asks again";
+    EXPECT_EQ(label->text, "Sure? Tap again");
+    button->gameObject().SetActive(false);
+    EXPECT_EQ(label->text, "CLEAR COINS") << "closing takes the question back";
 }
 
 TEST_F(EventSystemTest, ButtonsThatCannotTakeTheClickAreNotClicked) {
