@@ -17,6 +17,12 @@ public:
     void Update() override;  // the turn
 
     static void Reflect(TypeBuilder<LookAtCamera>& t);
+
+private:
+    // The last turn: the camera's rotation it was made for and the world rotation it gave.
+    Quaternion cameraRotation_{1, 0, 0, 0};
+    Quaternion turnedTo_{1, 0, 0, 0};
+    bool turned_ = false;
 };
 
 }  // namespace twofold

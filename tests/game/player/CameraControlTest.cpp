@@ -101,6 +101,38 @@ TEST_F(CameraControlTest, ThePlateFacesBackAlongTheViewAndRollsWithTheCamera) {
     EXPECT_EQ(plate->GetComponent<LookAtCamera>()->my_camera.Get(), mainCamera);
 }
 
+// The turn is skipped while nothing it depends on moved, and made again when the camera turns or
+// something else turns the plate (its parent, code).
+TEST_F(CameraControlTest, ThePlateIsTurnedAgainOnlyWhenTheCameraOrThePlateTurned) {
+    rig->SetEnabled(false);
+    GameObject* holder = world().CreateObject("Holder");
+    GameObject* plate = world().CreateObject("Plate", &holder->transform());
+    plate->transform().SetPosition({1, 0, 5});
+    plate->AddComponent<LookAtCamera>();
+    mainCamera->transform().SetEulerAngles({20, 10, 0});
+    Tick();
+    Transform& t = plate->transform();
+    auto facing = [&](const char* what) {
+        ExpectSameDirection(t.forward(), -mainCamera->transform().forward(), what);
+        ExpectSameDirection(t.up(), -mainCamera->transform().up(), what);
+    };
+    facing("first turn");
+    const uint32_t version = t.version();
+    mainCamera->transform().SetPosition({4, 3, -2});  // a move, not a turn
+    RunFrames(3);
+    EXPECT_EQ(t.version(), version) << "no write while nothing turned";
+    facing("camera moved");
+    holder->transform().SetEulerAngles({0, 90, 0});
+    Tick();
+    facing("the parent turned");
+    t.SetRotation(Quaternion(1, 0, 0, 0));
+    Tick();
+    facing("code turned the plate");
+    mainCamera->transform().SetEulerAngles({-10, 200, 15});
+    Tick();
+    facing("the camera turned");
+}
+
 // ---- In the game ----
 
 class CameraInGameTest : public RunnerWorld {};
