@@ -158,6 +158,42 @@ std::vector<std::string> Assets::CheckAll() {
     return CheckFiles(files);
 }
 
+namespace {
+
+// Every .json path a layout places ("prefab") or names ({"asset": ...}), in document order.
+void NamedLayouts(const nlohmann::json& node, std::vector<std::string>& out) {
+    if (node.is_object()) {
+        for (const char* key : {"prefab", "asset"})
+            if (auto it = node.find(key); it != node.end() && it->is_string()) {
+                const std::string& path = it->get_ref<const std::string&>();
+                if (path.size() > 5 && path.ends_with(".json")) out.push_back(path);
+            }
+        for (const auto& [key, value] : node.items()) NamedLayouts(value, out);
+    } else if (node.is_array()) {
+        for (const auto& value : node) NamedLayouts(value, out);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> Assets::CheckLayoutFiles(std::string_view path, std::set<std::string>& seen) {
+    std::vector<std::string> problems;
+    std::vector<std::string> todo{std::string(path)};
+    while (!todo.empty()) {
+        std::string file = std::move(todo.back());
+        todo.pop_back();
+        if (!seen.insert(file).second) continue;
+        try {
+            std::vector<std::string> named;
+            NamedLayouts(detail::ParseFile(file), named);  // depth-checked: the walk is bounded
+            for (auto it = named.rbegin(); it != named.rend(); ++it) todo.push_back(std::move(*it));
+        } catch (const AssetError& e) {
+            problems.insert(problems.end(), e.problems().begin(), e.problems().end());
+        }
+    }
+    return problems;
+}
+
 std::vector<std::string> Assets::CheckFiles(const std::vector<std::string>& files, bool crossChecks) {
     std::vector<std::string> problems;
     auto& s = St();

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -64,6 +65,12 @@ public:
     static std::vector<std::string> CheckAll();
     // The same for the given files (paths under Root()), then (crossChecks) the checks across assets.
     static std::vector<std::string> CheckFiles(const std::vector<std::string>& files, bool crossChecks = true);
+
+    // The cheap check of layouts built later (a level played an hour from now): each file, and
+    // every layout it places or names ("prefab" and "asset" paths ending in .json, followed
+    // through), reads and parses. Problems as the loader words them; seen holds the files checked
+    // already (shared across calls, so a prefab placed by every level is read once).
+    static std::vector<std::string> CheckLayoutFiles(std::string_view path, std::set<std::string>& seen);
 
     // ---- Extension points ----
     // A checker for a file "type" of another module (e.g. "AnimatorController"): returns problems.

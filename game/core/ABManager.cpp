@@ -20,15 +20,27 @@ void ABManager::SetGameConfigIndex(int index) {
 
 int ABManager::GameConfigfSavedIndex() const { return Preferences::GetInt(GAME_CONFIG_VARIANT); }
 
-void ABManager::SetGameConfigfSavedIndex(int index) { Preferences::SetInt(GAME_CONFIG_VARIANT, index); }
+void ABManager::SetGameConfigfSavedIndex(int index) {
+    Preferences::Batch batch;  // the index and its mark land together
+    Preferences::SetInt(GAME_CONFIG_VARIANT, index);
+    Preferences::SetInt(GAME_CONFIG_VARIANT_DRAWN, 1);
+    batch.Commit();
+}
 
 void ABManager::ClearGameConfigSavedIndex() {
+    Preferences::Batch batch;
     Preferences::SetInt(GAME_CONFIG_VARIANT, 0);
+    Preferences::DeleteKey(GAME_CONFIG_VARIANT_DRAWN);
+    batch.Commit();
     gameConfigVarIndex = 0;
 }
 
 bool ABManager::NeedToOverwrite() const {
-    return !Preferences::HasKey(GAME_CONFIG_VARIANT) || Preferences::GetInt(GAME_CONFIG_VARIANT) < 1;
+    if (!Preferences::HasKey(GAME_CONFIG_VARIANT)) return true;
+    const int saved = Preferences::GetInt(GAME_CONFIG_VARIANT);
+    // A saved 0 meant "none drawn yet" before draws were marked: only a marked 0 is variant 0.
+    if (Preferences::GetInt(GAME_CONFIG_VARIANT_DRAWN) == 1) return saved < 0;
+    return saved < 1;
 }
 
 bool ABManager::NamesVariant(int index) const { return index >= 0 && size_t(index) < gameConfigVars.size(); }

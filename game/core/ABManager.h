@@ -31,10 +31,11 @@ public:
     int GameConfigIndex() const { return gameConfigVarIndex; }  // reported by the level events
     void SetGameConfigIndex(int index);        // sets it, applies it (GameConfigOverwrite) and saves it
     int GameConfigfSavedIndex() const;         // the saved "GameConfigVariant" (absent reads 0)
-    void SetGameConfigfSavedIndex(int index);  // writes "GameConfigVariant"
-    void ClearGameConfigSavedIndex();          // 0 saved and in use; a development control
-    bool NeedToOverwrite() const;              // no variant drawn yet: key absent or below 1
-    bool NamesVariant(int index) const;        // index is a position of gameConfigVars
+    void SetGameConfigfSavedIndex(int index);  // writes "GameConfigVariant", marked as drawn
+    void ClearGameConfigSavedIndex();          // 0 saved and in use, the draw forgotten; a development control
+    // No variant drawn yet: the key absent, or below 1 with no mark of a draw (a drawn 0 stays).
+    bool NeedToOverwrite() const;
+    bool NamesVariant(int index) const;  // index is a position of gameConfigVars
 
     // ---- Drawing and applying ----
     void InitGameConfigVar();    // fills the draw table (variant i takes dropChance[i] places) and shuffles it
@@ -55,6 +56,9 @@ public:
 
 private:
     static constexpr std::string_view GAME_CONFIG_VARIANT = "GameConfigVariant";
+    // 1 once a variant was drawn and saved: "GameConfigVariant" 0 then means variant 0, not "none
+    // drawn yet" (a save without this key keeps the old meaning and draws again, once).
+    static constexpr std::string_view GAME_CONFIG_VARIANT_DRAWN = "GameConfigVariantDrawn";
 
     std::vector<int> allRandomVars_;
     int gameConfigVarIndex = 0;  // stored with the layout: what is reported when variants are off

@@ -10,7 +10,15 @@ void LevelPrefabManagerBase::CreateLevel(bool) {
     holdNext_ = false;
     RevealHeldLevel();  // a build never stacks on a held one
     LevelPrefab* current = CurrentLevelPrefab.Get();
-    LevelPrefab* level = GameConfig::Get().Levels.GetCurrentLevelPrefab();
+    const LevelSystem& levels = GameConfig::Get().Levels;
+    LevelPrefab* level = levels.GetCurrentLevelPrefab();
+    if (!level && levels.CurrentLevelEntry()) {
+        // A level file that cannot be built (its problems are logged) must not leave the player
+        // at an empty track: another level is played in its place.
+        level = levels.StandInForCurrent();
+        Log::Error("LevelPrefabManager - " + levels.CurrentLevelEntry().asset + " cannot be built; " +
+                   (level ? "another level is played in its place" : "no level can be built"));
+    }
     if (hold && current && level) {
         retiring_ = &current->gameObject();
     } else if (current) {

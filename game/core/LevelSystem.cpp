@@ -1,5 +1,9 @@
 #include "game/core/LevelSystem.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "game/core/GameConfig.h"
 #include "game/core/GameConfigVar.h"
 #include "game/core/LevelIndex.h"
@@ -8,10 +12,29 @@
 
 namespace twofold {
 
-LevelPrefab* LevelSystem::GetCurrentLevelPrefab() const {
+LevelPrefab* LevelSystem::GetCurrentLevelPrefab() const { return CurrentLevelEntry().Get(); }
+
+const TemplateRef<LevelPrefab>& LevelSystem::CurrentLevelEntry() const {
     if (!NewSortLevelPrefabs.empty())
-        return At(NewSortLevelPrefabs, InstanceOf<StorageManager>().CurrentLevelSortIndex()).Get();
-    return At(LevelPrefabs, CurrentLevelPrefabIndex).Get();
+        return At(NewSortLevelPrefabs, InstanceOf<StorageManager>().CurrentLevelSortIndex());
+    return At(LevelPrefabs, CurrentLevelPrefabIndex);
+}
+
+LevelPrefab* LevelSystem::StandInForCurrent() const {
+    const bool replay = !NewSortLevelPrefabs.empty();
+    const auto& list = replay ? NewSortLevelPrefabs : LevelPrefabs;
+    const size_t at = size_t(replay ? InstanceOf<StorageManager>().CurrentLevelSortIndex() : CurrentLevelPrefabIndex);
+    const bool bonus = IsBonusLevel(list[at]);  // answered by the level index when it names the file
+    LevelPrefab* other = nullptr;
+    for (size_t step = 1; step < list.size(); ++step) {
+        const auto& entry = list[(at + step) % list.size()];
+        if (entry == list[at]) continue;
+        LevelPrefab* built = entry.Get();
+        if (!built) continue;
+        if (IsBonusLevel(built) == bonus) return built;
+        if (!other) other = built;
+    }
+    return other;
 }
 
 bool IsBonusLevel(const LevelPrefab* level) { return level && level->GetComponent<LevelControl>(); }
@@ -22,12 +45,33 @@ bool IsBonusLevel(const TemplateRef<LevelPrefab>& level) {
     return IsBonusLevel(level.Get());
 }
 
+namespace {
+
+// Each level file and every layout it places parse: a level that cannot even be read would leave
+// the player at an empty track when it comes up.
+void CheckLevelLayouts(const std::vector<TemplateRef<LevelPrefab>>& list, std::set<std::string>& seen,
+                       std::vector<std::string>& problems) {
+    for (const auto& level : list) {
+        if (level.asset.empty()) continue;
+        auto found = Assets::CheckLayoutFiles(level.asset, seen);
+        problems.insert(problems.end(), found.begin(), found.end());
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> LevelFileProblems() {
     std::vector<std::string> problems;
-    if (GameConfig* config = GameConfig::Instance())
-        CheckTemplateFiles(config->Levels.LevelPrefabs, "resources/GameConfig.json: Levels.LevelPrefabs", problems);
-    for (const auto& variant : Resources::LoadAll<GameConfigVar>("variants"))
+    GameConfig* config = GameConfig::Instance();
+    if (!config) problems.push_back("resources/: no GameConfig asset (the game needs exactly one)");
+    else CheckTemplateFiles(config->Levels.LevelPrefabs, "resources/GameConfig.json: Levels.LevelPrefabs", problems);
+    const auto variants = Resources::LoadAll<GameConfigVar>("variants");
+    for (const auto& variant : variants)
         CheckTemplateFiles(variant->LevelsVarient.LevelPrefabs, "a variant's LevelsVarient.LevelPrefabs", problems);
+    if (!problems.empty()) return problems;
+    std::set<std::string> seen;
+    if (config) CheckLevelLayouts(config->Levels.LevelPrefabs, seen, problems);
+    for (const auto& variant : variants) CheckLevelLayouts(variant->LevelsVarient.LevelPrefabs, seen, problems);
     return problems;
 }
 

@@ -20,6 +20,11 @@ struct LevelSystem {
     // exists, else LevelPrefabs[CurrentLevelPrefabIndex]. nullptr for an empty entry; a position
     // outside its list fails the caller's step (IndexOutOfRange).
     LevelPrefab* GetCurrentLevelPrefab() const;
+    // The entry GetCurrentLevelPrefab builds (same rules), and a template to play in its place
+    // when that entry names a file that cannot be built: the next entry of its list (wrapping)
+    // that builds, of the same kind (bonus or not) if there is one; nullptr when none builds.
+    const TemplateRef<LevelPrefab>& CurrentLevelEntry() const;
+    LevelPrefab* StandInForCurrent() const;
 
     static void Reflect(RecordBuilder<LevelSystem>& r) {
         r.Field("LevelPrefabs", &LevelSystem::LevelPrefabs)
@@ -34,8 +39,10 @@ struct LevelSystem {
 bool IsBonusLevel(const TemplateRef<LevelPrefab>& level);
 bool IsBonusLevel(const LevelPrefab* level);
 
-// Every level file the configuration and its variants name is there: the start-up's check of the
-// templates that are built only when first played (twofold --check builds them all).
+// The start-up's check of the templates that are built only when first played (twofold --check
+// builds them all): the configuration is there, every level file it and its variants name is
+// there, and each one, with every layout it places, parses. A level that still fails to build when
+// it comes up is played by another template (see LevelPrefabManagerBase::CreateLevel).
 std::vector<std::string> LevelFileProblems();
 
 }  // namespace twofold

@@ -56,6 +56,51 @@ TEST(StartUp, AMissingLaterLevelStopsTheProgramAndABrokenOneFailsTheCheck) {
     EXPECT_EQ(run.code, 0) << "the first level plays; the broken eighth is reported when it is built\n" << run.output;
 }
 
+// What a player must never meet: a game that plays up to a broken level and then shows an empty
+// track for good. A level or prefab that cannot even be read, or a missing configuration, stops
+// the start-up with the message --check gives; a level that reads but cannot be built is
+// reported when it comes up and another level is played in its place.
+TEST(StartUp, ABrokenLevelOrPrefabNeverStrandsThePlayer) {
+    struct Case {
+        std::string breaks;  // the file made unusable
+        bool remove;         // removed, not cut short
+        std::string says;
+    };
+    const Case cases[] = {
+        {"levels/level04.json", false, "levels/level04.json: line "},
+        {"prefabs/finish_line.json", false, "prefabs/finish_line.json: line "},
+        {"resources/GameConfig.json", true, "resources/: no GameConfig asset"},
+    };
+    for (const Case& c : cases) {
+        Folder dir;
+        fs::copy(fs::path(TWOFOLD_SOURCE_DIR) / "assets", dir / "assets", fs::copy_options::recursive);
+        if (c.remove) fs::remove(dir / ("assets/" + c.breaks));
+        else fs::resize_file(dir / ("assets/" + c.breaks), 1000);
+        const Outcome check = Twofold({"--check", "--assets", dir / "assets"});
+        EXPECT_NE(check.output.find(c.says), std::string::npos) << c.breaks << ":\n" << check.output;
+        const Outcome r = Twofold({"--headless", "--autoplay", "--levels", "6", "--seed", "1", "--assets",
+                                   dir / "assets", "--data-dir", dir / "data"});
+        EXPECT_EQ(r.code, 1) << c.breaks << ":\n" << r.output;
+        EXPECT_NE(r.output.find("the configuration cannot be loaded:\n" + c.says), std::string::npos)
+            << c.breaks << ":\n"
+            << r.output;
+        EXPECT_LT(r.output.size(), 4000u) << c.breaks << ": said once";
+    }
+
+    Folder dir;
+    fs::copy(fs::path(TWOFOLD_SOURCE_DIR) / "assets", dir / "assets", fs::copy_options::recursive);
+    std::ofstream(dir / "assets/levels/level04.json") << R"({"type": "Prefab", "root": {"name": 7}})";
+    const Outcome r = Twofold({"--headless", "--autoplay", "--levels", "6", "--seed", "1", "--assets", dir / "assets",
+                               "--data-dir", dir / "data"});
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("levels/level04.json: root.name: expected a string"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("levels/level04.json cannot be built; another level is played in its place"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("6 level results"), std::string::npos) << "played on past it:\n" << r.output;
+    EXPECT_EQ(r.output.find("stuck"), std::string::npos) << r.output;
+}
+
 // Each bad command line stops at once with its exit code and a line naming the fault; before
 // these were checked, some ran for ever, used the real data folder or failed only after the run.
 TEST(StartUp, BadCommandLinesStopBeforeTheRun) {

@@ -154,6 +154,26 @@ TEST_F(CoreVariantTest, ASavedZeroDrawsAgainAndSavesTheNewIndex) {
     EXPECT_EQ(Saved(), 1);
 }
 
+// A player who drew variant 0 keeps it: the draw is marked beside the index, so a saved 0 means
+// variant 0 (without the mark, from a save made before, it keeps meaning "none drawn" and draws
+// once more, above).
+TEST_F(CoreVariantTest, ADrawnZeroStaysAtEveryLaterLaunch) {
+    ABManager& first = Variants(true, {kA, kB}, {100, 0});
+    StartGame();
+    EXPECT_EQ(first.GameConfigIndex(), 0);
+    EXPECT_EQ(Saved(), 0);
+    EXPECT_EQ(Preferences::GetInt("GameConfigVariantDrawn"), 1);
+    for (int launch = 2; launch <= 3; ++launch) {
+        Relaunch();
+        ABManager& ab = Variants(true, {kA, kB}, {0, 100});  // a new draw would give 1
+        EXPECT_FALSE(ab.NeedToOverwrite());
+        StartGame();
+        EXPECT_EQ(ab.GameConfigIndex(), 0) << "launch " << launch;
+        EXPECT_EQ(Saved(), 0);
+        EXPECT_EQ(Config().PiggyBankSettings.piggyBankSize, 150) << "variant 0's piggy bank, not variant 1's";
+    }
+}
+
 TEST_F(CoreVariantTest, ASavedIndexThatNamesNoVariantIsDrawnAgain) {
     Preferences::SetInt("GameConfigVariant", 5);  // variants were removed since
     ABManager& ab = Variants(true, {kA, kB}, {0, 100});
