@@ -22,7 +22,9 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
 }  // namespace
 
 int64_t DateTime::ToSeconds() const {
-    return DaysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 + minute * 60 + second;
+    // In 64 bits: a saved time may hold any int (hour * 3600 alone overflows an int).
+    return DaysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + int64_t(hour) * 3600 + int64_t(minute) * 60 +
+           second;
 }
 
 DateTime DateTime::FromSeconds(int64_t s) {

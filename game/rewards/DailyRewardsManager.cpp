@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 #include "engine/audio/Audio.h"
@@ -417,7 +418,7 @@ void DailyRewardsManager::TextCoinRenew(int addValue) {
     auto [end, error] = std::from_chars(shown.data(), shown.data() + shown.size(), value);
     if (error != std::errc() || end != shown.data() + shown.size())
         value = InstanceOf<StorageManager>().CurrentMoneyIndex();  // not a number: count from the money
-    textCoins->text = std::to_string(value + addValue);
+    textCoins->text = std::to_string(std::clamp<long long>((long long)value + addValue, INT_MIN, INT_MAX));
 }
 
 // ---- Screen ----
