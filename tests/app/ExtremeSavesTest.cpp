@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "app/Autoplay.h"
 #include "GameTestWorld.h"
+#include "app/Autoplay.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/storage/Preferences.h"
