@@ -3,6 +3,7 @@
 #ifdef TWOFOLD_WITH_RENDER
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -64,10 +65,10 @@ class WindowRun {
 public:
     WindowRun(Options options, Session& session) : options_(std::move(options)), session_(session) {}
 
-    int Go() {
+    int Go(AutoplayReport* report) {
         if (const int rc = Start()) return rc;
-        while (Frame()) {
-        }
+        while (Frame())
+            if (report && ticked_) report->AddFrame(tickMs_);
         return Finish();
     }
 
@@ -115,6 +116,7 @@ public:
 
     // One frame: input, a tick, a picture. false once the run is over.
     bool Frame() {
+        ticked_ = false;
         const bool offscreen = options_.offscreen;
         if (!window_->PollEvents([this](const SDL_Event& e) { Handle(e); })) return false;
         if (away_) {
@@ -130,7 +132,11 @@ public:
             last_ = now;
         }
         if (!session_.BeginFrame(host_, dt)) return false;
+        const auto tickStart = std::chrono::steady_clock::now();
         host_.Tick(dt);
+        const auto tickEnd = std::chrono::steady_clock::now();
+        tickMs_ = std::chrono::duration<double, std::milli>(tickEnd - tickStart).count();
+        ticked_ = true;
         session_.EndFrame(dt);
         if (offscreen) {
             // Nobody sees these frames: the GPU work waits for a picture that is saved (a
@@ -145,7 +151,9 @@ public:
             if (own != arrowHidden_) SDL_ShowCursor(own ? SDL_DISABLE : SDL_ENABLE);
             arrowHidden_ = own;
         }
+        const auto drawStart = std::chrono::steady_clock::now();
         Draw();
+        drawMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
         if (snapshotWanted_) {
             snapshotWanted_ = false;
             SaveSnapshot();
@@ -173,6 +181,10 @@ public:
         const bool closed = host_.Shutdown();
         return rc ? rc : sessionRc ? sessionRc : (closed ? 0 : 1);
     }
+
+    bool Ticked() const { return ticked_; }
+    double TickMs() const { return tickMs_; }
+    double DrawMs() const { return drawMs_; }
 
     ~WindowRun() {
         renderer_.reset();  // GL objects go while the context is still current
@@ -312,11 +324,13 @@ private:
     bool arrowHidden_ = false;
     bool started_ = false;
     Uint64 last_ = 0;
+    bool ticked_ = false;  // the last Frame ran the game (not away)
+    double tickMs_ = 0, drawMs_ = 0;
 };
 
-int WindowHost::Run(Options options, Session& session) {
+int WindowHost::Run(Options options, Session& session, AutoplayReport* report) {
     WindowRun run(std::move(options), session);
-    return run.Go();
+    return run.Go(report);
 }
 
 WindowLoop::WindowLoop(Options options, Session& session)
@@ -325,6 +339,9 @@ WindowLoop::~WindowLoop() = default;
 int WindowLoop::Start() { return run_->Start(); }
 bool WindowLoop::Frame() { return run_->Frame(); }
 int WindowLoop::Finish() { return run_->Finish(); }
+bool WindowLoop::Ticked() const { return run_->Ticked(); }
+double WindowLoop::TickMs() const { return run_->TickMs(); }
+double WindowLoop::DrawMs() const { return run_->DrawMs(); }
 
 }  // namespace app
 

@@ -15,6 +15,7 @@
 // --headless here.
 #include <memory>
 
+#include "app/AutoplayReport.h"
 #include "app/Options.h"
 #include "app/Session.h"
 
@@ -25,8 +26,9 @@ class WindowRun;
 class WindowHost {
 public:
     // Runs the game until the window closes or the session ends; returns the exit code (1 when
-    // no window or context can be made: the message says what to use instead).
-    static int Run(Options options, Session& session);
+    // no window or context can be made: the message says what to use instead). With a report,
+    // each frame's tick is timed into it (an autoplay run's frameMs, as a headless run's).
+    static int Run(Options options, Session& session, AutoplayReport* report = nullptr);
 };
 
 // The same run frame by frame, for a host whose frames are called from outside (a browser's
@@ -38,6 +40,11 @@ public:
     int Start();   // 0, or the exit code when no window or game could be made
     bool Frame();  // false once the run is over
     int Finish();  // the exit code
+    // The last frame's parts, in milliseconds: the game's tick (what a report's frameMs times) and
+    // the picture (the scene read and handed to the GPU); 0 before the first frame.
+    bool Ticked() const;  // the last Frame ran the game (an app away runs none)
+    double TickMs() const;
+    double DrawMs() const;
 
 private:
     std::unique_ptr<WindowRun> run_;

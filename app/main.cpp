@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
             app::Autoplay bot(app::BotSettings(*options));
             app::AutoplayReport report;
             DriveWithBot(session, bot);
-            const int rc = app::WindowHost::Run(*options, session);
+            const int rc = app::WindowHost::Run(*options, session, &report);
             session.SetDriver(nullptr);
             const int finished = app::FinishAutoplay(bot, report, *options);
             return rc ? rc : finished;

@@ -46,6 +46,17 @@ function(twofold_web_program target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/app/web/shell.html)
 endfunction()
 
+# The page's icons, drawn by the game's picture code under node (scripts/web runs web_icons.js).
+function(twofold_web_icons)
+  add_executable(web_icons ${PROJECT_SOURCE_DIR}/app/web/WebIcons.cpp ${PROJECT_SOURCE_DIR}/render/SpriteArt.cpp
+    ${PROJECT_SOURCE_DIR}/render/SpriteCanvas.cpp ${PROJECT_SOURCE_DIR}/render/Screenshot.cpp)
+  target_include_directories(web_icons PRIVATE ${PROJECT_SOURCE_DIR} ${TWOFOLD_STB_DIR})
+  target_link_libraries(web_icons PRIVATE glm::glm)
+  set_target_properties(web_icons PROPERTIES SUFFIX .js)
+  target_link_options(web_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+    -sWASM_ASYNC_COMPILATION=0)
+endfunction()
+
 # The preferences store's tests, built for node on the same in-memory file system the page keeps its
 # data folder on (scripts/web --test runs build-web/test_storage.js).
 function(twofold_web_tests)

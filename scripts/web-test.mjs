@@ -1,23 +1,34 @@
 // The browser test of the web build: node scripts/web-test.mjs BUILD_DIR (scripts/web --test runs it).
 //
-// Serves BUILD_DIR on 127.0.0.1, opens it in headless Chromium (Debian's chromium, software WebGL)
-// with a phone's viewport and touch screen, and checks what a player would see:
-//   1. the page loads to its first frame, the canvas fills the phone's screen, a tap starts the run
-//   2. ?autoplay=1&levels=2&seed=1: the bot plays two levels; the report is on window.twofoldReport
-//      and in the page title; screenshots of the run and of the boss fight are real frames
+// Serves BUILD_DIR/site/ on 127.0.0.1 with the server of scripts/web --serve, opens it in headless
+// Chromium (Debian's chromium, software WebGL) with a phone's viewport and touch screen, and checks
+// what a player would see:
+//   0. a desktop shows the portrait column; a bad option is said as a sentence, a browser without
+//      WebGL 2 is told so in plain words; a phone held sideways is asked to turn
+//   1. the page loads to its first frame and fills the phone's screen; the first tap, with no
+//      gesture granted by the test, makes it full screen once (a player who leaves it is not asked
+//      again); the run starts, a hidden tab pauses, the back gesture reaches the game
+//   2. ?autoplay=1&levels=2&seed=1&utm_source=x: the bot plays two levels (the tracking field is
+//      ignored); the report is on window.twofoldReport and in the page title, with the frames it
+//      timed; screenshots of the run and of the boss fight are real frames
 //   3. a closed tab and a reload find the level and the coins the bot left
+//   4. two tabs: the second is told the game is open in another, takes over, and no progress is lost
+//   5. with the server gone (offline), the address plays again to its report from the service
+//      worker's copy, and a new version says "Updated" once
 // and prints what it measured: the first frame's time, frame times of the run and of the boss
-// fight, the download's size compressed. Those have aims (60 fps, 3 s, 10 MB) but do not fail the
-// test: they depend on the machine. Exit 0 passed, 1 failed, 77 skipped (the reason is printed).
+// fight with the program's share, the bytes stored per save, the download's size compressed.
+// Those have aims (60 fps, 3 s, 10 MB, 2 ms) but do not fail the test: they depend on the machine.
+// Exit 0 passed, 1 failed, 77 skipped (the reason is printed).
 //
 // puppeteer-core (the DevTools protocol, no browser of its own) comes from the npm registry once,
 // into ${XDG_CACHE_HOME:-~/.cache}/twofold-web/npm/, keyed by its version.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
 const kPuppeteer = '24.9.0';  // needs node 18 or later
@@ -36,8 +47,9 @@ const check = (ok, what) => {
 
 const browserPath = process.env.TWOFOLD_CHROMIUM || '/usr/bin/chromium';
 if (!fs.existsSync(browserPath)) skip(`no Chromium at ${browserPath} (install Debian's chromium)`);
-for (const f of ['index.html', 'index.js', 'index.wasm', 'index.data'])
-  if (!fs.existsSync(path.join(dir, f))) { console.error(`web-test: ${dir}/${f} is missing: run scripts/web`); process.exit(1); }
+const site = path.join(dir, 'site');
+for (const f of ['index.html', 'sw.js', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'])
+  if (!fs.existsSync(path.join(site, f))) { console.error(`web-test: ${site}/${f} is missing: run scripts/web`); process.exit(1); }
 
 function loadPuppeteer() {
   const cache = path.join(process.env.XDG_CACHE_HOME || path.join(os.homedir(), '.cache'), 'twofold-web', 'npm');
@@ -58,30 +70,57 @@ function loadPuppeteer() {
   return createRequire(path.join(home, 'package.json'))('puppeteer-core');
 }
 
-// ---- The server: the build folder, compressed the way a web server would send it ----
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png' };
-const files = new Map();
-for (const name of fs.readdirSync(dir)) {
-  if (!types[path.extname(name)]) continue;
-  const body = fs.readFileSync(path.join(dir, name));
-  files.set('/' + name, { body, gzip: zlib.gzipSync(body, { level: 9 }), type: types[path.extname(name)] });
+// ---- The server: scripts/web --serve's own ----
+let server = null;
+async function startServer(port = 0) {
+  const script = path.join(path.dirname(fileURLToPath(import.meta.url)), 'web-site.py');
+  const child = spawn('python3', [script, 'serve', site, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const address = await new Promise((resolve, reject) => {
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/at (http:\/\/127\.0\.0\.1:\d+\/)/);
+      if (m) resolve(m[1]);
+    });
+    child.on('exit', (code) => reject(new Error(`the server ended (exit ${code})`)));
+  });
+  server = child;
+  return address;
 }
-const server = http.createServer((req, res) => {
-  const url = new URL(req.url, 'http://127.0.0.1');
-  const file = files.get(url.pathname === '/' ? '/index.html' : url.pathname);
-  if (!file) { res.writeHead(404); res.end(); return; }
-  const gzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
-  res.writeHead(200, { 'Content-Type': file.type, 'Cache-Control': 'no-cache', ...(gzip ? { 'Content-Encoding': 'gzip' } : {}) });
-  res.end(gzip ? file.gzip : file.body);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}/`;
+function stopServer() {
+  if (server) server.kill();
+  server = null;
+}
+const base = await startServer();
+const port = Number(new URL(base).port);
 
-const download = ['/index.html', '/index.js', '/index.wasm', '/index.data'].reduce((n, f) => n + files.get(f).gzip.length, 0);
+// What the server sends: compressed, the program cached for long (its names change with it), the
+// page revalidated.
+async function head(file, encoding) {
+  return new Promise((resolve, reject) => {
+    http.get(base + file, { headers: { 'Accept-Encoding': encoding } }, (res) => {
+      let n = 0;
+      res.on('data', (d) => { n += d.length; });
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, bytes: n }));
+    }).on('error', reject);
+  });
+}
+const page0 = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+const built = JSON.parse(page0.match(/const build = (\{.*?\});/)[1]);
+const program = Object.values(built.files).map((f) => f.url);
+let sent = 0, plain = 0;
+for (const url of program) {
+  const r = await head(url, 'gzip, deflate, br');
+  sent += r.bytes;
+  plain += fs.statSync(path.join(site, url)).size;
+  check(r.status === 200 && r.headers['content-encoding'] === 'br' && /max-age=31536000/.test(r.headers['cache-control']),
+    `${url} is sent compressed (${r.headers['content-encoding']}) and cached for a year (${r.headers['cache-control']})`);
+}
+const pageHead = await head('', 'gzip');
+check(pageHead.headers['content-encoding'] === 'gzip' && pageHead.headers['cache-control'] === 'no-cache',
+  `the page is sent compressed (${pageHead.headers['content-encoding']}) and revalidated (${pageHead.headers['cache-control']})`);
 const mb = (bytes) => (bytes / 1e6).toFixed(2) + ' MB';
-console.log(`web-test: download ${mb(download)} compressed (wasm ${mb(files.get('/index.wasm').gzip.length)}, ` +
-  `data ${mb(files.get('/index.data').gzip.length)}, js ${mb(files.get('/index.js').gzip.length)}); aim < 10 MB`);
+console.log(`web-test: download ${mb(sent)} as sent (brotli), ${mb(plain)} uncompressed; aim < 10 MB`);
 
 // ---- The browser ----
 const puppeteer = loadPuppeteer();
@@ -189,34 +228,76 @@ try {
     check(started, 'a mouse click starts the run');
   }
   await page.goto(base + '?levels=none');
-  if (await waitFor(page, () => window.twofoldExitCode !== undefined, 60, 'the page with a bad option'))
-    check(await page.evaluate(() => window.twofoldExitCode === 2 && getComputedStyle(document.getElementById('loading')).display !== 'none' &&
-      /cannot start: .*levels/.test(document.getElementById('status').textContent)), 'a bad option in the address is said on the page');
+  if (await waitFor(page, () => window.twofoldExitCode !== undefined, 60, 'the page with a bad option')) {
+    const said = await page.evaluate(() => ({ code: window.twofoldExitCode, text: window.twofoldNotice || '' }));
+    check(said.code === 2 && /^Twofold cannot start: the address asks for "levels=none"/.test(said.text),
+      `a bad option in the address is said on the page as a sentence ("${said.text}")`);
+  }
   await page.close();
 
-  // 1. A player's first visit on a phone: loads, fills the screen, a tap starts the run (and the
-  //    sound, and full screen), a hidden tab pauses the game.
+  // A browser without WebGL 2: a sentence for a player, not a terminal's advice.
   page = await openPage();
+  await page.evaluateOnNewDocument(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+    };
+  });
   await page.goto(base + '?seed=1');
-  if (await waitFor(page, () => window.twofoldFirstFrame !== undefined, 60, 'the first frame')) {
-    const first = await page.evaluate(() => window.twofoldFirstFrame);
+  if (await waitFor(page, () => window.twofoldNotice !== undefined, 30, 'the page without WebGL 2')) {
+    const text = await page.evaluate(() => window.twofoldNotice);
+    check(/^Your browser cannot draw Twofold/.test(text) && !/--|offscreen|display/.test(text),
+      `without WebGL 2 the page says so in plain words ("${text.slice(0, 60)}...")`);
+  }
+  await page.close();
+
+  // A phone held sideways: asked to turn it, and the game waits.
+  page = await openPage({ ...kPhone, width: kPhone.height, height: kPhone.width });
+  await page.goto(base + '?seed=1');
+  if (await waitFor(page, () => window.twofoldFirstFrame !== undefined, 60, 'the page held sideways')) {
+    const turn = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+    const before = await page.evaluate(() => window.twofoldFrames.count);
+    await new Promise((r) => setTimeout(r, 1000));
+    const after = await page.evaluate(() => window.twofoldFrames.count);
+    check(turn === 'block' && after - before <= 1, `a phone held sideways is asked to turn (hint: ${turn}; ${after - before} frames in 1 s)`);
+  }
+  await page.close();
+
+  // 1. A player's first visit on a phone: loads, fills the screen, the first tap starts the run
+  //    (and the sound, and full screen), a hidden tab pauses the game. Until the first tap the page
+  //    is read through calls that grant no user gesture (puppeteer's own grant one, which would let
+  //    a request on pointerdown pass where a phone refuses it).
+  page = await openPage();
+  const cdp = await page.createCDPSession();
+  const quiet = async (expression) =>
+    (await cdp.send('Runtime.evaluate', { expression, returnByValue: true, userGesture: false })).result.value;
+  const quietWait = async (expression, seconds) => {
+    for (const end = Date.now() + seconds * 1000; Date.now() < end; await new Promise((r) => setTimeout(r, 100)))
+      if (await quiet(expression)) return true;
+    return false;
+  };
+  await page.goto(base + '?seed=1');
+  if (await quietWait('window.twofoldFirstFrame !== undefined', 60) || check(false, 'the first frame within 60 s')) {
+    const first = await quiet('window.twofoldFirstFrame');
     console.log(`web-test: first frame ${(first / 1000).toFixed(2)} s after the page was asked for; aim < 3 s`);
-    const box = await canvasBox(page);
+    const box = await quiet(`(() => { const r = document.getElementById('canvas').getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height, loading: getComputedStyle(document.getElementById('loading')).display }; })()`);
     check(box.width === kPhone.width && box.height === kPhone.height && box.x === 0 && box.y === 0,
       `the canvas fills the phone's screen (${box.width}x${box.height} at ${box.x},${box.y})`);
     check(box.loading === 'none', 'the loading bar is gone');
-    const sound = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
-    const before = await sound();
-    let started = false;
-    for (let tap = 0; tap < 4 && !started; ++tap) {
+    const before = await quiet("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+    check(await quiet('!navigator.userActivation.hasBeenActive'), 'no gesture was granted before the first tap');
+    await page.touchscreen.tap(kPhone.width / 2, kPhone.height * 0.7);
+    check(await quietWait('!!document.fullscreenElement', 3), 'the first tap makes the page full screen');
+    let started = await running(page);
+    for (let tap = 1; tap < 4 && !started; ++tap) {
       await page.touchscreen.tap(kPhone.width / 2, kPhone.height * 0.7);
       started = await running(page);
     }
     check(started, 'a tap on the screen starts the run');
-    const after = await sound();
+    const after = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
     // (Headless Chromium may let the sound run before any gesture; a phone's browser does not.)
     check(after === 'running', `the sound runs after the first tap (before it: ${before}; after: ${after})`);
-    check(await page.evaluate(() => !!document.fullscreenElement), 'the first tap makes the page full screen');
     // A hidden tab: no frames; back: frames again.
     const count = () => page.evaluate(() => window.twofoldFrames.count);
     await page.evaluate(() => {
@@ -236,6 +317,18 @@ try {
     await page.touchscreen.touchStart(kPhone.width / 2, kPhone.height * 0.7);
     for (let i = 1; i <= 10; ++i) await page.touchscreen.touchMove(kPhone.width / 2 - 8 * i, kPhone.height * 0.7);
     await page.touchscreen.touchEnd();
+    // The back gesture is the game's back (its Escape key), and the page stays.
+    const at = page.url();
+    await page.evaluate(() => history.back());
+    await waitFor(page, () => window.twofoldBackPresses >= 1, 5, 'the back gesture reaching the game');
+    check(page.url() === at && (await page.evaluate(() => window.twofoldBackPresses)) === 1, 'the back gesture reaches the game, the page stays');
+    // A player who leaves full screen is not asked again; leaving is also the game's back.
+    await quiet('document.exitFullscreen()');
+    await quietWait('!document.fullscreenElement', 3);
+    await page.touchscreen.tap(kPhone.width / 2, kPhone.height * 0.7);
+    await new Promise((r) => setTimeout(r, 1000));
+    check(!(await quiet('!!document.fullscreenElement')) && (await quiet('window.twofoldBackPresses')) === 2,
+      'after leaving full screen a tap does not force it again');
   }
   await page.close();
 
@@ -245,7 +338,7 @@ try {
   let runShot = false, bossShot = false;
   for (let attempt = 1; attempt <= 2; ++attempt) {
     page = await openPage();
-    await page.goto(base + '?autoplay=1&levels=2&seed=1');
+    await page.goto(base + '?autoplay=1&levels=2&seed=1&utm_source=test&utm_campaign=web');
     const deadline = Date.now() + 200000;
     while (Date.now() < deadline && !(await page.evaluate(() => window.twofoldExitCode !== undefined))) {
       const part = await page.evaluate(() => {
@@ -281,11 +374,23 @@ try {
     check(r && r.levels && r.levels.length === 2 && r.levels.every((l) => l.result === 'won' || l.result === 'lost'),
       `the report has two level results (${r ? r.won : '?'} won, ${r ? r.lost : '?'} lost)`);
     check(done.title === 'twofold report: ' + JSON.stringify(r), 'the page title is "twofold report: " and the report');
+    check(r && r.frames > 1000 && r.frameMs && r.frameMs.p50 > 0 && r.frameMs.max >= r.frameMs.p99,
+      `the report counts the frames it timed as a native run's does (${r && r.frames} frames, p50 ${r && r.frameMs && r.frameMs.p50} ms)`);
   }
-  const pick = (part) => done.frames.interval.filter((_, i) => done.frames.part[i] === part);
-  const work = (part) => done.frames.work.filter((_, i) => done.frames.part[i] === part);
-  console.log(`web-test: the run:       ${stats(pick(1))}; the program's share median ${stats(work(1)).split('median ')[1]}`);
-  console.log(`web-test: the boss fight: ${stats(pick(2))}; the program's share median ${stats(work(2)).split('median ')[1]}`);
+  const pick = (part, of = 'interval') => done.frames[of].filter((_, i) => done.frames.part[i] === part);
+  const median = (values) => {
+    const v = [...values].sort((a, b) => a - b);
+    return v.length ? v[Math.floor(v.length / 2)].toFixed(2) : '-';
+  };
+  // The program's own share of a frame (its tick and the picture it hands to the GPU) is what a
+  // phone runs as here; the rest of the frame is the browser and its renderer (software here).
+  for (const [part, name] of [[1, 'the run:       '], [2, 'the boss fight:']])
+    console.log(`web-test: ${name} ${stats(pick(part))}; the program's share median ${median(pick(part, 'work'))} ms ` +
+      `(tick ${median(pick(part, 'tick'))}, picture ${median(pick(part, 'draw'))}; aim <= 2 ms), ` +
+      `the browser and renderer the rest`);
+  const stored = await page.evaluate(() => window.twofoldStored);
+  console.log(`web-test: saving: ${stored.saves} saves stored ${(stored.bytes / 1024).toFixed(0)} KB for 2 levels ` +
+    `(${(stored.bytes / Math.max(1, stored.saves) / 1024).toFixed(1)} KB a save; aim well under 64 KB a level)`);
   console.log(`web-test: render scale ${await page.evaluate(() => window.twofoldRenderScale)} canvas pixels per CSS pixel at the end ` +
     `(the screen's: ${kPhone.deviceScaleFactor}; renderer: ${await page.evaluate(() => window.twofoldRenderer)}); aim 60 fps; the machine's load ${os.loadavg()[0].toFixed(1)} on ${os.cpus().length} cores`);
   const saved = done.progress;
@@ -320,9 +425,63 @@ try {
   check(download && download.name === 'twofold-analytics.json' && /"event"/.test(download.logs['/data/analytics.ndjson'] || ''),
     'F9 downloads the analytics logs as JSON');
   await page.close();
+
+  // 4. Two tabs: the first owns the saved progress; the second is told and may take over, the first
+  //    then stops and says so; the progress both found is still there after both close.
+  // (A tab opened later is the one in front: the first waits, hidden, as a player's would.)
+  const first = await openPage();
+  await first.goto(base + '?seed=3');
+  let second = null;
+  if (await waitFor(first, () => window.twofoldProgress && window.twofoldProgress.coins >= 0, 60, 'the first tab')) {
+    second = await openPage();
+    await second.goto(base + '?seed=3');
+    const told = await waitFor(second, () => window.twofoldNotice !== undefined, 30, 'the second tab told');
+    check(told && (await second.evaluate(() => window.twofoldNotice === 'Twofold is open in another tab' &&
+      window.twofoldFirstFrame === undefined)), 'a second tab is told "Twofold is open in another tab" and does not play');
+    await second.click('#notice-button');
+    if (await waitFor(second, () => window.twofoldProgress && window.twofoldProgress.coins >= 0, 60, 'the tab that took over')) {
+      check(same(await second.evaluate(() => window.twofoldProgress)), `the tab that took over finds ${wanted}`);
+      await first.bringToFront();
+      const frames = await first.evaluate(() => window.twofoldFrames.count);
+      await new Promise((r) => setTimeout(r, 1000));
+      check(await first.evaluate((n) => window.twofoldNotice === 'Twofold is open in another tab' && window.twofoldFrames.count === n, frames),
+        'the tab taken over from stops and says the game is open in another tab');
+    }
+  }
+  if (second) await second.close();
+  await first.close();
+  page = await openPage();
+  await page.goto(base + '?seed=3');
+  if (await waitFor(page, () => window.twofoldProgress && window.twofoldProgress.coins >= 0, 60, 'the page after two tabs'))
+    check(same(await page.evaluate(() => window.twofoldProgress)), `after two tabs a new tab finds ${wanted}`);
+
+  // 5. Offline: the service worker keeps this version; with the server gone the address plays its
+  //    level to the report. A version other than the one seen before says "Updated", once.
+  const kept = await waitFor(page, async (version) => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    return !!(reg && reg.active && (await caches.has('twofold-' + version)));
+  }, 30, 'the service worker keeping the files', built.version);
+  check(kept, 'the service worker keeps this version\'s files');
+  await page.evaluate(() => localStorage.setItem('twofold-version', 'an-older-one'));
+  await page.close();
+  stopServer();
+  page = await openPage();
+  await page.goto(base + '?autoplay=1&levels=1&seed=1&utm_source=x');
+  if (await waitFor(page, () => window.twofoldExitCode !== undefined, 200, 'the offline autoplay run')) {
+    const offline = await page.evaluate(() => ({ code: window.twofoldExitCode, report: window.twofoldReport,
+      toast: document.getElementById('toast').textContent }));
+    check(offline.code === 0 && offline.report && offline.report.levels.length === 1,
+      `with the network off the page plays a level to its report (exit ${offline.code})`);
+    check(offline.toast === 'Updated', `a new version says "Updated" (the page said "${offline.toast}")`);
+  }
+  await page.reload();
+  if (await waitFor(page, () => window.twofoldFirstFrame !== undefined, 60, 'the page reloaded offline'))
+    check(await page.evaluate(() => getComputedStyle(document.getElementById('toast')).display === 'none'),
+      'the same version again says nothing');
+  await page.close();
 } finally {
   await browser.close();
-  server.close();
+  stopServer();
   fs.rmSync(profile, { recursive: true, force: true });
 }
 

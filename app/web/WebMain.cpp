@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <emscripten.h>
@@ -15,8 +16,10 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/WindowHost.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "game/core/LevelManager.h"
 #include "game/core/StorageManager.h"
 #include "game/player/PlayerControl.h"
 #include "game/track/Boss.h"
@@ -33,6 +36,7 @@ struct Watch {
     tf::Ref<twofold::Boss> boss;  // the current level's
     Part part = Part::Other;
     long frame = 0;
+    bool ended = false;  // the level was won or lost: its fight is over until the next run
 
     template <class T>
     static T* Find(tf::World& world) {
@@ -47,9 +51,13 @@ struct Watch {
             if (!boss) boss = Find<twofold::Boss>(world);
         }
         // The run ends at the arena with the runner stopped and out of the player's hands; the
-        // fight lasts while the boss stands.
-        if (runner && runner->isPlayerRun) part = Part::Run;
-        else if (part != Part::Other && runner && !runner->isPlayerControlActive && boss && boss->health > 0)
+        // fight lasts while the boss stands, until the level is won or lost (the fade and the
+        // result screen are no fight).
+        if (runner && runner->isPlayerRun) {
+            part = Part::Run;
+            ended = false;
+        } else if (part != Part::Other && !ended && runner && !runner->isPlayerControlActive && boss &&
+                   boss->health > 0)
             part = Part::Boss;
         else part = Part::Other;
     }
@@ -66,6 +74,12 @@ struct WebRun {
 };
 
 WebRun* run = nullptr;
+
+// The end of a level ends the boss fight's frames. (The log itself reaches the console through
+// stderr, which the page sorts by level.)
+void WatchLog(tf::LogLevel, std::string_view text) {
+    if (text == twofold::LevelManager::kWinLine || text == twofold::LevelManager::kLoseLine) run->watch.ended = true;
+}
 
 void Finished(int rc) {
     const std::string reportPath = run->bot ? run->options.report : std::string();
@@ -85,14 +99,17 @@ void Frame() {
     }
     const double start = emscripten_get_now();
     const bool more = run->loop->Frame();
-    // The time the program itself spent on the frame (the browser draws after it returns).
+    if (run->bot && run->loop->Ticked()) run->report.AddFrame(run->loop->TickMs());
+    // The time the program itself spent on the frame (the browser draws after it returns), and of
+    // it the game's tick and the picture handed to the GPU.
     const Watch& w = run->watch;
     EM_ASM(
         {
-            if (Module.twofoldFrame) Module.twofoldFrame($0, $1, $2, $3);
+            if (Module.twofoldFrame) Module.twofoldFrame($0, $1, $2, $3, $4, $5);
         },
         emscripten_get_now() - start, int(w.part), w.storage ? w.storage->CurrentLevelIndex() + 1 : 0,
-        w.storage ? w.storage->CurrentMoneyIndex() : -1);
+        w.storage ? w.storage->CurrentMoneyIndex() : -1, run->loop->Ticked() ? run->loop->TickMs() : 0.0,
+        run->loop->DrawMs());
     if (more) return;
     emscripten_cancel_main_loop();
     int rc = run->loop->Finish();
@@ -109,6 +126,7 @@ void Frame() {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     run = new WebRun();
+    tf::Log::AddSink(WatchLog);
     std::string error;
     auto options = app::ParseOptions(args, error);
     if (!options) {
