@@ -1,7 +1,8 @@
 // The whole game, headless: the main scene on the real assets, played by the autoplay bot.
 // Counts heap allocations with the test support's counter.
 //
-//   BM_Level/N        boss level N of the first play-through (bonus levels not counted) from its
+//   BM_Level/N        boss level N of the first play-through (bonus levels not counted; -1: the
+//                     list's last entry, whose win makes the replay order) from its
 //                     start to its result screen, the bot's finger on the input (the goal: at least
 //                     600x real time); the label names the level played
 //   BM_Fight          the last level's boss fight: a runner of 2048 splits into 100 attackers that
@@ -186,6 +187,11 @@ T* Find(World& world) {
 
 // ---- A whole level, played ----
 
+int& ListSize() {  // the level list's length, set with BossLevels()
+    static int size = 0;
+    return size;
+}
+
 // Where the configuration's boss levels stand in its level list (after its variant is applied at
 // start-up): level N of the benchmarks is the Nth of them, bonus levels between them left out.
 const std::vector<int>& BossLevels() {
@@ -196,6 +202,7 @@ const std::vector<int>& BossLevels() {
         const auto& all = twofold::GameConfig::Get().Levels.LevelPrefabs;
         for (size_t i = 0; i < all.size(); ++i)
             if (all[i].Get() && all[i]->gameObject().GetComponentInChildren<twofold::Boss>(true)) out.push_back(int(i));
+        ListSize() = int(all.size());
         return out;
     }();
     return indices;
@@ -210,10 +217,12 @@ int IndexOfLevel(int number) {
 
 void BM_Level(benchmark::State& state) {
     const int level = state.range(0) > 0 ? int(state.range(0)) : std::max(1, int(BossLevels().size()));
+    // -1: the list's last entry (boss level or bonus level), whose win ends the play-through
+    const int listIndex = state.range(0) < 0 ? (BossLevels(), std::max(0, ListSize() - 1)) : IndexOfLevel(level);
     double wallMs = 0, gameSeconds = 0, worstMs = 0;
     size_t frames = 0, steadyFrames = 0, steadyAllocs = 0, allAllocs = 0, worstAllocs = 0;
     for (auto _ : state) {
-        Launch launch(IndexOfLevel(level));
+        Launch launch(listIndex);
         if (!launch.error.empty()) {
             state.SkipWithError(launch.error.c_str());
             return;
@@ -224,12 +233,21 @@ void BM_Level(benchmark::State& state) {
             state.SkipWithError("the main scene has no runner (PlayerControl)");
             return;
         }
-        if (auto* levels = Find<twofold::LevelPrefabManager>(world); levels && levels->CurrentLevelPrefab)
-            state.SetLabel(levels->CurrentLevelPrefab->gameObject().name);
+        auto* levels = Find<twofold::LevelPrefabManager>(world);
+        const twofold::LevelPrefab* played = levels ? levels->CurrentLevelPrefab.Get() : nullptr;
+        if (played) state.SetLabel(played->gameObject().name);
         app::Autoplay bot({.levels = 1, .stuckSeconds = 300});
         Clock::duration wall{};
         float lastZ = runner->transform().position().z;
-        while (bot.results().empty() && !bot.Stuck()) {
+        // Until the result and the next level's build: a boss level's win builds it at once, a
+        // bonus level's when its star screen is left (five seconds at most after the result).
+        int afterResult = 0;
+        auto going = [&] {
+            if (bot.Stuck()) return false;
+            if (bot.results().empty()) return true;
+            return levels && levels->CurrentLevelPrefab.Get() == played && ++afterResult < 300;
+        };
+        while (going()) {
             const size_t before = AllocationCounter::Total();
             const auto start = Clock::now();
             gRecording = runner->isPlayerRun;
@@ -267,7 +285,8 @@ void BM_Level(benchmark::State& state) {
     state.counters["allocs_level"] = double(allAllocs) / n;
     state.counters["allocs_frame_max"] = double(worstAllocs);
 }
-BENCHMARK(BM_Level)->Arg(1)->Arg(5)->Arg(10)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level)->Arg(1)->Arg(5)->Arg(10)->Arg(40)->Arg(-1)->Iterations(5)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 // ---- The formation frame ----
 

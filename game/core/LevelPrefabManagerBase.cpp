@@ -42,14 +42,23 @@ void LevelPrefabManagerBase::CreateLevel(bool) {
 void LevelPrefabManagerBase::Update() {
     if (prepareIn_ == 0 || --prepareIn_ > 0) return;
     // The template the next level will most likely be built from, made now rather than in the
-    // frame that builds that level (a frame that already copies one level).
+    // frame that builds that level (a frame that already copies one level). After the last level
+    // of a cycle the next one comes from a new shuffle of the list's first half, so those are
+    // made, one every few frames.
     const LevelSystem& levels = GameConfig::Get().Levels;
-    if (levels.NewSortLevelPrefabs.empty()) {
-        const size_t next = size_t(levels.CurrentLevelPrefabIndex) + 1;
-        if (next < levels.LevelPrefabs.size()) (void)levels.LevelPrefabs[next].Get();
-    } else {
-        const size_t next = size_t(InstanceOf<StorageManager>().CurrentLevelSortIndex()) + 1;
-        if (next < levels.NewSortLevelPrefabs.size()) (void)levels.NewSortLevelPrefabs[next].Get();
+    const bool replay = !levels.NewSortLevelPrefabs.empty();
+    const auto& order = replay ? levels.NewSortLevelPrefabs : levels.LevelPrefabs;
+    const size_t next =
+        size_t(replay ? InstanceOf<StorageManager>().CurrentLevelSortIndex() : levels.CurrentLevelPrefabIndex) + 1;
+    if (next < order.size()) {
+        (void)order[next].Get();
+        return;
+    }
+    for (size_t i = 0; i < levels.LevelPrefabs.size() / 2; ++i) {
+        const TemplateRef<LevelPrefab>& t = levels.LevelPrefabs[i];
+        if (t.IfBuilt() || !t.Get()) continue;  // built already, or cannot be built (logged once)
+        prepareIn_ = kPrepareAfterFrames;       // one made: the next a few frames later
+        return;
     }
 }
 

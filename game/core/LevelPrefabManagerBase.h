@@ -20,6 +20,8 @@ public:
     virtual void CreateLevel(bool isRestart);
     // A few frames after each build, the template of the level that follows it is made (the next
     // in the list, or in the replay order), so no single frame both builds a template and copies one.
+    // On a cycle's last level the templates of the list's first half are made, one every few
+    // frames: the next cycle's shuffle starts with one of them.
     void Update() override;
     static constexpr int kPrepareAfterFrames = 3;
 

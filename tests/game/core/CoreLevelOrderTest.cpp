@@ -189,6 +189,30 @@ TEST_F(CoreLevelOrderTest, TheNextTemplateIsMadeAFewFramesAfterABuild) {
     EXPECT_NE(order[1].IfBuilt(), nullptr) << "the replay order's next entry";
 }
 
+// On the last level of the first play-through the first half's templates are made, one every few
+// frames, so the next cycle's first level is copied from a template made before the win.
+TEST_F(CoreLevelOrderTest, TheLastLevelOfACycleMakesTheFirstHalfAheadOneAtATime) {
+    const int frames = LevelPrefabManagerBase::kPrepareAfterFrames;
+    const int n = int(Config().Levels.LevelPrefabs.size());
+    ASSERT_GE(n, 4);
+    Preferences::SetInt("HighScoreLevelIndex", n - 1);
+    GameManager& game = *AddCoreManagers()->GetComponent<GameManager>();
+    const auto& list = Config().Levels.LevelPrefabs;
+    auto built = [&](int from, int to) {
+        int count = 0;
+        for (int i = from; i < to; ++i) count += list[size_t(i)].IfBuilt() != nullptr;
+        return count;
+    };
+    RunFrames(frames);
+    EXPECT_EQ(built(0, n / 2), 1) << "one at a time";
+    RunFrames(frames * (n / 2));
+    EXPECT_EQ(built(0, n / 2), n / 2) << "the whole first half";
+    EXPECT_EQ(built(n / 2, n - 1), 0) << "none of the second half";
+    game.LevelCompleted();  // the cycle ends: the new order's first level is built at once
+    ASSERT_EQ(Config().Levels.NewSortLevelPrefabs.size(), size_t(n));
+    EXPECT_NE(Config().Levels.NewSortLevelPrefabs[0].IfBuilt(), nullptr);
+}
+
 TEST_F(CoreLevelOrderTest, CheckFindsAStaleLevelIndex) {
     UseAssetCopy();
     WriteAsset("levels/index.json", R"({"type": "LevelIndex", "levels": [
