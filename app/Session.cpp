@@ -1,5 +1,7 @@
 #include "app/Session.h"
 
+#include "engine/core/Application.h"
+
 #include <cstdio>
 #include <random>
 
@@ -55,6 +57,7 @@ glm::ivec2 Session::RecordedSize() const {
 
 bool Session::BeginFrame(GameHost& host, float& dt) {
     if (failed_) return false;
+    if (tf::Application::QuitRequested()) return false;  // the player left from the menu
     if (options_.frames >= 0 && frames_ >= options_.frames) return false;
     if (replay_) {
         if (replayFrame_ >= replay_->frames.size()) return false;

@@ -14,6 +14,8 @@
 
 #include "app/GameHost.h"
 #include "app/SdlAudioOutput.h"
+#include "engine/audio/Haptics.h"
+#include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/SaveThread.h"
@@ -61,6 +63,30 @@ std::string TimeStamp() {
 }  // namespace
 
 // One windowed or offscreen run.
+// The device's rumble through SDL's haptics (a phone's vibrator, a pad's motors); nothing where a
+// device has none.
+class SdlHaptics : public tf::HapticsOutput {
+public:
+    bool Open() {
+        if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0 || SDL_NumHaptics() < 1) return false;
+        device_ = SDL_HapticOpen(0);
+        if (device_ && SDL_HapticRumbleInit(device_) != 0) {
+            SDL_HapticClose(device_);
+            device_ = nullptr;
+        }
+        return device_ != nullptr;
+    }
+    void Buzz(float seconds, float strength) override {
+        if (device_) SDL_HapticRumblePlay(device_, strength, Uint32(seconds * 1000));
+    }
+    ~SdlHaptics() override {
+        if (device_) SDL_HapticClose(device_);
+    }
+
+private:
+    SDL_Haptic* device_ = nullptr;
+};
+
 class WindowRun {
 public:
     WindowRun(Options options, Session& session) : options_(std::move(options)), session_(session) {}
@@ -98,6 +124,14 @@ public:
         }
         UpdateScreen();
         AudioHost::SetDeviceOpener(&SdlAudioOutput::OpenDevice);  // the window plays sound
+#if defined(__ANDROID__)
+        tf::Application::leaveStyle = tf::LeaveStyle::Direct;  // the back key on the menu leaves at once
+#elif defined(__EMSCRIPTEN__)
+        tf::Application::leaveStyle = tf::LeaveStyle::Never;  // a page has nothing to leave to
+#else
+        tf::Application::leaveStyle = tf::LeaveStyle::Ask;  // a desktop asks first
+#endif
+        if (!offscreen && haptics_.Open()) tf::Haptics::Install(&haptics_);
         if (!host_.Init(options_, error)) {
             std::fprintf(stderr, "twofold: %s\n", error.c_str());
             return 1;
@@ -187,11 +221,14 @@ public:
     double DrawMs() const { return drawMs_; }
 
     ~WindowRun() {
+        tf::Haptics::Install(nullptr);
         renderer_.reset();  // GL objects go while the context is still current
         window_.reset();
     }
 
 private:
+    SdlHaptics haptics_;
+
     void UpdateScreen() {
         drawable_ = window_->DrawableSize();
         // A replay runs at its recorded size whatever the window's; the picture is scaled to fit.

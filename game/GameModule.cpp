@@ -55,6 +55,7 @@
 #include "game/tutorial/TutorialCursor.h"
 #include "game/tutorial/TutorialDirector.h"
 #include "game/ui/AudioToggle.h"
+#include "game/ui/BackTarget.h"
 #include "game/ui/ButtonScaler.h"
 #include "game/ui/CanvasEffectManager.h"
 #include "game/ui/CoinFlight.h"
@@ -65,6 +66,7 @@
 #include "game/ui/GameplayUI.h"
 #include "game/ui/LvlUI.h"
 #include "game/ui/MenuSlide.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/RunHud.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/SliderNumber.h"
@@ -131,6 +133,8 @@ void RegisterGameTypes() {
     TypeOf<ButtonScaler>();
     TypeOf<MenuSlide>();
     TypeOf<AudioToggle>();
+    TypeOf<BackTarget>();
+    TypeOf<PauseMenu>();
     TypeOf<DevPanel>();
     TypeOf<CoinFlight>();
     TypeOf<CoinHud>();

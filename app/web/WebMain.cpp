@@ -16,6 +16,7 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/WindowHost.h"
+#include "engine/audio/Haptics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -123,6 +124,17 @@ void Frame() {
 
 }  // namespace
 
+// A buzz on the page: navigator.vibrate where the browser has it (phones), nothing elsewhere.
+EM_JS(void, twofold_vibrate, (int ms), {
+    if (typeof navigator != = "undefined" && navigator.vibrate) navigator.vibrate(ms);
+});
+
+class PageHaptics : public tf::HapticsOutput {
+public:
+    void Buzz(float seconds, float) override { twofold_vibrate(int(seconds * 1000)); }
+};
+PageHaptics pageHaptics;
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     run = new WebRun();
@@ -156,6 +168,7 @@ int main(int argc, char** argv) {
         Finished(rc);
         return rc;
     }
+    tf::Haptics::Install(&pageHaptics);
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/audio/Haptics.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Input.h"
 #include "engine/motion/Camera.h"
@@ -851,6 +852,14 @@ float ScreenPan(const tf::Vector3& world) {
     if (!std::isfinite(p.x) || p.z <= 0) return 0;           // behind the camera: no side to hear it on
     const float x = p.x / float(tf::Screen::width) * 2 - 1;  // -1 the left edge .. 1 the right
     return std::clamp(x * kPanWidth, -kPanWidth, kPanWidth);
+}
+
+void Buzz(Feel feel) {
+    switch (feel) {
+        case Feel::Merge: tf::Haptics::Buzz(0.025f, 0.35f); return;
+        case Feel::KnockDown: tf::Haptics::Buzz(0.18f, 0.9f); return;
+        case Feel::Reward: tf::Haptics::Buzz(0.07f, 0.6f); return;
+    }
 }
 
 float MergePitch(int playerValue) {

@@ -43,4 +43,12 @@ float CoinStreakPitch(int streak);
 inline constexpr float kPanWidth = 0.6f;
 float ScreenPan(const tf::Vector3& world);
 
+// The buzzes a player feels (engine/audio/Haptics.h; nothing while vibration is off).
+enum class Feel {
+    Merge,      // a short tick
+    KnockDown,  // a heavy thud
+    Reward,     // a firm pulse: a prize, a claim, a payout
+};
+void Buzz(Feel feel);
+
 }  // namespace twofold

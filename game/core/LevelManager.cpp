@@ -112,6 +112,14 @@ void LevelManager::RestartAfterLose() {
     ReEnablePlayer();
 }
 
+void LevelManager::RestartRun() {
+    World::StepScope step(this);
+    StopRunner(InstanceOf<PlayerControl>());
+    Audio::PlayMusic(menuMusic, {.fadeSeconds = 1.0f});
+    BlackFade().BlackEffectForSwitching();
+    RestartAfterLose();
+}
+
 // ---- Steps of the switch ----
 
 Routine LevelManager::SwitchLevels() {
@@ -185,6 +193,7 @@ void LevelManager::Reflect(TypeBuilder<LevelManager>& t) {
         .Method("Win", &LevelManager::Win)
         .Method("Lose", &LevelManager::Lose)
         .Method("ContinueWin", &LevelManager::ContinueWin)
+        .Method("RestartRun", &LevelManager::RestartRun)
         .Method("RestartAfterLose", &LevelManager::RestartAfterLose)
         .Method("RestartLevel", &LevelManager::RestartLevel)
         .Method("StartNextLevel", &LevelManager::StartNextLevel)

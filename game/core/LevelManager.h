@@ -36,6 +36,9 @@ public:
     // ---- Result screen buttons ----
     void ContinueWin();       // pays the level's coins, then the switch to the next level
     void RestartAfterLose();  // drops the level's coins, shows the runner, then the losing routine
+    // A run given up from the pause card: the runner stopped, the fade to black, then as the
+    // restart after a loss (coins dropped, the failure reported, the same level rebuilt).
+    void RestartRun();
 
     // ---- Steps of the switch ----
     Routine LosingCoroutine();  // 1 s, failure reported, the same level rebuilt

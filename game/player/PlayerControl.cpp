@@ -227,6 +227,7 @@ void PlayerControl::IncreasePlayersValue() {
     if (playerValue >= 2048) return;
     playerValue *= 2;
     Audio::Play(mergeSound, {.pitch = MergePitch(playerValue), .pan = ScreenPan(transform().position())});
+    Buzz(Feel::Merge);
     CalculatePowerIndex();
     playersMaterial = PowerRow(powerIndex).powerMaterial;
     BodyRenderer()->material = playersMaterial;
@@ -290,6 +291,7 @@ void PlayerControl::HandleEnemy(Collider& enemy) {
         playerRb->SetVelocity({0, 0, 0});
         if (auto* anim = enemy.GetComponentInParent<EnemyAnimation>()) anim->Punch();
         Audio::Play(knockedSound);
+        Buzz(Feel::KnockDown);
         LvlUI::NoteKnockDown(
             v, control->canvasEnemyNumberImage ? control->canvasEnemyNumberImage->color : Color{1, 1, 1, 1},
             playerValue);

@@ -1,6 +1,7 @@
 #include "game/rewards/ChestOpen.h"
 
 #include "engine/audio/Audio.h"
+#include "game/audio/GameSounds.h"
 #include "game/rewards/ItemLook.h"
 #include "game/rewards/PlayerInventory.h"
 #include "game/ui/TitleSlide.h"
@@ -43,6 +44,7 @@ void ChestOpen::TurnLightOn() {
     insideLight->SetEnabled(true);
     treasureRays->Play();
     Audio::Play(openSound);
+    Buzz(Feel::Reward);
 }
 
 void ChestOpen::RevealReward() {

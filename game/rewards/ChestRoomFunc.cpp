@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
+#include "game/audio/GameSounds.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/GameConfig.h"
 #include "game/core/StorageManager.h"
@@ -133,6 +134,7 @@ void ChestRoomFunc::ChestOpenFunc(Ref<Image> chestTop) {
     ++openChestCount;
     Tweens::LocalMove(chestTop->transform(), chestTopOpenPos, openTime).SetEase(Ease::OutElastic);
     Audio::Play(openSound);
+    Buzz(Feel::Reward);
     // Whether this opening is the aimed one is decided now: a later opening moves the count on
     // before this chest's reward is paid when openTime outlasts the pause.
     const bool aimed = openChestCount == openChestAim;

@@ -10,6 +10,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
 #include "engine/storage/Preferences.h"
+#include "game/audio/GameSounds.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/DevTools.h"
 #include "game/core/GameConfig.h"
@@ -229,6 +230,7 @@ void DailyRewardsManager::OpenChestCoins(Ref<Button> pressedButton) {
     storage.AddMoney(added);
     pressedButton->interactable = false;
     Audio::Play(claimSound);
+    Buzz(Feel::Reward);
     // Reported with the gain, not after the lid's show: leaving the screen early must not lose it.
     SendCoinAnalyticsCoins(i);
     StartCoroutine(OpenChestCoins(i, added));
@@ -246,6 +248,7 @@ void DailyRewardsManager::OpenChestItem(Ref<Button> pressedButton) {
     const int i = IndexIn(allItemsChests, pressedButton);
     pressedButton->interactable = false;
     Audio::Play(claimSound);
+    Buzz(Feel::Reward);
     DailyRewardSettings& daily = GameConfig::Get().DailyRewardSettings;
     if (daily.dropItems.empty()) {
         Log::Warning("DailyRewards - DailyRewardSettings.dropItems is empty: the item chest gives nothing");

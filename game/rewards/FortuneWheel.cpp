@@ -4,6 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
+#include "game/audio/GameSounds.h"
 #include "game/rewards/ItemStorage.h"
 #include "game/ui/TitleSlide.h"
 
@@ -116,6 +117,7 @@ void FortuneWheel::FinishRotationEffects() {
     spinButton->interactable = true;
     congratulationsEffect->Play();
     Audio::Play(stopSound);
+    Buzz(Feel::Reward);
     onSpinEnd.InvokeFrom(this, "onSpinEnd");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/storage/Preferences.h"
 #include "engine/tween/Tween.h"
+#include "game/audio/GameSounds.h"
 #include "game/core/DevTools.h"
 #include "game/core/GameConfig.h"
 #include "game/core/StorageManager.h"
@@ -55,6 +56,7 @@ void PiggyBank::PayOut() {
     bankContent = 0;
     Audio::Play(fullSound);
     Audio::Play(payoutSound);
+    Buzz(Feel::Reward);
     if (coinFlight) {
         const auto* from = coinsFrom ? coinsFrom.Get() : dynamic_cast<const RectTransform*>(&transform());
         if (from) coinFlight->Fly(*from, flyingCoins, bankSize);

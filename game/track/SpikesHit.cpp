@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/motion/FollowRig.h"
 #include "engine/tween/Tween.h"
+#include "game/audio/GameSounds.h"
 
 #include "game/core/LevelManager.h"
 #include "game/core/Lookups.h"
@@ -60,6 +61,7 @@ void SpikesHit::HitPlayer(Collider& collider) {
     if (runner->playerValue <= 2) {
         Flash(runner->BodyRenderer());
         Audio::Play(knockedSound);
+        Buzz(Feel::KnockDown);
         runner->isPlayerControlActive = false;
         runner->playerRb->SetVelocity({0, 0, 0});
         InstanceOf<PlayerAnimation>().FallDown(true);

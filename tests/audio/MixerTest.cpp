@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/Haptics.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundEvent.h"
 #include "engine/audio/Synth.h"
@@ -281,6 +282,30 @@ TEST_F(AudioFront, SettingsAreSavedAndAppliedAtInstall) {
     EXPECT_TRUE(Audio::Play("beep"));
     EXPECT_EQ(Preferences::GetInt("MusicOn", 7), 1);
     EXPECT_GT(Peak(MixFor(mixer, 0.2f), 0), 0.5f);
+}
+
+TEST_F(AudioFront, HapticsBuzzOnlyWhileSwitchedOnAndTheSwitchIsSaved) {
+    struct Recorder : HapticsOutput {
+        std::vector<std::pair<float, float>> buzzes;
+        void Buzz(float seconds, float strength) override { buzzes.push_back({seconds, strength}); }
+    } out;
+    Haptics::Forget();
+    Haptics::Buzz(0.05f);  // nothing installed: counted, felt nowhere
+    EXPECT_EQ(Haptics::Buzzes(), 1);
+    Haptics::Install(&out);
+    Haptics::Buzz(0.05f, 0.5f);
+    Haptics::Buzz(5, 7);      // held to a second and full strength
+    Haptics::Buzz(-1, 0.5f);  // no length: nothing
+    ASSERT_EQ(out.buzzes.size(), 2u);
+    EXPECT_EQ(out.buzzes[1], std::make_pair(1.f, 1.f));
+    Haptics::SetOn(false);
+    Haptics::Buzz(0.05f);
+    EXPECT_EQ(out.buzzes.size(), 2u) << "switched off";
+    EXPECT_EQ(Preferences::GetInt(Haptics::kSettingKey, 1), 0);
+    Haptics::Install(&out);  // a new launch reads the saved switch
+    EXPECT_FALSE(Haptics::On());
+    Haptics::Install(nullptr);
+    Haptics::Forget();
 }
 
 TEST(Wav, WrittenFilesReadBack) {
