@@ -8,6 +8,7 @@
 #include "game/player/PlayerControl.h"
 #include "game/track/Attacker.h"
 #include "game/track/Boss.h"
+#include "game/track/LevelControl.h"
 
 namespace twofold {
 
@@ -32,9 +33,11 @@ void RunHud::FollowLevel(LevelPrefab* level) {
     boss_ = nullptr;
     if (!level) return;
     boss_ = level->gameObject().GetComponentInChildren<Boss>(true);
-    // The arena's start volume on a boss level, the finish line on a bonus level.
+    // The arena's start volume on a boss level, the finish line on a bonus level (found once: a
+    // level searched again every frame costs a walk over all its objects).
     for (Collider* c : level->gameObject().GetComponentsInChildren<Collider>(true))
-        if (c->gameObject().CompareTag("StartBossCollider") || c->gameObject().CompareTag("Finish")) {
+        if (c->gameObject().CompareTag("StartBossCollider") || c->gameObject().CompareTag("Finish") ||
+            c->gameObject().CompareTag("BonusFinish")) {
             goal_ = c;
             break;
         }
@@ -49,7 +52,9 @@ void RunHud::LateUpdate() {
 
     // The fight: attackers counted and the boss still standing.
     // A level may place its boss after it is built: looked for again now and then while missing.
-    if (level && !boss_ && Time::frameCount % 30 == 0) boss_ = level->gameObject().GetComponentInChildren<Boss>(true);
+    // A bonus level has none.
+    if (level && !boss_ && Time::frameCount % 30 == 0 && !level->GetComponent<LevelControl>())
+        boss_ = level->gameObject().GetComponentInChildren<Boss>(true);
     Boss* boss = boss_.Get();
     const int attackers = Attacker::attackersAmount;
     const bool fighting = boss && boss->health > 0 && attackers > 0 && runner && !runner->isPlayerRun;

@@ -84,5 +84,27 @@ TEST_F(RunHudTest, TheBarFillsOnTheWayAndTheTroopCountsDownAtTheBoss) {
     EXPECT_GT(bossFrames, 0);
 }
 
+TEST_F(RunHudTest, OnABonusLevelTheBarFillsToTheFinishLine) {
+    Preferences::Install(std::make_unique<MemoryPreferences>());
+    Rng::SetClockSeedOverride(5);
+    int bonus = -1;
+    const auto& list = Config().Levels.LevelPrefabs;
+    for (size_t i = 0; i < list.size() && bonus < 0; ++i)
+        if (list[i].asset.find("bonus") != std::string::npos) bonus = int(i);
+    ASSERT_GE(bonus, 0) << "the configuration has no bonus level";
+    Preferences::SetInt("HighScoreLevelIndex", bonus);
+    LoadMainScene();
+    RunHud& hud = *FindObjectOfType<RunHud>();
+    app::Autoplay bot({.levels = 1, .takeRewards = false});
+    float mostShare = 0;
+    for (int i = 0; i < 60 * 120 && bot.results().empty(); ++i) {
+        app::Autoplay::Feed(bot.Step(world(), kFrame));
+        Tick();
+        if (hud.progress->activeInHierarchy()) mostShare = std::max(mostShare, hud.Progress());
+    }
+    ASSERT_FALSE(bot.results().empty());
+    EXPECT_GT(mostShare, 0.9f) << "the runner reaches the finish line";
+}
+
 }  // namespace
 }  // namespace twofold
