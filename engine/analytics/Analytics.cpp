@@ -2,6 +2,7 @@
 
 #include "engine/analytics/detail/FileEventTransport.h"
 #include "engine/analytics/detail/TransportAnalyticsService.h"
+#include "engine/core/Assert.h"
 
 namespace tf {
 
@@ -17,6 +18,7 @@ Clients& Current() {
     return c;
 }
 void EnsureClients() {
+    TF_ASSERT_MAIN_THREAD("Analytics");
     auto& c = Current();
     if (!c.service || !c.appEvents) Analytics::UseMemoryTransports();
 }

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 
@@ -28,6 +29,7 @@ const SoundClip* Lookup(std::string_view name) {
 }  // namespace
 
 void Audio::Install(Mixer* mixer, const SoundBank* bank) {
+    TF_ASSERT_MAIN_THREAD("Audio");
     gMixer = mixer;
     gBank = bank;
     if (!gMixer) return;
@@ -41,21 +43,25 @@ Mixer* Audio::mixer() { return gMixer; }
 const SoundBank* Audio::bank() { return gBank; }
 
 VoiceId Audio::Play(std::string_view name, const PlayDef& def) {
+    TF_ASSERT_MAIN_THREAD("Audio");
     if (!gMixer || !gSoundOn) return {};
     const SoundClip* clip = Lookup(name);
     return clip ? gMixer->Play(*clip, def) : VoiceId{};
 }
 
 void Audio::Stop(VoiceId voice, float fadeSeconds) {
+    TF_ASSERT_MAIN_THREAD("Audio");
     if (gMixer) gMixer->Stop(voice, fadeSeconds);
 }
 
 void Audio::PlayMusic(std::string_view name, const MusicDef& def) {
+    TF_ASSERT_MAIN_THREAD("Audio");
     if (!gMixer) return;
     if (const SoundClip* clip = Lookup(name)) gMixer->PlayMusic(clip, def);
 }
 
 void Audio::StopMusic(float fadeSeconds) {
+    TF_ASSERT_MAIN_THREAD("Audio");
     if (gMixer) gMixer->StopMusic(fadeSeconds);
 }
 
@@ -64,12 +70,14 @@ bool Audio::MusicOn() { return gMixer ? gMusicOn : Preferences::GetInt(kMusicKey
 
 // Sounds already playing fade out with the bus rather than being cut mid-wave.
 void Audio::SetSoundOn(bool on) {
+    TF_ASSERT_MAIN_THREAD("Audio");
     Preferences::SetInt(kSoundKey, on ? 1 : 0);
     gSoundOn = on;
     if (gMixer) gMixer->SetBusGain(Bus::Sound, on ? 1.0f : 0.0f);
 }
 
 void Audio::SetMusicOn(bool on) {
+    TF_ASSERT_MAIN_THREAD("Audio");
     Preferences::SetInt(kMusicKey, on ? 1 : 0);
     gMusicOn = on;
     if (gMixer) gMixer->SetBusGain(Bus::Music, on ? 1.0f : 0.0f);

@@ -2,6 +2,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+
+namespace tf {
+
+namespace {
+// Set while the program starts, on the thread that runs main.
+const std::thread::id gMainThread = std::this_thread::get_id();
+}  // namespace
+
+bool OnMainThread() { return std::this_thread::get_id() == gMainThread; }
+
+}  // namespace tf
 
 namespace tf::detail {
 

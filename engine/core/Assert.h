@@ -12,3 +12,12 @@ namespace tf::detail {
 
 #define TF_ASSERT(condition, message) \
     (static_cast<bool>(condition) ? void(0) : ::tf::detail::AssertFailed(__FILE__, __LINE__, #condition, message))
+
+namespace tf {
+// Whether this is the program's main thread (the one that ran its start-up). Headers that say
+// "main thread only" check it on entry:
+//   TF_ASSERT_MAIN_THREAD("Preferences");   // "Preferences: main thread only"
+bool OnMainThread();
+}  // namespace tf
+
+#define TF_ASSERT_MAIN_THREAD(what) TF_ASSERT(::tf::OnMainThread(), what ": main thread only")

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Assert.h"
+
 namespace tf {
 
 namespace {
@@ -26,7 +28,9 @@ struct Queue {
     std::deque<std::function<void()>> jobs;
     bool running = false;  // a job is being run
     std::vector<std::pair<LogLevel, std::string>> reports;
-    pid_t owner = 0;  // the process whose thread serves this queue
+    pid_t owner = 0;         // the process whose thread serves this queue
+    std::thread::id thread;  // the thread that serves it (set before the first job is posted)
+    bool jobFailed = false;  // a job threw: logged the first time only
     // The main thread's: jobs posted while the thread held the lock, handed over at the next
     // Post, Kick or Drain. The main thread never waits for the lock except in Drain.
     std::vector<std::function<void()>> handoff;
@@ -43,12 +47,32 @@ struct Queue {
             jobs.pop_front();
             running = true;
             lock.unlock();
-            job();
+            Run(job);
             job = nullptr;  // what the job holds goes before the queue counts as idle
             lock.lock();
             running = false;
             if (jobs.empty()) idle.notify_all();
         }
+    }
+
+    // A job that throws must not end the program with every save queued behind it: the failure is
+    // logged (the first one; a job that fails at every save would flood the log) and the jobs
+    // after it, and those held for the saves, run as they would have.
+    void Run(std::function<void()>& job) {
+        std::string what;
+        try {
+            job();
+            return;
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+            what = "unknown error";
+        }
+        std::lock_guard lock(mutex);
+        if (jobFailed) return;
+        jobFailed = true;
+        reports.emplace_back(LogLevel::Error, "SaveThread: a save job failed: " + what +
+                                                  "; the others go on (later failures are not logged)");
     }
 };
 
@@ -61,7 +85,11 @@ Queue& Current() {
     if (!current || current->owner != ::getpid()) {
         current = new Queue;
         current->owner = ::getpid();
-        if constexpr (kThreads) std::thread([q = current] { q->Serve(); }).detach();
+        if constexpr (kThreads) {
+            std::thread serving([q = current] { q->Serve(); });
+            current->thread = serving.get_id();
+            serving.detach();
+        }
     }
     return *current;
 }
@@ -92,12 +120,19 @@ void LogReports(std::vector<std::pair<LogLevel, std::string>>& reports) {
     LogReports(reports);
 }
 
+// Post, Kick and Drain are the main thread's; a Drain in a job would wait for that job for ever.
+void CheckCaller(const Queue& q, const char* what) {
+    TF_ASSERT(!kThreads || std::this_thread::get_id() != q.thread, "called from a save job (a Drain would never end)");
+    TF_ASSERT(OnMainThread(), what);
+}
+
 }  // namespace
 
 void SaveThread::Post(std::function<void()> job) {
     Queue& q = Current();
+    CheckCaller(q, "SaveThread::Post: main thread only");
     if constexpr (!kThreads) {
-        job();
+        q.Run(job);
         std::vector<std::pair<LogLevel, std::string>> reports;
         reports.swap(q.reports);
         LogReports(reports);
@@ -140,11 +175,13 @@ void SaveThread::Release(bool runHeld) {
 }
 
 void SaveThread::Kick() {
+    CheckCaller(Current(), "SaveThread::Kick: main thread only");
     if constexpr (kThreads) TryHandOver(Current());
 }
 
 void SaveThread::Drain() {
     Queue& q = Current();
+    CheckCaller(q, "SaveThread::Drain: main thread only");
     std::vector<std::pair<LogLevel, std::string>> reports;
     {
         std::unique_lock lock(q.mutex);

@@ -15,8 +15,9 @@
 // Report, and the main thread logs them at its next Post, Kick or Drain. Post and Kick never
 // wait: a job posted while the thread holds the queue's lock waits on the main thread for the
 // next Post or Kick (the engine kicks at the end of every frame). Post, Kick and Drain are main
-// thread only. A process forked from one whose thread is running starts its own thread. In a
-// build without threads (the browser) Post runs the job at once.
+// thread only, asserted (a Drain from a job would wait for that job for ever). A job that throws
+// is logged as an error (the first time only) and the jobs after it run. A process forked from one whose thread is
+// running starts its own thread. In a build without threads (the browser) Post runs the job at once.
 #include <functional>
 #include <string>
 

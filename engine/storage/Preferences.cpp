@@ -1,4 +1,5 @@
 #include "engine/storage/Preferences.h"
+#include "engine/core/Assert.h"
 
 #include <algorithm>
 #include <vector>
@@ -58,6 +59,7 @@ Preferences::Batch::~Batch() {
 }
 
 PreferencesStore& Preferences::Store() {
+    TF_ASSERT_MAIN_THREAD("Preferences");
     auto& store = Installed();
     if (!store) store = std::make_unique<MemoryPreferences>();
     return *store;

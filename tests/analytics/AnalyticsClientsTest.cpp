@@ -8,6 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestWorld.h"
@@ -298,6 +299,17 @@ TEST_F(AnalyticsFileTest, ABoundedFileMovesAsideAndTheTwoFilesKeepTheNewestLines
     const std::string key = R"("CurrentLevelIndex":)";
     const auto index = [&](const std::string& line) { return std::atoi(line.c_str() + line.find(key) + key.size()); };
     EXPECT_EQ(index(older.back()) + 1, index(newest.front())) << "no line lost between the two files";
+}
+
+}  // namespace
+}  // namespace tf
+
+namespace tf {
+namespace {
+
+TEST(AnalyticsDeathTest, AnotherThreadAbortsWithTheRule) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(std::thread([] { Analytics::Service(); }).join(), "Analytics: main thread only");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -331,6 +332,17 @@ TEST(Wav, WrittenFilesReadBack) {
     WavWriter bad;
     EXPECT_FALSE(bad.Open("/nonexistent/dir/a.wav", 44100, 2, &error));
     EXPECT_NE(error.find("cannot write /nonexistent/dir/a.wav"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tf
+
+namespace tf {
+namespace {
+
+TEST(AudioDeathTest, AnotherThreadAbortsWithTheRule) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(std::thread([] { Audio::Play("coin"); }).join(), "Audio: main thread only");
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
 // The static front: lazy default store and delegation to what is installed.
+#include <gtest/gtest.h>
+
+#include <thread>
+
 #include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
@@ -132,6 +136,17 @@ TEST_F(PreferencesFacade, BatchesCommitOrDropAllTheirWrites) {
     Preferences::Install(nullptr);
     Preferences::Install(SqlitePreferences::Open(path, nullptr));
     EXPECT_EQ(Preferences::GetInt("PiggyBankKey"), 5);
+}
+
+}  // namespace
+}  // namespace tf
+
+namespace tf {
+namespace {
+
+TEST(PreferencesDeathTest, AnotherThreadAbortsWithTheRule) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(std::thread([] { Preferences::GetInt("x"); }).join(), "Preferences: main thread only");
 }
 
 }  // namespace
