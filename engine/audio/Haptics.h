@@ -25,7 +25,7 @@ public:
     static void Buzz(float seconds, float strength = 0.5f);
     static bool On();
     static void SetOn(bool on);
-    static int Buzzes();  // buzzes asked for while on since the start (with or without an output)
+    static int Buzzes();   // buzzes asked for while on since the start (with or without an output)
     static void Forget();  // forgets the read setting and the count (a new store in tests)
 };
 

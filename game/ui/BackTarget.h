@@ -13,7 +13,7 @@ namespace twofold {
 class BackTarget : public Behaviour {
     TF_OBJECT(BackTarget, Behaviour)
 public:
-    bool Press();      // taps the button on this object if it may be tapped; true when it was
+    bool Press();       // taps the button on this object if it may be tapped; true when it was
     int Layer() const;  // the sorting order of the canvas it is drawn on (higher is on top)
 
     std::string Validate() const;  // "" when a Button is on the same object

@@ -49,7 +49,7 @@ public:
 
 private:
     bool paused_ = false;
-    float timeScale_ = 1;                 // what game time ran at before the pause
+    float timeScale_ = 1;                // what game time ran at before the pause
     mutable Ref<PlayerControl> runner_;  // found once
     mutable Ref<LvlUI> screens_;
     mutable int64_t lookedAt_ = -1;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "PlayerTestScene.h"
+#include "engine/audio/Haptics.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/GameConfig.h"
 #include "game/track/EnemyAnimation.h"
@@ -210,6 +211,7 @@ class PlayerMeetingTest : public PlayerControlTest, public ::testing::WithParamI
 TEST_P(PlayerMeetingTest, SettlesByComparingNumbers) {
     const Meeting m = GetParam();
     PlayerControl& r = Running(m.runner);
+    Haptics::Forget();  // the felt buzzes: a merge and a knock-down, not a punch
     EnemyControl& enemy = PlaceEnemy(m.enemy, {0, 0, 6});
     auto* hit = enemy.transform().Find("Hit")->gameObject().GetComponent<BoxCollider>();
     // Run to the contact.
@@ -232,6 +234,7 @@ TEST_P(PlayerMeetingTest, SettlesByComparingNumbers) {
             EXPECT_TRUE(enemy.gameObject().activeSelf());
             EXPECT_EQ(r.playerValue, m.runner);
             EXPECT_TRUE(r.isPlayerControlActive);
+            EXPECT_EQ(Haptics::Buzzes(), 0);
             break;
         }
         case Meeting::Merge: {
@@ -245,9 +248,11 @@ TEST_P(PlayerMeetingTest, SettlesByComparingNumbers) {
             EXPECT_NEAR(r.transform().localScale().x, 1 / 0.95f, 1e-3) << "grows a little each merge";
             EXPECT_FALSE(enemy.gameObject().activeSelf());
             EXPECT_EQ(money().moneyCollectedThisLevel, 0);
+            EXPECT_EQ(Haptics::Buzzes(), 1);
             break;
         }
         case Meeting::KnockDown: {
+            EXPECT_EQ(Haptics::Buzzes(), 1);
             EXPECT_FALSE(r.isPlayerControlActive);
             EXPECT_FALSE(r.isPlayerRun);
             EXPECT_EQ(r.playerRb->velocity(), Vector3(0));
