@@ -245,6 +245,7 @@ void ChestRoomFunc::RewardCheck(bool aimed) {
         analytics.AddItemStats("Item", 1, "ChestRoom", std::to_string(id));
         analytics.AddItemAppEvent("Item", 1, "ChestRoom", std::to_string(id));
         WriteLog(item.name);
+        onBestReward.InvokeFrom(this, "onBestReward");
     }
     room.orderIndex = Advance(room.orderIndex, room.orderDrop.size());
     room.orderDropObjectsIndex = Advance(room.orderDropObjectsIndex, room.orderDropObjects.size());
@@ -364,6 +365,7 @@ void ChestRoomFunc::Reflect(TypeBuilder<ChestRoomFunc>& t) {
         .Field("headlineDeffaultPos", &Self::headlineDeffaultPos)
         .Field("bestRewardEffects", &Self::bestRewardEffects)
         .Field("bestReward", &Self::bestReward)
+        .Field("onBestReward", &Self::onBestReward)
         .Field("coinSprite", &Self::coinSprite)
         .Field("allAddedCoinsText", &Self::allAddedCoinsText)
         .Field("coinExample", &Self::coinExample)

@@ -61,6 +61,7 @@ public:
     Vector3 headlinePos{0, 0, 0};              // the title's shown local position
     Vector3 headlineDeffaultPos{0, 0, 0};      // the title's hidden local position
     Ref<GameObject> bestRewardEffects;         // the glow behind the best reward picture
+    Event onBestReward;                        // the best reward was just granted (its reveal)
     Ref<Image> bestReward;                     // the best reward picture
     Sprite coinSprite;                         // put into a chest that pays coins
     std::vector<Ref<Text>> allAddedCoinsText;  // what each chest paid, one label per chest

@@ -125,6 +125,26 @@ void DailyRewardsManager::SaveOpenDate() {
     batch.Commit();
 }
 
+bool DailyRewardsManager::RewardDue() {
+    const char* keys[] = {YEAR_SYS, MONTH_SYS, DAY_SYS, HOUR_SYS, MINUTE_SYS, SECOND_SYS};
+    if (std::none_of(std::begin(keys), std::end(keys), [](const char* k) { return Preferences::HasKey(k); }))
+        return true;
+    const DateTime now = Clock::Now();
+    auto part = [](const char* key, int current) {
+        return Preferences::HasKey(key) ? Preferences::GetInt(key) : current;
+    };
+    DateTime claim;
+    claim.year = part(YEAR_SYS, now.year);
+    claim.month = part(MONTH_SYS, now.month);
+    claim.day = part(DAY_SYS, now.day);
+    claim.hour = part(HOUR_SYS, now.hour);
+    claim.minute = part(MINUTE_SYS, now.minute);
+    claim.second = part(SECOND_SYS, now.second);
+    if (claim.year == 0) claim.year = now.year;
+    if (claim.month == 0) claim.month = now.month;
+    return now.ToSeconds() - claim.ToSeconds() >= kDay;
+}
+
 void DailyRewardsManager::CompareDateDifference() {
     const char* keys[] = {YEAR_SYS, MONTH_SYS, DAY_SYS, HOUR_SYS, MINUTE_SYS, SECOND_SYS};
     if (std::none_of(std::begin(keys), std::end(keys), [](const char* k) { return Preferences::HasKey(k); })) {

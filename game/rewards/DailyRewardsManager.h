@@ -136,6 +136,9 @@ public:
 
     // ---- State ----
     static int DayIndex();  // the current day of the cycle
+    // A day's reward waits: nothing was ever claimed, or a full day has passed since the last
+    // claim (what the countdown reaches on the screen; the menu's badge asks it while it is shut).
+    static bool RewardDue();
 
     std::string Validate() const;  // "" when coin counts, offsets and each group's lists fit together
 

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/StorageManager.h"
+#include "game/rewards/BadgePulse.h"
 #include "game/rewards/RewardTickets.h"
 
 namespace twofold {
@@ -31,6 +32,7 @@ void RewardGate::Start() {
     ShowWhy(false);
     if (badge) badge->SetActive(false);
     badgeShown_ = false;
+    aheadShown_ = -1;
 }
 
 void RewardGate::Update() {
@@ -43,7 +45,35 @@ void RewardGate::Update() {
             cost > 1 ? std::to_string(std::min(have, cost)) + "/" + std::to_string(cost) : std::to_string(have);
     }
     lastCount_ = have;
-    if (whyLeft_ > 0 && (whyLeft_ -= Time::unscaledDeltaTime) <= 0) ShowWhy(false);
+    if (whyLeft_ > 0 && (whyLeft_ -= Time::unscaledDeltaTime) <= 0) {
+        ShowWhy(false);
+        aheadShown_ = -1;  // a reason said ahead comes back at once
+    }
+    ShowAvailability(ready);
+}
+
+void RewardGate::ShowAvailability(bool ready) {
+    if (!sayWhyAhead && !dims) return;
+    if (dims) dims->alpha = ready ? 1.f : notReadyAlpha;
+    if (!sayWhyAhead) return;
+    if (ready) {
+        // Ready again: whatever reason is up goes at once, a refused tap's too.
+        if (aheadShown_ != 1) {
+            aheadShown_ = 1;
+            whyLeft_ = 0;
+            ShowWhy(false);
+        }
+        return;
+    }
+    if (why) {
+        // The levels to go change while the screen is away: written again whenever it differs.
+        std::string message = WhyMessage();
+        if (why->text != message) why->text = std::move(message);
+    }
+    if (aheadShown_ != 0) {
+        aheadShown_ = 0;
+        ShowWhy(true);
+    }
 }
 
 void RewardGate::Earn() {
@@ -98,15 +128,7 @@ void RewardGate::ShowWhy(bool show) {
 
 void RewardGate::ShowBadge(bool show) {
     badgeShown_ = show;
-    if (!badge) return;
-    badge->SetActive(show);
-    Tweens::Kill(badge.Get());
-    badge->transform().SetLocalScale({1, 1, 1});
-    if (show)
-        Tweens::Scale(badge->transform(), 1.2f, 0.45f)
-            .SetEase(Ease::InOutSine)
-            .SetLoops(-1, LoopType::Yoyo)
-            .SetTarget(badge.Get());
+    if (badge) ShowPulsingBadge(*badge, show);
 }
 
 void RewardGate::Reflect(TypeBuilder<RewardGate>& t) {
@@ -123,6 +145,9 @@ void RewardGate::Reflect(TypeBuilder<RewardGate>& t) {
         .Field("whyPanel", &RewardGate::whyPanel)
         .Field("whyText", &RewardGate::whyText)
         .Field("whySeconds", &RewardGate::whySeconds)
+        .Field("sayWhyAhead", &RewardGate::sayWhyAhead)
+        .Field("dims", &RewardGate::dims)
+        .Field("notReadyAlpha", &RewardGate::notReadyAlpha)
         .Method("TryUse", &RewardGate::TryUse)
         .Method("Earn", &RewardGate::Earn);
 }

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Event.h"
 #include "engine/ui/Text.h"
 #include "game/core/Common.h"
@@ -42,6 +43,11 @@ public:
     Ref<GameObject> whyPanel;         // optional: shown with it (else the label's own object)
     std::string whyText = "Not yet";  // "{0}": levels to go (everyLevels) or tickets missing; "{s}": plural
     float whySeconds = 1.8f;
+    // Shown as unavailable while no use is ready, so nobody taps to find out: the reason stays up
+    // (sayWhyAhead) and the group (the button with its label) is dimmed to notReadyAlpha.
+    bool sayWhyAhead = false;
+    Ref<CanvasGroup> dims;
+    float notReadyAlpha = 0.45f;
 
     // ---- Operations ----
     void TryUse();             // spend and use, or say why not
@@ -59,11 +65,13 @@ public:
 private:
     void ShowBadge(bool show);
     void ShowWhy(bool show);
+    void ShowAvailability(bool ready);
     const std::string& GrantedKey() const;
 
     bool badgeShown_ = false;
     float whyLeft_ = 0;
     int lastCount_ = -1;
+    int aheadShown_ = -1;            // the availability last shown: -1 none yet, 0 not ready, 1 ready
     mutable std::string keyTicket_;  // the ticket grantedKey_ was made for
     mutable std::string grantedKey_;
 };

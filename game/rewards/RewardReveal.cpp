@@ -1,5 +1,6 @@
 #include "game/rewards/RewardReveal.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/tween/Tween.h"
 #include "game/rewards/ItemLook.h"
 #include "game/rewards/PlayerInventory.h"
@@ -22,6 +23,7 @@ void RewardReveal::Show() {
     Tweens::Kill(&t);
     t.SetLocalScale({0.2f, 0.2f, 0.2f});
     Tweens::Scale(t, 1.f, 0.35f).SetEase(Ease::OutBack).SetTarget(&t);
+    if (!sound.empty()) Audio::Play(sound);
 }
 
 void RewardReveal::Wear() {
@@ -41,6 +43,8 @@ void RewardReveal::Reflect(TypeBuilder<RewardReveal>& t) {
     t.Field("panel", &RewardReveal::panel)
         .Field("picture", &RewardReveal::picture)
         .Field("itemName", &RewardReveal::itemName)
+        .Field("sound", &RewardReveal::sound)
+        .Names("sound")
         .Method("Show", &RewardReveal::Show)
         .Method("Wear", &RewardReveal::Wear)
         .Method("Collect", &RewardReveal::Collect);

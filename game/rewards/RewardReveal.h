@@ -15,6 +15,7 @@ public:
     Ref<GameObject> panel;  // rests inactive
     Ref<Image> picture;     // the item's icon
     Ref<Text> itemName;
+    std::string sound;  // played as the panel pops up (a sound name; "" is silent)
 
     // ---- Operations (bound in layouts) ----
     void Show();     // the latest granted item; nothing when none was granted

@@ -2,6 +2,7 @@
 
 #include "game/rewards/ChestOpen.h"
 #include "game/rewards/ChestRoomFunc.h"
+#include "game/rewards/DailyBadge.h"
 #include "game/rewards/DailyRewardsManager.h"
 #include "game/rewards/DayMarks.h"
 #include "game/rewards/FortuneWheel.h"
@@ -36,6 +37,7 @@ void RegisterRewardsTypes() {
     TypeOf<RewardGate>();
     TypeOf<DayMarks>();
     TypeOf<RewardReveal>();
+    TypeOf<DailyBadge>();
 }
 
 }  // namespace twofold

@@ -8,6 +8,8 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Lookups.h"
 #include "game/core/MotionMath.h"
@@ -31,6 +33,24 @@ void Boss::Awake() {
         slider->maxValue = float(health);
         slider->SetValue(float(health));
     }
+    if (Transform* bar = BarRoot()) {
+        barScale_ = bar->localScale();
+        bar->SetLocalScale({0, 0, 0});
+    }
+}
+
+Transform* Boss::BarRoot() const {
+    if (!slider) return nullptr;
+    for (Transform* t = &slider->transform(); t && t != &transform(); t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>()) return t;
+    return &slider->transform();
+}
+
+void Boss::ShowBar() {
+    Transform* bar = BarRoot();
+    if (!bar) return;
+    Tweens::Kill(bar);
+    Tweens::Scale(*bar, barScale_, 0.3f).SetEase(Ease::OutBack).SetTarget(bar);
 }
 
 void Boss::Update() {

@@ -27,6 +27,10 @@ public:
 
     // ---- Operations ----
     Routine WinSequence();  // confetti, five seconds, then the level is won
+    // The health bar (its canvas, with whatever it shows) rests hidden while the boss is far off,
+    // so it never passes behind the screen's counters on the way in; the fight's camera grows it
+    // in once it has reached the arena view.
+    void ShowBar();
 
     static constexpr float kArrivalDistance = 2;  // the boss stops this close to the centre
     static constexpr float kWinDelay = 5;         // seconds from the last hit to the win
@@ -40,10 +44,12 @@ public:
     static void Reflect(TypeBuilder<Boss>& t);
 
 private:
+    Transform* BarRoot() const;
     bool lost_ = false;   // this boss has already lost the level (the loss is reported once)
     float crowd_ = 0;     // blows heard lately, fading with kCrowdSeconds
     double crowdAt_ = 0;  // when crowd_ was last brought up to date
     static constexpr float kCrowdSeconds = 0.3f;
+    Vector3 barScale_{1, 1, 1};
 };
 
 }  // namespace twofold

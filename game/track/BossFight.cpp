@@ -42,6 +42,9 @@ void BossFight::StartBattle(PlayerControl* player, Ref<GameObject>) {
     seq.Append(Tweens::LocalMove(rig.transform(), view.position(), kCameraSeconds));
     seq.Join(Tweens::Rotate(rig.transform(), view.rotation(), kCameraSeconds));
     seq.SetEase(Ease::Linear);
+    seq.OnComplete([] {
+        if (Boss* boss = FindObjectOfType<Boss>()) boss->ShowBar();
+    });
 
     StartCoroutine(DelayPlayerActions(player));
 }

@@ -77,6 +77,16 @@ TEST_F(RewardScreensTest, SpinTheWheelFromTheMenu) {
     EXPECT_FALSE(wheel->spinButton->interactable);
     RunFor(1.6f);  // the wheel grows into view
     ASSERT_TRUE(wheel->spinButton->interactable);
+    // Nothing to spin: the button shows so, dimmed, and the reason is up before any tap.
+    {
+        auto& ahead = *wheel->spinButton->GetComponent<RewardGate>();
+        ASSERT_NE(ahead.dims, nullptr);
+        EXPECT_FLOAT_EQ(ahead.dims->alpha, ahead.notReadyAlpha);
+        ASSERT_TRUE(ahead.why->gameObject().activeInHierarchy()) << "the reason shows from the start";
+        EXPECT_EQ(ahead.why->text, "Next spin in 2 levels");
+        RunFor(ahead.whySeconds + 0.5f);
+        EXPECT_TRUE(ahead.why->gameObject().activeInHierarchy()) << "and stays while nothing is ready";
+    }
 
     // A spin is earned first: without one the button says when the next comes and grants nothing.
     TapOn(wheel->spinButton->gameObject());
@@ -85,6 +95,9 @@ TEST_F(RewardScreensTest, SpinTheWheelFromTheMenu) {
     ASSERT_TRUE(gate.why->gameObject().activeInHierarchy());
     EXPECT_EQ(gate.why->text, "Next spin in 2 levels");
     RewardTickets::Add("WheelSpin", 1);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(gate.dims->alpha, 1.f) << "a spin waits: the button is bright";
+    EXPECT_FALSE(gate.why->gameObject().activeInHierarchy()) << "and the reason goes";
 
     analyticsEvents().Clear();
     TapOn(wheel->spinButton->gameObject());
@@ -201,6 +214,12 @@ TEST_F(RewardScreensTest, AnUnaffordablePriceLooksSoFollowsTheCoinsAndItsTapSays
 TEST_F(RewardScreensTest, ADailyClaimsCountdownSurvivesARestart) {
     GameObject* menu = LoadGameWithRewards();
     SetMoney(0);
+    // The menu's button calls while a day's reward waits, and only then.
+    auto dailyBadge = [&] {
+        RunFor(0.6f);  // the badge asks the claim time a few times a second
+        return menu->transform().Find("Menu/DailyButton/Badge")->gameObject().activeInHierarchy();
+    };
+    EXPECT_TRUE(dailyBadge()) << "nothing claimed yet: day 1 waits";
     TapOn(*menu, "Menu/DailyButton");
     GameObject& daily = Screen(*menu, "DailyRewards");
     ASSERT_TRUE(daily.activeInHierarchy());
@@ -220,6 +239,7 @@ TEST_F(RewardScreensTest, ADailyClaimsCountdownSurvivesARestart) {
     RunFor(1.5f);
     EXPECT_EQ(manager.textCoins->text, std::to_string(dayOne));  // the coins landed
     TapOn(daily, "ExitButton");
+    EXPECT_FALSE(dailyBadge()) << "claimed: nothing waits";
 
     Clock::Advance(5 * 3600 + 30 * 60 + 20);
     Relaunch();
@@ -237,6 +257,7 @@ TEST_F(RewardScreensTest, ADailyClaimsCountdownSurvivesARestart) {
     Clock::Advance(19 * 3600);
     Relaunch();
     menu = LoadGameWithRewards();
+    EXPECT_TRUE(dailyBadge()) << "a day later the next reward calls";
     TapOn(*menu, "Menu/DailyButton");
     auto& nextDay = *Screen(*menu, "DailyRewards").GetComponent<DailyRewardsManager>();
     Tick();
