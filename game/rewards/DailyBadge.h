@@ -10,8 +10,8 @@ class DailyBadge : public Behaviour {
     TF_OBJECT(DailyBadge, Behaviour)
 public:
     // ---- Layout fields ----
-    Ref<GameObject> badge;       // shown while a reward waits
-    float checkSeconds = 0.5f;   // how often the claim time is asked
+    Ref<GameObject> badge;      // shown while a reward waits
+    float checkSeconds = 0.5f;  // how often the claim time is asked
 
     bool Shown() const { return shown_ == 1; }
 
