@@ -178,12 +178,13 @@ TEST_F(CoreLevelOrderTest, TheNextTemplateIsMadeAFewFramesAfterABuild) {
     RunFrames(1);
     EXPECT_NE(list[1].IfBuilt(), nullptr);
     EXPECT_EQ(list[2].IfBuilt(), nullptr) << "one template at a time";
+    const size_t levels = list.size();
 
-    Relaunch();
-    Preferences::SetInt("HighScoreLevelIndex", int(list.size()) + 3);  // the replay: a new order at start-up
+    Relaunch();  // the configuration (and so `list`) is loaded again
+    Preferences::SetInt("HighScoreLevelIndex", int(levels) + 3);  // the replay: a new order at start-up
     AddCoreManagers();
     const auto& order = Config().Levels.NewSortLevelPrefabs;
-    ASSERT_EQ(order.size(), list.size());
+    ASSERT_EQ(order.size(), levels);
     EXPECT_EQ(order[1].IfBuilt(), nullptr);
     RunFrames(frames);
     EXPECT_NE(order[1].IfBuilt(), nullptr) << "the replay order's next entry";
