@@ -40,6 +40,8 @@ bool ToInt(const json& j, int& out) {
     return true;
 }
 
+constexpr float kMaxVectorComponent = 1e6f;  // what a vector's part may hold (a million metres or degrees)
+
 // A JSON number as a finite float, false when it would become infinity.
 bool ToFloat(const json& j, float& out) {
     double d = j.get<double>();
@@ -217,6 +219,13 @@ public:
             if (!ToFloat(j[i], v[i])) {
                 Problem(where + "[" + std::to_string(i) + "]",
                         "expected a number within the range of a float, got " + Describe(j[i]));
+                return false;
+            }
+            // Positions, sizes and angles far beyond any level: physics and the camera lose all
+            // precision there (a collider a 1e38 away never meets anything, and a fight never ends).
+            if (std::fabs(v[i]) > kMaxVectorComponent) {
+                Problem(where + "[" + std::to_string(i) + "]",
+                        "expected a number from -1000000 to 1000000, got " + Describe(j[i]));
                 return false;
             }
         }
