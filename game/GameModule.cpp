@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/NameLists.h"
+#include "engine/graphics/ArtNames.h"
 #include "game/audio/GameSounds.h"
 #include "game/core/ABManager.h"
 #include "game/core/AnalyticsManager.h"
@@ -163,6 +164,12 @@ void RegisterGameValidators() {
         Assets::RegisterValidator([] { return LevelIndexProblems(); });
         // A layout's sound names are the bank's: a typo is a problem at load, not silence in play.
         NameLists::Set("sound", GameSoundNames());
+        // And its pictures and worn looks are the renderer's, which the checker does not link.
+        std::vector<std::string> sprites(art::kSprites.begin(), art::kSprites.end());
+        for (std::string_view look : art::kLooks)
+            sprites.push_back(std::string(art::kWornIconPrefix) + std::string(look));
+        NameLists::Set("sprite", std::move(sprites));
+        NameLists::Set("look", {art::kLooks.begin(), art::kLooks.end()});
         return true;
     }();
     (void)once;

@@ -1,4 +1,5 @@
 #include "render/SpriteArt.h"
+#include "engine/graphics/ArtNames.h"
 
 #include <array>
 #include <cmath>
@@ -594,6 +595,7 @@ constexpr auto kNames = [] {
     for (size_t i = 0; i < kPictures.size(); ++i) n[i] = kPictures[i].name;
     return n;
 }();
+static_assert(kNames == art::kSprites, "the pictures drawn here are the ones engine/graphics/ArtNames.h lists");
 
 }  // namespace
 

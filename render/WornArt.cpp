@@ -1,4 +1,5 @@
 #include "render/WornArt.h"
+#include "engine/graphics/ArtNames.h"
 
 #include <array>
 #include <cmath>
@@ -273,6 +274,7 @@ constexpr auto kNames = [] {
     for (size_t i = 0; i < kLooks.size(); ++i) n[i] = kLooks[i].name;
     return n;
 }();
+static_assert(kNames == art::kLooks, "the looks drawn here are the ones engine/graphics/ArtNames.h lists");
 
 const Look* Find(std::string_view name) {
     for (const Look& l : kLooks)

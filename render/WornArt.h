@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/graphics/ArtNames.h"
 #include "render/RenderFrame.h"
 
 namespace tf {
@@ -37,7 +38,7 @@ class WornArt {
 public:
     static std::span<const std::string_view> Looks();  // every look, in picture order
     static WornSlot SlotOf(std::string_view look);     // None for an unknown look
-    static constexpr std::string_view kIconPrefix = "worn:";
+    static constexpr std::string_view kIconPrefix = art::kWornIconPrefix;
 
     // Adds the look's meshes on the body; returns the number added (0 for an unknown look).
     static int Emit(RenderFrame& frame, std::string_view look, const BodyJoints& body, const glm::vec4& colour,

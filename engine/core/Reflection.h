@@ -167,7 +167,8 @@ public:
                       "Names() after a method that takes no text");
             info_.methods.back().names = kind;
         } else {
-            TF_ASSERT(!info_.fields.empty() && info_.fields.back().type->kind == ValueKind::String,
+            TF_ASSERT(!info_.fields.empty() && (info_.fields.back().type->kind == ValueKind::String ||
+                                                info_.fields.back().type->kind == ValueKind::Sprite),
                       "Names() after a field that holds no text");
             info_.fields.back().names = kind;
             info_.fields.back().besides = besides;
@@ -239,6 +240,14 @@ public:
         for (auto& f : type_.fields) TF_ASSERT(f.name != name, "duplicate field name");
         type_.fields.push_back(
             {name, ValueTypeOf<M>(), [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }});
+        return *this;
+    }
+    // The text field just added names one of a kind (see TypeBuilder::Names).
+    RecordBuilder& Names(const char* kind, const char* besides = nullptr) {
+        TF_ASSERT(!type_.fields.empty() && type_.fields.back().type->kind == ValueKind::String,
+                  "Names() after a field that holds no text");
+        type_.fields.back().names = kind;
+        type_.fields.back().besides = besides;
         return *this;
     }
 

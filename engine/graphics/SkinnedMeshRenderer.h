@@ -20,7 +20,7 @@ struct WornPiece {
     Color color = Color::White();  // its main colour
 
     static void Reflect(RecordBuilder<WornPiece>& r) {
-        r.Field("look", &WornPiece::look).Field("color", &WornPiece::color);
+        r.Field("look", &WornPiece::look).Names("look").Field("color", &WornPiece::color);
     }
 };
 

@@ -10,6 +10,7 @@ std::string ItemLook::Validate() const {
 void ItemLook::Reflect(TypeBuilder<ItemLook>& t) {
     t.Field("icon", &ItemLook::icon)
         .Field("look", &ItemLook::look)
+        .Names("look")
         .Field("tint", &ItemLook::tint)
         .Field("kind", &ItemLook::kind)
         .Field("worth", &ItemLook::worth)

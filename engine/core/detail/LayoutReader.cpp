@@ -198,10 +198,12 @@ public:
         }
     }
 
-    // A text field that names one of a kind (a sound) holds a name of that kind's list.
+    // A text field that names one of a kind (a sound) holds a name of that kind's list; every
+    // picture field names a "sprite".
     void CheckName(const FieldInfo& f, const json& value, const std::string& at) {
-        if (!f.names || !value.is_string()) return;
-        std::string why = NameLists::Check(f.names, value.get<std::string>(), f.besides ? f.besides : "");
+        const char* kind = f.names ? f.names : f.type->kind == ValueKind::Sprite ? "sprite" : nullptr;
+        if (!kind || !value.is_string()) return;
+        std::string why = NameLists::Check(kind, value.get<std::string>(), f.besides ? f.besides : "");
         if (!why.empty()) Problem(at, why);
     }
 

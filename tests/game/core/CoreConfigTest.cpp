@@ -219,7 +219,7 @@ TEST_F(CoreConfigTest, TheCheckNamesEachSoundALayoutAsksForThatTheBankLacks) {
     const std::string at = "\"type\": \"SpikesHit\"";
     broken.replace(broken.find(at), at.size(), at + ", \"hitSound\": \"spikez\", \"knockedSound\": \"knockdown\"");
     WriteAsset("prefabs/spikes.json", broken);
-    WriteAsset("prefabs/sound_test.json", R"({"type": "Prefab", "root": {"name": "Panel", "components": [
+    WriteAsset("prefabs/sound_test.json", R"({"type": "Prefab", "root": {"name": "Panel", "rect": {}, "components": [
         {"type": "SoundEvent", "sound": "win"},
         {"type": "Button", "clickSound": "none", "onClick": [
             {"target": {"ref": ""}, "component": "SoundEvent", "method": "PlaySound", "argument": "coin"},
@@ -232,6 +232,31 @@ TEST_F(CoreConfigTest, TheCheckNamesEachSoundALayoutAsksForThatTheBankLacks) {
         "prefabs/sound_test.json: root.children[0].components[0].clickSound: no sound named \"tapp\"",
         "prefabs/sound_test.json: root.components[1]: onClick binding [1]: SoundEvent.PlaySound: no sound named "
         "\"coins\"",
+    };
+    EXPECT_EQ(problems, expected);
+}
+
+// The pictures and worn looks are the renderer's, which the checker never links: a misspelt one
+// is named with its file and place, as a sound is.
+TEST_F(CoreConfigTest, TheCheckNamesEachPictureAndLookNobodyDraws) {
+    UseAssetCopy();
+    std::string hat = Assets::ReadText("items/wizard_hat.json");
+    hat.replace(hat.find("\"look\": \"wizard_hat\""), 20, "\"look\": \"wizrd_hat\"");
+    WriteAsset("items/wizard_hat.json", hat);
+    WriteAsset("prefabs/art_test.json", R"({"type": "Prefab", "root": {"name": "Panel", "rect": {}, "components": [
+        {"type": "Image", "sprite": "coin"},
+        {"type": "ItemLook", "icon": "worn:cape", "look": "", "worth": 1}],
+      "children": [{"name": "Icon", "rect": {}, "components": [{"type": "Image", "sprite": "coni"}]},
+                   {"name": "Item", "components": [{"type": "ItemLook", "icon": "worn:capee", "look": "cape"}]},
+                   {"name": "Body", "components": [{"type": "SkinnedMeshRenderer", "wear": [
+                       {"look": "crown"}, {"look": "crwon"}]}]}]}})");
+
+    auto problems = Assets::CheckFiles({"items/wizard_hat.json", "prefabs/art_test.json"}, false);
+    const std::vector<std::string> expected = {
+        "items/wizard_hat.json: root.components[0].look: no look named \"wizrd_hat\"",
+        "prefabs/art_test.json: root.children[0].components[0].sprite: no sprite named \"coni\"",
+        "prefabs/art_test.json: root.children[1].components[0].icon: no sprite named \"worn:capee\"",
+        "prefabs/art_test.json: root.children[2].components[0].wear[1].look: no look named \"crwon\"",
     };
     EXPECT_EQ(problems, expected);
 }
