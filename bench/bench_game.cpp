@@ -63,6 +63,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
 #include "engine/storage/Preferences.h"
 #include "game/GameModule.h"
@@ -153,6 +154,10 @@ public:
         twofold::Attacker::attackersAmount = 0;
         Screen::width = 540;
         Screen::height = 960;
+        // One seed for every repetition: the level order's shuffle and the variant draw would
+        // otherwise follow the clock, and a repetition could play other templates.
+        Random::InitState(1);
+        Rng::SetClockSeedOverride(1);
         Preferences::Install(std::make_unique<MemoryPreferences>());
         if (levelIndex > 0) Preferences::SetInt("HighScoreLevelIndex", levelIndex);
         Analytics::UseMemoryTransports();

@@ -5,7 +5,8 @@
 //   World world;
 //   InstallEngineSystems(world);    // physics, tweens, UI, animators, cameras, effects, saving
 //   ...
-//   FinishSaves();                  // at shutdown: everything saved and logged is on disk
+//   FinishSaves();                  // at shutdown: the saves are committed and synced to disk, the
+//                                   // analytics lines written to their files (not synced)
 #include "engine/core/World.h"
 
 namespace tf {

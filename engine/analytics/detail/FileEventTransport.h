@@ -4,7 +4,7 @@
 // after the preferences' Flush) has the save thread write the lines kept so far, after whatever
 // it was given before: a line never reaches the file before the saves of its frame, and while
 // those saves fail (SaveThread::Hold) the lines wait in memory. Each line
-// goes in with one write, whole or not at all: a write cut short (a full disk) is cut back off,
+// goes in whole or not at all: a line whose writing stops short (a full disk) is cut back off,
 // so the file stays one event per line, and a line left half-written by an earlier run is
 // dropped when the file is opened. A file that cannot be opened is reported once with the
 // "Analytics: " prefix and its events are dropped; a failing write is reported once until

@@ -180,7 +180,7 @@ TEST_F(CoreLevelOrderTest, TheNextTemplateIsMadeAFewFramesAfterABuild) {
     EXPECT_EQ(list[2].IfBuilt(), nullptr) << "one template at a time";
     const size_t levels = list.size();
 
-    Relaunch();  // the configuration (and so `list`) is loaded again
+    Relaunch();                                                   // the configuration (and so `list`) is loaded again
     Preferences::SetInt("HighScoreLevelIndex", int(levels) + 3);  // the replay: a new order at start-up
     AddCoreManagers();
     const auto& order = Config().Levels.NewSortLevelPrefabs;
