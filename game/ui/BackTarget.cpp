@@ -11,6 +11,15 @@ bool BackTarget::Press() {
     return true;
 }
 
+bool BackTarget::Shown() const {
+    if (!isActiveAndEnabled()) return false;
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        const Vector3 s = t->localScale();
+        if (s.x == 0 || s.y == 0) return false;
+    }
+    return true;
+}
+
 int BackTarget::Layer() const {
     // The nearest canvas that sorts: a nested canvas without its own order draws with its parent's.
     int order = 0;

@@ -65,7 +65,7 @@ void PauseMenu::Back() {
     // The top screen's own close button, by its own rules.
     BackTarget* top = nullptr;
     for (BackTarget* t : FindObjectsOfType<BackTarget>())
-        if (t->isActiveAndEnabled() && (!top || t->Layer() >= top->Layer())) top = t;
+        if (t->Shown() && (!top || t->Layer() >= top->Layer())) top = t;
     if (top) {
         top->Press();
         return;

@@ -12,7 +12,8 @@
 //   4. a run is going: pause;
 //   5. the menu (the start screen) is up: leave the game, as the platform leaves
 //      (Application::leaveStyle: ask with the leave card, leave at once, or not at all).
-// On the result screens and during a level switch it does nothing.
+// On the result screens back presses their button (Continue, Restart) once it shows; during a
+// level switch it does nothing.
 #include "game/core/Common.h"
 #include "game/player/PlayerControl.h"
 #include "game/ui/LvlUI.h"

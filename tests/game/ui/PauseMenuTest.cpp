@@ -7,8 +7,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/Haptics.h"
 #include "engine/core/Application.h"
+#include "game/core/LevelManager.h"
+#include "game/core/StorageManager.h"
 #include "game/player/PlayerControl.h"
 #include "game/rewards/FortuneWheel.h"
+#include "game/ui/LvlUI.h"
 #include "game/ui/PauseMenu.h"
 
 namespace twofold {
@@ -132,6 +135,23 @@ TEST_F(PauseMenuTest, BackClosesTheTopScreenByItsOwnRules) {
     wheel.exitButton->interactable = true;
     Back();
     EXPECT_FALSE(wheelScreen->activeInHierarchy());
+}
+
+TEST_F(PauseMenuTest, BackOnAResultScreenPressesItsButtonOnceItShows) {
+    Run();
+    LevelManager& levels = *FindObjectOfType<LevelManager>();
+    LvlUI& screens = *FindObjectOfType<LvlUI>();
+    const int level = InstanceOf<StorageManager>().CurrentLevelIndex();
+    levels.Lose();
+    Back();  // the card is still growing in from nothing: nothing yet
+    EXPECT_FALSE(Part("Card").activeSelf()) << "no pause over a result screen";
+    RunFor(3);
+    ASSERT_GT(screens.lvlRestartButton->transform().localScale().x, 0.5f);
+    Back();
+    EXPECT_EQ(screens.lvlRestartButton->transform().localScale().x, 0.f) << "back pressed Restart";
+    RunFor(4);
+    EXPECT_EQ(InstanceOf<StorageManager>().CurrentLevelIndex(), level);
+    EXPECT_TRUE(FindObjectOfType<PlayerControl>()->isPlayerControlActive) << "the same level again";
 }
 
 TEST_F(PauseMenuTest, BackOnTheMenuLeavesAsThePlatformDoes) {
