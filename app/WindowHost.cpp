@@ -292,18 +292,20 @@ private:
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                // The first finger down is the finger; others are ignored until it lifts. Touches
+                // Which finger steers is the input layer's rule (Input::multiTouchEnabled). Touches
                 // SDL makes up from the mouse are the mouse, already seen.
                 if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-                if (e.type == SDL_FINGERDOWN && !finger_) finger_ = e.tfinger.fingerId;
-                if (!finger_ || *finger_ != e.tfinger.fingerId) break;
+                using Phase = tf::Input::TouchPhase;
+                using Use = tf::Input::TouchUse;
+                const Use use =
+                    tf::Input::TakeTouch(int64_t(e.tfinger.fingerId), e.type == SDL_FINGERDOWN ? Phase::Down
+                                                                      : e.type == SDL_FINGERUP ? Phase::Up
+                                                                                               : Phase::Move);
+                if (use == Use::Ignored) break;
                 const tf::Vector2 p{e.tfinger.x * float(drawable_.x), (1 - e.tfinger.y) * float(drawable_.y)};
                 feed.Pointer(p.x, p.y);
-                if (e.type == SDL_FINGERDOWN) feed.Button(0, true);
-                if (e.type == SDL_FINGERUP) {
-                    feed.Button(0, false);
-                    finger_.reset();
-                }
+                if (use == Use::Pressed) feed.Button(0, true);
+                if (use == Use::Released) feed.Button(0, false);
                 break;
             }
             case SDL_KEYDOWN:
@@ -355,7 +357,6 @@ private:
     tf::SceneRenderer scene_;
     tf::RenderFrame frame_;
     glm::ivec2 drawable_{0};
-    std::optional<SDL_FingerID> finger_;
     bool snapshotWanted_ = false;
     bool away_ = false;  // minimised or in the background: no frames
     bool arrowHidden_ = false;

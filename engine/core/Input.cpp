@@ -22,6 +22,8 @@ struct State {
     Vector2 delta{0, 0};
     std::array<Edge, kButtons> buttons{};
     std::array<Edge, kKeys> keys{};
+    bool touching = false;  // a finger drives the pointer
+    int64_t finger = 0;     // which one
 };
 State& S() {
     static State s;
@@ -77,6 +79,28 @@ void Input::FeedButton(int b, bool down) {
 }
 void Input::FeedKey(KeyCode k, bool down) {
     if (int(k) > 0 && int(k) < kKeys) Feed(S().keys[int(k)], down);
+}
+
+Input::TouchUse Input::TakeTouch(int64_t finger, TouchPhase phase) {
+    State& s = S();
+    const bool mine = s.touching && s.finger == finger;
+    switch (phase) {
+        case TouchPhase::Down:
+            if (!s.touching) {
+                s.touching = true;
+                s.finger = finger;
+                return TouchUse::Pressed;
+            }
+            if (!multiTouchEnabled || mine) return TouchUse::Ignored;
+            s.finger = finger;  // the newest finger steers; the button stays held
+            return TouchUse::Moved;
+        case TouchPhase::Move: return mine ? TouchUse::Moved : TouchUse::Ignored;
+        case TouchPhase::Up:
+            if (!mine) return TouchUse::Ignored;
+            s.touching = false;
+            return TouchUse::Released;
+    }
+    return TouchUse::Ignored;
 }
 
 void Input::BeginFrame() {

@@ -85,12 +85,20 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
-    static inline bool multiTouchEnabled = false;  // the game plays with one finger
+    // Off (the game plays with one finger): the first finger down is the finger until it lifts,
+    // and a second finger is ignored. On: the finger that touched last takes the pointer over.
+    static inline bool multiTouchEnabled = false;
 
     // ---- Feeding (host, tests, bot, replay) ----
     static void FeedPointer(float x, float y);  // pointer moved to (x, y)
     static void FeedButton(int button, bool down);
     static void FeedKey(KeyCode key, bool down);
+    // A touch screen's fingers, by the platform's id: what one event of a finger means for the
+    // pointer and button 0 under multiTouchEnabled. The host feeds the pointer for Moved, Pressed
+    // and Released, and button 0 for Pressed and Released; an Ignored event is dropped.
+    enum class TouchPhase { Down, Move, Up };
+    enum class TouchUse { Ignored, Moved, Pressed, Released };
+    static TouchUse TakeTouch(int64_t finger, TouchPhase phase);
 
     // ---- Frame loop ----
     static void BeginFrame();  // phase 1 of World::Tick
