@@ -624,6 +624,10 @@ void Autoplay::LearnGain(float runnerX, bool running) {
     // A drag moves the runner by its length whatever the frame's time: what is learnt is per pixel.
     const float observed = (runnerX - lastRunnerX_) / lastFingerDx_;
     if (!(observed > 0) || !std::isfinite(observed)) return;
+    // A frame where the drag did not carry the runner (off the ground, knocked down, against a
+    // volume) says nothing of the gain; taken in, a few of them sank it until no lane seemed in
+    // reach and the bot ran into whatever stood ahead, try after try.
+    if (inAir_ || (gainSamples_ >= 3 && (observed < gain_ / 3 || observed > gain_ * 3))) return;
     gain_ = gainSamples_ == 0 ? observed : 0.5f * gain_ + 0.5f * observed;
     ++gainSamples_;
 }
@@ -718,7 +722,10 @@ void Autoplay::See(float runnerZ) {
         }
     }
     runnerRadius_ = radius;
-    const float sight = traits_.sight > 0 ? traits_.sight : settings_.sightDistance;
+    // A level tried again is known a little better: the sight grows towards the whole distance.
+    const float sight = traits_.sight > 0
+                            ? settings_.sightDistance - (settings_.sightDistance - traits_.sight) * Learnt()
+                            : settings_.sightDistance;
     AutoplayPlanner::Seen ahead[kMaxObstacles];
     int n = 0;
     for (int i = 0; i < obstacleCount_; ++i) {
@@ -778,10 +785,19 @@ bool Autoplay::ParseSkill(const std::string& name, Skill& skill) {
 Autoplay::SkillTraits Autoplay::TraitsOf(Skill skill) {
     switch (skill) {
         case Skill::Expert: return {};
+        // Measured on the forty-level campaign (scripts/balance): a casual bot wins about 80% of first
+        // tries from level 20 on, a novice about 96% in levels 1-5.
         case Skill::Casual: return {.sight = 22, .reactionDelay = 0.25f, .endNoise = 0.6f, .blindChance = 0.02f};
-        case Skill::Novice: return {.sight = 16, .reactionDelay = 0.4f, .endNoise = 1.2f, .blindChance = 0.05f};
+        case Skill::Novice: return {.sight = 16, .reactionDelay = 0.35f, .endNoise = 1.0f, .blindChance = 0.03f};
     }
     return {};
+}
+
+float Autoplay::Learnt() const {
+    // Each try of the same level takes a third off what the skill lacks.
+    float left = 1;
+    for (int i = 0; i < attemptsOfLevel_ && left > 0.01f; ++i) left *= 2.f / 3;
+    return left;
 }
 
 uint64_t Autoplay::Draw(uint64_t what) const {
@@ -808,8 +824,11 @@ float Autoplay::Steer(float runnerX, int value, float runnerZ) {
         if (std::fabs(zNear - nearRowZ_) > 0.25f) {
             nearRowZ_ = zNear;
             const uint64_t row = uint64_t(int64_t(std::lround(zNear * 4)));
-            blindRegion_ = Unit(Draw(row * 3 + 1)) < traits_.blindChance ? int(Draw(row * 3 + 2) % 97) : -1;
-            choice_.endNoise = traits_.endNoise;
+            const float learnt = Learnt();
+            blindRegion_ = Unit(Draw(row * 3 + 1)) < traits_.blindChance * learnt ? int(Draw(row * 3 + 2) % 97) : -1;
+            // Some rows are seen sooner than others: the delay is drawn per row, from half to one and a half.
+            rowDelay_ = traits_.reactionDelay * learnt * (0.5f + Unit(Draw(row * 3)));
+            choice_.endNoise = traits_.endNoise * learnt;
             for (int i = 0; i < AutoplayPlanner::kMaxRegions * AutoplayPlanner::kValues; ++i)
                 choice_.endDraws[i] = 2 * Unit(Draw(row * 1000003 + uint64_t(i) * 7 + 3)) - 1;
         }
@@ -825,7 +844,7 @@ float Autoplay::Steer(float runnerX, int value, float runnerZ) {
     for (int i = 0; i < planCount_; ++i) {
         const Planned& p = plans_[(planHead_ - 1 - i + 2 * kPlans) % kPlans];
         x = p.x;
-        if (clock_ - p.at >= traits_.reactionDelay) break;
+        if (clock_ - p.at >= rowDelay_) break;
     }
     return x;
 }

@@ -23,7 +23,8 @@
 // Skill: an expert plays the planner's best way at once. A casual or novice player sees the track
 // later (a shorter sight), acts on what it saw a moment ago (its reaction time), weighs the ends of
 // the ways with noise and now and then takes a row's lane without reading its numbers. Every draw
-// comes from the seed, the level and the attempt, so a run is the same for the same seed.
+// comes from the seed, the level and the attempt, so a run is the same for the same seed. A level
+// tried again is played a little better each time (a third less of what the skill lacks).
 //
 // Results: a level's result is the result screen's button growing from scale 0: the level-complete
 // screen's continue button (won) or the level-failed screen's restart button (lost). Only
@@ -217,8 +218,10 @@ private:
     // ---- Skill ----
     SkillTraits traits_;
     uint64_t Draw(uint64_t what) const;  // a draw from the seed, the level, the attempt and what
+    float Learnt() const;                // what is left of the skill's lack on this try (1 at the first)
     float nearRowZ_ = 1e9f;              // the nearest row's zNear when its lane was chosen
     int blindRegion_ = -1;               // that row's lane taken unread (-1: read)
+    float rowDelay_ = 0;                 // the reaction time for that row
     AutoplayPlanner::Choice choice_;
     struct Planned {
         double at = 0;

@@ -221,7 +221,11 @@ float AutoplayPlanner::Plan(const Runner& runner, const Choice& choice) {
             for (int j = 0; j < rows_[last].regionCount; ++j) {
                 const Cell& c = CellAt(last, j, k);
                 if (!c.ok) continue;
-                const float score = float(k) + choice.endNoise * choice.endDraws[j * kValues + k];
+                // The noise reorders the ways that grow the number, never below one that does not: a
+                // merge in reach is always taken over none.
+                float score = float(k) + choice.endNoise * choice.endDraws[j * kValues + k];
+                if (k > k0) score = std::max(score, float(k0) + 0.5f);
+                else score = std::min(score, float(k));
                 if (bestJ < 0 || score > bestScore + 1e-6f ||
                     (std::fabs(score - bestScore) <= 1e-6f && k == bestK && Better(c, CellAt(last, bestJ, bestK)))) {
                     bestJ = j;

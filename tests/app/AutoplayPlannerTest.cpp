@@ -133,22 +133,30 @@ TEST(AutoplayPlanner, UnreadRowsAndEmptyTracks) {
 }
 
 TEST(AutoplayPlanner, ALessPractisedChoiceIsTheDrawsOnly) {
-    const std::vector<Seen> seen = {Enemy(-2, 10, 2), Enemy(2, 10, 4)};
+    // Two merges in reach; behind the left one a second merge, behind the right one a punch.
+    const std::vector<Seen> seen = {Enemy(-2, 10, 4), Enemy(2, 10, 4), Enemy(-2, 20, 8), Enemy(2, 20, 2)};
     AutoplayPlanner planner;
     planner.See(seen.data(), int(seen.size()), 0, 0.5f);
     const AutoplayPlanner::Runner runner = At(0, 4);
-    EXPECT_GT(planner.Plan(runner), 1);
-    EXPECT_EQ(planner.PlannedValue(), 8);
-    // Noise large enough, drawn against the merge: the smaller end (the punch on the left) wins.
+    EXPECT_LT(planner.Plan(runner), 0);
+    EXPECT_EQ(planner.PlannedValue(), 16);
+    // Noise drawn against the double merge: the smaller of the two growing ends wins.
     AutoplayPlanner::Choice noisy;
     noisy.endNoise = 2;
     for (float& d : noisy.endDraws) d = 1;
-    const int mergeRegion = planner.RowAt(0).regionCount - 2;  // ..., the right enemy, free
-    noisy.endDraws[mergeRegion * AutoplayPlanner::kValues + 3] = -1;
-    EXPECT_LT(planner.Plan(runner, noisy), 0);
-    EXPECT_EQ(planner.PlannedValue(), 4);
+    const int leftRegion = 1;  // free, the left enemy, ...
+    noisy.endDraws[leftRegion * AutoplayPlanner::kValues + 4] = -1;
+    EXPECT_GT(planner.Plan(runner, noisy), 0);
+    EXPECT_EQ(planner.PlannedValue(), 8);
     // The same draws give the same lane.
     EXPECT_EQ(planner.Plan(runner, noisy), planner.Plan(runner, noisy));
+    // However the noise falls, a merge in reach beats keeping the number.
+    const std::vector<Seen> one = {Enemy(-2, 10, 2), Enemy(2, 10, 4)};
+    planner.See(one.data(), int(one.size()), 0, 0.5f);
+    for (float& d : noisy.endDraws) d = 1;
+    for (int j = 0; j < AutoplayPlanner::kMaxRegions; ++j) noisy.endDraws[j * AutoplayPlanner::kValues + 3] = -1;
+    EXPECT_GT(planner.Plan(runner, noisy), 1);
+    EXPECT_EQ(planner.PlannedValue(), 8);
     // A lane taken unread: the region named, whatever it holds (the larger number too).
     const std::vector<Seen> bad = {Enemy(-2, 10, 16), Enemy(2, 10, 4)};
     planner.See(bad.data(), int(bad.size()), 0, 0.5f);
