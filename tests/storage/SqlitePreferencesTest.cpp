@@ -1,4 +1,5 @@
 // The SQLite store's file handling: persistence, damaged files, folders it cannot use.
+#include <grp.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -509,8 +510,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableCase{"EmptyPath", "", "no file path"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SqlitePreferencesFile, NoWritePermissionIsAnErrorNotDamage) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+void NoWritePermissionCase() {
     TempFolder folder;
     std::string inLockedFolder = folder / "locked/prefs.sqlite";
     std::string readOnlyFile = folder / "readonly.sqlite";
@@ -529,6 +529,25 @@ TEST(SqlitePreferencesFile, NoWritePermissionIsAnErrorNotDamage) {
     fs::permissions(readOnlyFile, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(OpenOk(inLockedFolder)->GetInt("k"), 1);  // nothing was set aside
     EXPECT_EQ(OpenOk(readOnlyFile)->GetInt("k"), 1);
+}
+
+TEST(SqlitePreferencesFile, NoWritePermissionIsAnErrorNotDamage) {
+    if (geteuid() != 0) return NoWritePermissionCase();
+    // Root writes anywhere: the case runs in a child that has become the unprivileged "nobody"
+    // (its failures print there and fail its exit status).
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+        NoWritePermissionCase();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    ASSERT_NE(WEXITSTATUS(status), 2) << "could not become nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the case failed as nobody (see above)";
 }
 
 }  // namespace
