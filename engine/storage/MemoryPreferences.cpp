@@ -49,4 +49,14 @@ void MemoryPreferences::EndBatch(bool commit) {
     beforeBatch_.clear();
 }
 
+std::vector<std::pair<std::string, std::string>> MemoryPreferences::Contents() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [key, value] : values_) {
+        if (auto* i = std::get_if<int>(&value)) out.emplace_back(key, "int " + std::to_string(*i));
+        else if (auto* f = std::get_if<float>(&value)) out.emplace_back(key, "float " + std::to_string(*f));
+        else out.emplace_back(key, "string " + std::get<std::string>(value));
+    }
+    return out;
+}
+
 }  // namespace tf

@@ -4,7 +4,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/storage/PreferencesStore.h"
 
@@ -26,6 +28,10 @@ public:
 
     void BeginBatch() override;  // remembers the values, to put them back if the batch is dropped
     void EndBatch(bool commit) override;
+
+    // Every key with its value as text ("int 3", "float 0.5", "string x"), in key order: what
+    // a test compares between two runs.
+    std::vector<std::pair<std::string, std::string>> Contents() const;
 
 private:
     using Value = std::variant<int, float, std::string>;

@@ -95,6 +95,48 @@ protected:
     }
 };
 
+// A run is decided by its seed alone: the bot plays the same run twice in one process, and every
+// object's pose, every saved value and every log line come out the same (not only the pictures).
+TEST_F(AutoplayTest, ARunPlayedTwiceWithOneSeedEndsInTheSameState) {
+    auto run = [&] {
+        auto store = std::make_unique<MemoryPreferences>();
+        MemoryPreferences* saved = store.get();
+        Preferences::Install(std::move(store));
+        Relaunch();
+        Launch(11);
+        const size_t firstLine = log().Lines().size();
+        uint64_t hash = 1469598103934665603ull;  // FNV-1a over everything below
+        auto mix = [&hash](std::string_view text) {
+            for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+        };
+        auto mixPoses = [&] {
+            for (Component* c : world().FindObjectsOfType(TypeOf<Transform>(), true)) {
+                const auto* t = static_cast<Transform*>(c);
+                const Vector3 p = t->position();
+                const Quaternion q = t->rotation();
+                mix(World::PathOf(t->gameObject()));
+                mix(std::string_view(reinterpret_cast<const char*>(&p), sizeof p));
+                mix(std::string_view(reinterpret_cast<const char*>(&q), sizeof q));
+            }
+        };
+        Autoplay bot({.levels = 3});
+        int frame = 0;
+        Play(bot, [&] {
+            if (++frame % 60 == 0) mixPoses();  // once a second of play
+            return false;
+        });
+        EXPECT_EQ(bot.results().size(), 3u) << Describe(bot);
+        mixPoses();
+        for (const auto& [key, value] : saved->Contents()) mix(key + "=" + value);
+        for (size_t i = firstLine; i < log().Lines().size(); ++i) mix(log().Lines()[i].text);
+        return std::pair{hash, frame};
+    };
+    const auto first = run();
+    const auto second = run();
+    EXPECT_EQ(first.second, second.second) << "the runs took different numbers of frames";
+    EXPECT_EQ(first.first, second.first) << "the runs ended in different states";
+}
+
 TEST_F(AutoplayTest, WinsEveryShippedLevelAcrossAFewSeeds) {
     std::set<std::string> shipped, won;
     std::string trace;
