@@ -16,6 +16,7 @@
 #include "app/AutoplayReport.h"
 
 #include "GameTestWorld.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/GameConfig.h"
@@ -99,6 +100,7 @@ protected:
 // object's pose, every saved value and every log line come out the same (not only the pictures).
 TEST_F(AutoplayTest, ARunPlayedTwiceWithOneSeedEndsInTheSameState) {
     auto run = [&] {
+        Clock::SetFixed(DateTime::FromSeconds(1'700'000'000));  // the claim times save the clock
         auto store = std::make_unique<MemoryPreferences>();
         MemoryPreferences* saved = store.get();
         Preferences::Install(std::move(store));
@@ -129,6 +131,7 @@ TEST_F(AutoplayTest, ARunPlayedTwiceWithOneSeedEndsInTheSameState) {
         mixPoses();
         for (const auto& [key, value] : saved->Contents()) mix(key + "=" + value);
         for (size_t i = firstLine; i < log().Lines().size(); ++i) mix(log().Lines()[i].text);
+        Clock::UseSystemClock();
         return std::pair{hash, frame};
     };
     const auto first = run();
