@@ -388,12 +388,16 @@ void Autoplay::NoteOwned(int owned) {
 
 void Autoplay::Credit(const char* source, int coins) {
     if (coins == 0) return;
-    for (auto& [name, total] : coinsBySource_)
-        if (name == source) {
-            total += coins;
-            return;
-        }
-    coinsBySource_.emplace_back(source, coins);
+    auto add = [&](std::vector<std::pair<std::string, int>>& to) {
+        for (auto& [name, total] : to)
+            if (name == source) {
+                total += coins;
+                return;
+            }
+        to.emplace_back(source, coins);
+    };
+    add(coinsBySource_);
+    if (!results_.empty()) add(results_.back().sources);
 }
 
 void Autoplay::NoteCoins() {

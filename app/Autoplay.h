@@ -135,6 +135,9 @@ public:
         int pickups = 0;                    // gems taken on a bonus level
         std::string theme = kDefaultTheme;  // the level's look
         int pickupCoins = 0;                // of coins, those of coins picked up (gems on a bonus level)
+        // What the saved coins grew by from this result on (its continue, the rewards on its screen),
+        // by source as in CoinsBySource.
+        std::vector<std::pair<std::string, int>> sources;
     };
     const std::vector<LevelResult>& results() const { return results_; }
     int Wins() const;

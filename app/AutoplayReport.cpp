@@ -85,6 +85,8 @@ std::string AutoplayReport::Json(const Autoplay& bot) const {
                           {"skill", Autoplay::Name(bot.skill())},
                           {"theme", r.theme},
                           {"bonus", r.bonus}});
+        levels.back()["coinsBySource"] = nlohmann::ordered_json::object();
+        for (const auto& [source, coins] : r.sources) levels.back()["coinsBySource"][source] = coins;
         if (r.bonus) {
             levels.back()["margin"] = nullptr;  // no boss
             levels.back()["pickups"] = r.pickups;

@@ -200,6 +200,11 @@ TEST_F(AutoplayTest, TakesTheRewardsAPlayerIsOfferedOnTheResultScreens) {
     EXPECT_EQ(sources["hits"] + sources["pickups"], levelCoins);
     EXPECT_GT(sources["pickups"], 0) << "level 1 has coins on its track";
     EXPECT_EQ(sources.count("other"), 0u);
+    // ... and per result: what came after each result adds up to the run's figures.
+    std::map<std::string, int> perResult;
+    for (const auto& r : bot.results())
+        for (const auto& [source, coins] : r.sources) perResult[source] += coins;
+    EXPECT_EQ(perResult, sources);
     // The shop's prices as its buy buttons charge them.
     ASSERT_FALSE(bot.ShopPrices().empty());
     auto* shop = FindObjectOfType<RewardsMenu>()->gameObject().GetComponentInChildren<ShopFunc>(true);
