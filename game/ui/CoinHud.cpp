@@ -8,6 +8,7 @@
 #include "engine/core/RectTransform.h"
 #include "game/core/StorageManager.h"
 #include "game/track/Money.h"
+#include "game/ui/CanvasEffectManager.h"
 #include "game/ui/CoinFlight.h"
 
 namespace twofold {
@@ -66,6 +67,11 @@ void CoinHud::LateUpdate() {
 }
 
 void CoinHud::ShowLevel(int coins) {
+    // Over the black of a level's end the result card says what the coins became (won or lost):
+    // the pill goes with the level.
+    if (fade_ || (fade_ = FindObjectOfType<CanvasEffectManager>())) {
+        if (fade_->AlphaCannalEffect() > 0) coins = 0;
+    }
     if (coins == levelShown_) return;
     levelShown_ = coins;
     if (levelCount && coins > 0) WriteNumber(*levelCount, "+", coins);

@@ -3,7 +3,8 @@
 // ones (StorageManager::CurrentMoneyIndex) and nothing else. The coins earned in the level being
 // played are not the player's yet (a loss drops them), so they show on their own, as a small "+N"
 // beside the counter (levelCount), which punches at each pickup while a "+k" drops out of it and
-// fades. When Continue banks them, they fly from that label into the counter (levelFlight), which
+// fades; it goes when the level ends (the black fade), where the result card tells what became of
+// them. When Continue banks them, they fly from that label into the counter (levelFlight), which
 // counts them in as they land.
 //
 // It writes the counter's label whenever its number differs from what the label says, so any
@@ -13,6 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/core/Common.h"
+#include "game/ui/CanvasEffectManager.h"
 
 namespace twofold {
 
@@ -57,6 +59,7 @@ private:
 
     int shown_ = -1;
     int levelShown_ = -1;
+    Ref<CanvasEffectManager> fade_;  // found once
     int held_ = 0;
     Vector2 popRest_{0, 0};
 };

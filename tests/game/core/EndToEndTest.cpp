@@ -220,6 +220,7 @@ TEST_F(EndToEndTest, LosingToALargerEnemyDropsTheLevelsCoinsAndReportsOneSecondA
     EXPECT_EQ(Screens().failPlateNumber->text, "16");
     EXPECT_TRUE(Screens().lostCoins->gameObject().activeInHierarchy());
     EXPECT_EQ(Screens().lostCoins->text, "\u2212" + std::to_string(LevelCoins()) + " coins");
+    EXPECT_EQ(InstanceOf<CoinHud>().LevelShown(), 0) << "the lost coins' +N goes with the level";
 
     TapOn(*Screens().lvlRestartButton);
     const float pressed = Time::time;
