@@ -25,7 +25,6 @@ public:
     bool ActivateApp() override;
     bool LogAppEvent(std::string_view name, const EventParameters& parameters) override;
 
-    bool IsInitializing() const { return initializing_; }  // Init called, not yet complete
 
 private:
     bool Refuse(std::string_view name) const;

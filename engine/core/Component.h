@@ -84,7 +84,6 @@ public:
 
     // Lifecycle state, kept by the world.
     bool HasAwoken() const { return awoken_; }
-    bool HasStarted() const { return started_; }
 
 private:
     friend class World;

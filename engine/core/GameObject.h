@@ -68,7 +68,6 @@ public:
     // ---- State ----
     World& world() const { return *world_; }
     bool IsTemplate() const { return template_; }  // a loaded prefab: never in the scene
-    bool IsPending() const { return pending_; }    // being built; no callbacks yet
     bool IsDestroyed() const { return destroyQueued_; }
     const std::string& assetPath() const { return assetPath_; }  // set on prefab roots
 

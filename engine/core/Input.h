@@ -81,7 +81,6 @@ public:
     static bool GetMouseButtonDown(int button);   // went down this frame
     static bool GetMouseButtonUp(int button);     // went up this frame
     static float GetAxis(std::string_view axis);  // "Mouse X"/"Mouse Y": pixels moved this frame
-    static float GetAxisRaw(std::string_view axis) { return GetAxis(axis); }
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
@@ -116,7 +115,6 @@ struct ScreenInsets {
 struct Screen {
     static inline int width = 1080;  // pixels
     static inline int height = 1920;
-    static inline float dpi = 160;
     // Filled by the host from the platform (the page's env(safe-area-inset-*), a phone's cutout,
     // --safe-insets); zero where the platform reports none. UI under a SafeArea element keeps
     // clear of them (engine/ui/SafeArea.h).

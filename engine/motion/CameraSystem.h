@@ -26,7 +26,6 @@ public:
     // ---- Queries ----
     Camera* MainCamera() const;  // first "MainCamera"-tagged enabled camera, else the first enabled one
     FollowRig* LiveRig() const;  // the rig the main camera follows, or nullptr
-    const std::vector<FollowRig*>& Rigs() const { return rigs_; }     // enabled rigs, enable order
     const std::vector<Camera*>& Cameras() const { return cameras_; }  // enabled cameras, enable order
 
     // ---- Registration (Camera and FollowRig call these) ----

@@ -46,7 +46,6 @@ public:
     // ---- Code listeners ----
     void AddListener(std::function<void()> listener);  // called after the bindings, in order added
     void RemoveAllListeners();                         // code listeners only; bindings stay
-    size_t ListenerCount() const { return listeners_.size(); }
 
     // ---- Calling ----
     void Invoke() const;  // every binding, then every listener

@@ -18,7 +18,6 @@ public:
     // ---- The run behind the screens (bound to the menu buttons and the screens' exits) ----
     void PauseRun();   // a screen opened: the runner stands and takes no input
     void ResumeRun();  // the screen closed: the runner's controls come back if it had them
-    bool IsRunPaused() const { return paused; }
 
     void Update() override;  // controls that came back during a pause (a level switch) wait for it
     static void Reflect(TypeBuilder<RewardsMenu>& t);

@@ -26,7 +26,6 @@ public:
     void Close();
     void Toggle();
     void SecretTap();  // one tap of the hidden gesture
-    bool IsOpen() const { return panel && panel->activeSelf(); }
 
     std::string Validate() const;  // "" when the panel is set
 

@@ -24,7 +24,6 @@ public:
     // ---- Operations ----
     void SlideIn();
     void SlideOut();
-    bool IsIn() const { return in_; }  // where the buttons are going (or are)
 
     void Awake() override;   // the layout's positions are the resting ones
     void Update() override;  // follows the start and result screens

@@ -29,7 +29,6 @@ public:
     void AddResourceEvent(ResourceFlow flow, std::string_view currency, float amount, std::string_view itemType,
                           std::string_view itemId) override;
 
-    size_t PendingCount() const { return pending_.size(); }  // events waiting for Initialize
 
 private:
     void Deliver(AnalyticsEvent event);
