@@ -25,7 +25,6 @@ public:
     bool ActivateApp() override;
     bool LogAppEvent(std::string_view name, const EventParameters& parameters) override;
 
-
 private:
     bool Refuse(std::string_view name) const;
 

@@ -29,7 +29,6 @@ public:
     void AddResourceEvent(ResourceFlow flow, std::string_view currency, float amount, std::string_view itemType,
                           std::string_view itemId) override;
 
-
 private:
     void Deliver(AnalyticsEvent event);
 
