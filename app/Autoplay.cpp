@@ -17,6 +17,7 @@
 #include "game/core/LevelPrefabManagerBase.h"
 #include "game/core/StorageManager.h"
 #include "game/player/PlayerControl.h"
+#include "game/rewards/RewardGate.h"
 #include "game/rewards/RewardsMenu.h"
 #include "game/rewards/ShopFunc.h"
 #include "game/track/Boss.h"
@@ -592,6 +593,8 @@ bool Autoplay::VisitScreen(tf::World& world, float dt, Touch& touch) {
     tf::Button* again = nullptr;  // tapped before and still on view: its tap may have come too early
     for (tf::Button* b : screen->GetComponentsInChildren<tf::Button>(false)) {
         if (!b->gameObject().activeInHierarchy() || !b->IsInteractable() || !Grown(*b)) continue;
+        // A reward that says it is not ready yet (SPIN with no spin earned) is read, not tapped.
+        if (const auto* gate = b->GetComponent<twofold::RewardGate>(); gate && !gate->Ready()) continue;
         const std::string& name = b->gameObject().name;
         if (name == "ExitButton") exit = b;
         if (Avoided(name) || next || !FingerReaches(events, *b)) continue;
