@@ -1,5 +1,8 @@
 #include "game/rewards/RewardTickets.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/storage/Preferences.h"
 
 namespace twofold::RewardTickets {
@@ -19,12 +22,13 @@ std::string_view KeyOf(std::string_view name) {
 
 std::string PrefKey(std::string_view name) { return std::string(KeyOf(name)); }
 
-int Count(std::string_view name) { return tf::Preferences::GetInt(KeyOf(name)); }
+// A damaged count below 0 is none; a count that would pass the top of int stays there.
+int Count(std::string_view name) { return std::max(0, tf::Preferences::GetInt(KeyOf(name))); }
 
 void Add(std::string_view name, int count) {
     if (count <= 0) return;
     const int have = Count(name);
-    tf::Preferences::SetInt(KeyOf(name), have + count);
+    tf::Preferences::SetInt(KeyOf(name), have > INT_MAX - count ? INT_MAX : have + count);
 }
 
 bool Spend(std::string_view name, int count) {

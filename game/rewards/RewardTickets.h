@@ -7,7 +7,7 @@
 
 namespace twofold::RewardTickets {
 
-int Count(std::string_view name);                  // 0 when none was ever earned
+int Count(std::string_view name);                  // 0 when none was ever earned (or a damaged count)
 void Add(std::string_view name, int count);        // earned (count > 0); saved at once
 bool Spend(std::string_view name, int count = 1);  // false, and nothing spent, when there are fewer
 void Clear(std::string_view name);
