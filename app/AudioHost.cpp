@@ -12,9 +12,11 @@ namespace app {
 
 namespace {
 AudioDeviceOpener gOpenDevice = nullptr;
+bool gMusicLater = false;
 }  // namespace
 
 void AudioHost::SetDeviceOpener(AudioDeviceOpener open) { gOpenDevice = open; }
+void AudioHost::SetMusicLater(bool later) { gMusicLater = later; }
 
 AudioHost::AudioHost() : mixer_({.rate = kRate, .voices = 32}) {}
 
@@ -33,16 +35,31 @@ bool AudioHost::Start(const std::string& file, bool device, std::string& error) 
         if (!device_) tf::Log::Warning("Audio: " + why + "; the game plays silent");
     }
     if (!wav_.isOpen() && !device_) return true;
-    if (bank_.size() == 0) twofold::BuildGameSounds(bank_, kRate);
+    if (bank_.size() == 0) {
+        twofold::BuildGameSounds(bank_, kRate, !gMusicLater);
+        if (gMusicLater) {
+            musicToMake_ = twofold::GameMusicNames();
+            // The start screen's music first.
+            std::stable_partition(musicToMake_.begin(), musicToMake_.end(),
+                                  [](const std::string& name) { return name == twofold::kMenuMusic; });
+        }
+    }
     tf::Button::SetDefaultClickSound(twofold::kButtonTapSound);
     block_.resize(size_t(kRate) * 2 / 2);  // half a second; longer frames mix in pieces
     tf::Audio::Install(&mixer_, &bank_);
+    tf::Audio::Expect(musicToMake_);
     running_ = true;
     return true;
 }
 
 void AudioHost::Pump(float dt) {
     if (!running_) return;
+    // After the first frame is on screen: one piece of music a frame.
+    if (!musicToMake_.empty() && ++pumps_ > 1) {
+        twofold::BuildGameSound(bank_, kRate, musicToMake_.front());
+        musicToMake_.erase(musicToMake_.begin());
+        tf::Audio::ClipsAdded();
+    }
     int frames;
     if (device_) {
         frames = device_->Wanted();

@@ -31,6 +31,10 @@ public:
     // How a device is opened; the window host installs its own. Without one a run that asks for a
     // device plays silent (with a warning).
     static void SetDeviceOpener(AudioDeviceOpener open);
+    // Music made after the first frames instead of at Start (one clip a frame, the menu's
+    // first): a slow device (a phone's browser) shows the game sooner; what asked for music
+    // before it was made hears it when it comes.
+    static void SetMusicLater(bool later);
 
     AudioHost();
     ~AudioHost();
@@ -52,7 +56,9 @@ private:
     tf::WavWriter wav_;
     std::unique_ptr<AudioDevice> device_;
     std::vector<int16_t> block_;
-    double owed_ = 0;  // frames of game time not mixed yet
+    double owed_ = 0;                       // frames of game time not mixed yet
+    std::vector<std::string> musicToMake_;  // with SetMusicLater, the music still to make
+    int pumps_ = 0;
     bool running_ = false;
 };
 

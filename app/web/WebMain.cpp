@@ -11,6 +11,7 @@
 
 #include <emscripten.h>
 
+#include "app/AudioHost.h"
 #include "app/Autoplay.h"
 #include "app/AutoplayReport.h"
 #include "app/Options.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     run = new WebRun();
     tf::Log::AddSink(WatchLog);
+    app::AudioHost::SetMusicLater(true);
     std::string error;
     auto options = app::ParseOptions(args, error);
     if (!options) {

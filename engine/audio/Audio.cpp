@@ -16,7 +16,10 @@ constexpr const char* kMusicKey = "MusicOn";
 
 Mixer* gMixer = nullptr;
 const SoundBank* gBank = nullptr;
-bool gSoundOn = true, gMusicOn = true;  // the saved settings, read at Install (no store read per sound)
+bool gSoundOn = true, gMusicOn = true;       // the saved settings, read at Install (no store read per sound)
+std::set<std::string, std::less<>> gComing;  // names the host adds later (Expect)
+std::string gWaitingMusic;                   // asked for before its clip came ("" none)
+MusicDef gWaitingDef;
 
 const SoundClip* Lookup(std::string_view name) {
     if (!gMixer || !gBank || name.empty()) return nullptr;
@@ -32,6 +35,8 @@ void Audio::Install(Mixer* mixer, const SoundBank* bank) {
     TF_ASSERT_MAIN_THREAD("Audio");
     gMixer = mixer;
     gBank = bank;
+    gComing.clear();
+    gWaitingMusic.clear();
     if (!gMixer) return;
     gSoundOn = Preferences::GetInt(kSoundKey, 1) != 0;
     gMusicOn = Preferences::GetInt(kMusicKey, 1) != 0;
@@ -41,6 +46,22 @@ void Audio::Install(Mixer* mixer, const SoundBank* bank) {
 
 Mixer* Audio::mixer() { return gMixer; }
 const SoundBank* Audio::bank() { return gBank; }
+
+void Audio::Expect(const std::vector<std::string>& names) {
+    TF_ASSERT_MAIN_THREAD("Audio");
+    for (const std::string& name : names)
+        if (!gBank || !gBank->Find(name)) gComing.insert(name);
+}
+
+void Audio::ClipsAdded() {
+    TF_ASSERT_MAIN_THREAD("Audio");
+    if (!gBank) return;
+    std::erase_if(gComing, [](const std::string& name) { return gBank->Find(name) != nullptr; });
+    if (gWaitingMusic.empty() || gComing.contains(gWaitingMusic)) return;
+    const std::string name = std::move(gWaitingMusic);
+    gWaitingMusic.clear();
+    PlayMusic(name, gWaitingDef);
+}
 
 VoiceId Audio::Play(std::string_view name, const PlayDef& def) {
     TF_ASSERT_MAIN_THREAD("Audio");
@@ -57,11 +78,18 @@ void Audio::Stop(VoiceId voice, float fadeSeconds) {
 void Audio::PlayMusic(std::string_view name, const MusicDef& def) {
     TF_ASSERT_MAIN_THREAD("Audio");
     if (!gMixer) return;
+    if (gComing.contains(name)) {  // not made yet: it starts when it comes
+        gWaitingMusic = std::string(name);
+        gWaitingDef = def;
+        return;
+    }
+    gWaitingMusic.clear();
     if (const SoundClip* clip = Lookup(name)) gMixer->PlayMusic(clip, def);
 }
 
 void Audio::StopMusic(float fadeSeconds) {
     TF_ASSERT_MAIN_THREAD("Audio");
+    gWaitingMusic.clear();
     if (gMixer) gMixer->StopMusic(fadeSeconds);
 }
 

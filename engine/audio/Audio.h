@@ -24,7 +24,13 @@
 // Settings: sound and music are each on or off, kept in the preferences store under "SoundOn"
 // and "MusicOn" (1 or 0; absent means on). Install applies them; a sound asked for while sound
 // is off is not played at all; switching off fades what plays. Main thread only.
+//
+// Clips made later: a host that adds some clips after it installed the bank (music made after the
+// first frame, so a slow device starts sooner) names them with Expect. Music asked for by such a
+// name waits silently and starts, with its settings, when ClipsAdded finds it in the bank.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundBank.h"
@@ -38,6 +44,8 @@ public:
     static void Install(Mixer* mixer, const SoundBank* bank);  // nullptr, nullptr: silent again
     static Mixer* mixer();
     static const SoundBank* bank();
+    static void Expect(const std::vector<std::string>& names);  // clips the host adds later
+    static void ClipsAdded();                                   // some of them are in the bank now
 
     // ---- Sounds ----
     static VoiceId Play(std::string_view name, const PlayDef& def = {});

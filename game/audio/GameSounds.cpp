@@ -823,18 +823,37 @@ const std::vector<std::pair<const char*, Maker>>& Catalogue() {
     return all;
 }
 
+bool IsMusic(std::string_view name) { return name.starts_with("music_"); }
+
+// A long cue (a tune, a fanfare) is held to the loudest second like the rest, so the music steps
+// aside while it plays for it to be heard.
+SoundClip MakeSound(std::string_view name, Maker make, int rate) {
+    SoundClip clip = make(rate);
+    if (!IsMusic(name) && clip.seconds() >= kDuckingCueSeconds) clip.duckMusic = kCueDuck;
+    return clip;
+}
+
 }  // namespace
 
-void BuildGameSounds(tf::SoundBank& bank, int rate) {
-    for (auto& [name, make] : Catalogue()) {
-        SoundClip clip = make(rate);
-        // A long cue (a tune, a fanfare) is held to the loudest second like the rest, so the music
-        // steps aside while it plays for it to be heard.
-        if (name != std::string_view(kRunMusic) && name != std::string_view(kMenuMusic) &&
-            clip.seconds() >= kDuckingCueSeconds)
-            clip.duckMusic = kCueDuck;
-        bank.Add(name, std::move(clip));
-    }
+void BuildGameSounds(tf::SoundBank& bank, int rate, bool withMusic) {
+    for (auto& [name, make] : Catalogue())
+        if (withMusic || !IsMusic(name)) bank.Add(name, MakeSound(name, make, rate));
+}
+
+bool BuildGameSound(tf::SoundBank& bank, int rate, std::string_view name) {
+    for (auto& [known, make] : Catalogue())
+        if (name == known) {
+            bank.Add(known, MakeSound(known, make, rate));
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::string> GameMusicNames() {
+    std::vector<std::string> names;
+    for (auto& [name, make] : Catalogue())
+        if (IsMusic(name)) names.push_back(name);
+    return names;
 }
 
 std::vector<std::string> GameSoundNames() {

@@ -10,6 +10,7 @@
 //   tap tick wheel_tick wheel_stop chest_open daily_claim piggy_full piggy_payout item_worn key buy
 //   music_run music_menu
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/SoundBank.h"
@@ -21,12 +22,16 @@ inline constexpr const char* kButtonTapSound = "tap";
 inline constexpr const char* kRunMusic = "music_run";
 inline constexpr const char* kMenuMusic = "music_menu";
 
-void BuildGameSounds(tf::SoundBank& bank, int rate);
+// withMusic false leaves out the music (GameMusicNames), the longest clips to make, for a host
+// that makes them after its first frame (BuildGameSound) so a slow device starts sooner.
+void BuildGameSounds(tf::SoundBank& bank, int rate, bool withMusic = true);
+bool BuildGameSound(tf::SoundBank& bank, int rate, std::string_view name);  // false: no such name
 
 // Cues this long or longer lower the music by kCueDuck while they play (SoundClip::duckMusic).
 inline constexpr float kDuckingCueSeconds = 0.6f;
 inline constexpr float kCueDuck = 0.6f;
 std::vector<std::string> GameSoundNames();  // every name BuildGameSounds adds
+std::vector<std::string> GameMusicNames();  // the music among them
 
 // The merge sound's pitch for a runner of this number: a whole tone up per doubling, so a
 // run of merges climbs, capped an octave and a half above the first merge.

@@ -309,6 +309,44 @@ TEST_F(AudioFront, HapticsBuzzOnlyWhileSwitchedOnAndTheSwitchIsSaved) {
     Haptics::Forget();
 }
 
+// A host that makes its music after the first frame: music asked for before it is made starts
+// when it comes, quietly meanwhile; a stop or other music while it waits wins.
+TEST_F(AudioFront, MusicAskedForBeforeItIsMadeStartsWhenItComes) {
+    Audio::Install(&mixer, &bank);
+    Audio::Expect({"later", "beep"});  // "beep" is there already: nothing waits for it
+    LogCapture log;
+    Audio::PlayMusic("later", {.fadeSeconds = 0});
+    EXPECT_EQ(mixer.Music(), nullptr);
+    EXPECT_EQ(Peak(MixFor(mixer, 0.1f), 0), 0.0f);
+    bank.Add("later", Constant(0.3f, 0.5f));
+    Audio::ClipsAdded();
+    EXPECT_EQ(mixer.Music(), bank.Find("later"));
+    EXPECT_GT(Peak(MixFor(mixer, 0.1f), 0), 0.1f);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "music on its way is no unknown name";
+
+    struct Case {
+        const char* what;
+        const char* name;
+        void (*meanwhile)();
+        const SoundClip* (*playing)(const SoundBank&);
+    };
+    const Case cases[] = {
+        {"stopped while waiting", "late_a", [] { Audio::StopMusic(0); },
+         [](const SoundBank&) -> const SoundClip* { return nullptr; }},
+        {"other music asked for", "late_b", [] { Audio::PlayMusic("tune", {.fadeSeconds = 0}); },
+         [](const SoundBank& b) { return b.Find("tune"); }},
+    };
+    for (const Case& c : cases) {
+        mixer.StopMusic(0);
+        Audio::Expect({c.name});
+        Audio::PlayMusic(c.name, {.fadeSeconds = 0});
+        c.meanwhile();
+        bank.Add(c.name, Constant(0.1f, 0.5f));
+        Audio::ClipsAdded();
+        EXPECT_EQ(mixer.Music(), c.playing(bank)) << c.what;
+    }
+}
+
 TEST(Wav, WrittenFilesReadBack) {
     const std::string path = (std::filesystem::temp_directory_path() / "twofold_mixer_test.wav").string();
     std::vector<int16_t> samples;
