@@ -126,9 +126,12 @@ void Frame() {
 }  // namespace
 
 // A buzz on the page: navigator.vibrate where the browser has it (phones), nothing elsewhere.
+// (JavaScript: the formatter would split a "!==" in two, so it is kept out of its reach.)
+// clang-format off
 EM_JS(void, twofold_vibrate, (int ms), {
-    if (typeof navigator != = "undefined" && navigator.vibrate) navigator.vibrate(ms);
+    if (typeof navigator != "undefined" && navigator.vibrate) navigator.vibrate(ms);
 });
+// clang-format on
 
 class PageHaptics : public tf::HapticsOutput {
 public:

@@ -144,10 +144,13 @@ TEST_F(PreferencesFacade, BatchesCommitOrDropAllTheirWrites) {
 namespace tf {
 namespace {
 
+// (The browser build's copy of this suite runs under node, which has no threads nor death tests.)
+#if GTEST_HAS_DEATH_TEST
 TEST(PreferencesDeathTest, AnotherThreadAbortsWithTheRule) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(std::thread([] { Preferences::GetInt("x"); }).join(), "Preferences: main thread only");
 }
+#endif
 
 }  // namespace
 }  // namespace tf
