@@ -158,24 +158,6 @@ std::vector<std::string> Assets::CheckAll() {
     return CheckFiles(files);
 }
 
-namespace {
-
-// Every .json path a layout places ("prefab") or names ({"asset": ...}), in document order.
-void NamedLayouts(const nlohmann::json& node, std::vector<std::string>& out) {
-    if (node.is_object()) {
-        for (const char* key : {"prefab", "asset"})
-            if (auto it = node.find(key); it != node.end() && it->is_string()) {
-                const std::string& path = it->get_ref<const std::string&>();
-                if (path.size() > 5 && path.ends_with(".json")) out.push_back(path);
-            }
-        for (const auto& [key, value] : node.items()) NamedLayouts(value, out);
-    } else if (node.is_array()) {
-        for (const auto& value : node) NamedLayouts(value, out);
-    }
-}
-
-}  // namespace
-
 std::vector<std::string> Assets::CheckLayoutFiles(std::string_view path, std::set<std::string>& seen) {
     std::vector<std::string> problems;
     std::vector<std::string> todo{std::string(path)};
@@ -185,7 +167,7 @@ std::vector<std::string> Assets::CheckLayoutFiles(std::string_view path, std::se
         if (!seen.insert(file).second) continue;
         try {
             std::vector<std::string> named;
-            NamedLayouts(detail::ParseFile(file), named);  // depth-checked: the walk is bounded
+            detail::ScanNamedLayouts(file, named);
             for (auto it = named.rbegin(); it != named.rend(); ++it) todo.push_back(std::move(*it));
         } catch (const AssetError& e) {
             problems.insert(problems.end(), e.problems().begin(), e.problems().end());

@@ -532,14 +532,17 @@ void CheckDepth(std::string_view text) {
     }
 }
 
-json ParseFile(const std::string& path) {
-    std::string text = Assets::ReadText(path);
-    // Every reader of a document walks it recursively; refusing deep nesting before parsing
-    // bounds those walks (and the stack they use) before any of them starts. Not with a parser
-    // callback: a callback makes the parser's time grow with the square of a list's length.
+namespace {
+
+// Runs parse over the file's text, depth checked first, and words its failures as the loader does.
+// Every reader of a document walks it recursively; refusing deep nesting before parsing bounds
+// those walks (and the stack they use) before any of them starts. Not with a parser callback: a
+// callback makes the parser's time grow with the square of a list's length.
+template <class Parse>
+auto Guarded(const std::string& path, const std::string& text, Parse&& parse) {
     try {
         CheckDepth(text);
-        return json::parse(text, nullptr, true, true);
+        return parse();
     } catch (const TooDeep&) {
         throw AssetError(
             {path + ": nested deeper than " + std::to_string(Assets::kMaxDepth) + " levels of lists and objects"});
@@ -561,6 +564,53 @@ json ParseFile(const std::string& path) {
         throw AssetError({path + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
                           ": invalid JSON (" + (pos == std::string::npos ? what : what.substr(pos)) + ")"});
     }
+}
+
+// Reads a document without building it: the string values of "prefab" and "asset" keys that name
+// .json files, in document order. A parse error is thrown as the parser words it.
+struct NamedLayoutsScan : nlohmann::json_sax<json> {
+    std::vector<std::string>* named = nullptr;
+    bool named_key = false;
+    bool null() override { return named_key = false, true; }
+    bool boolean(bool) override { return named_key = false, true; }
+    bool number_integer(number_integer_t) override { return named_key = false, true; }
+    bool number_unsigned(number_unsigned_t) override { return named_key = false, true; }
+    bool number_float(number_float_t, const string_t&) override { return named_key = false, true; }
+    bool string(string_t& value) override {
+        if (named_key && value.size() > 5 && value.ends_with(".json")) named->push_back(value);
+        named_key = false;
+        return true;
+    }
+    bool binary(binary_t&) override { return named_key = false, true; }
+    bool start_object(std::size_t) override { return named_key = false, true; }
+    bool key(string_t& k) override {
+        named_key = k == "prefab" || k == "asset";
+        return true;
+    }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return named_key = false, true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        if (const auto* p = dynamic_cast<const json::parse_error*>(&e)) throw *p;
+        if (const auto* r = dynamic_cast<const json::out_of_range*>(&e)) throw *r;
+        throw json::parse_error::create(101, 0, e.what(), nullptr);
+    }
+};
+
+}  // namespace
+
+json ParseFile(const std::string& path) {
+    const std::string text = Assets::ReadText(path);
+    return Guarded(path, text, [&] { return json::parse(text, nullptr, true, true); });
+}
+
+void ScanNamedLayouts(const std::string& path, std::vector<std::string>& named) {
+    const std::string text = Assets::ReadText(path);
+    Guarded(path, text, [&] {
+        NamedLayoutsScan scan;
+        scan.named = &named;
+        return json::sax_parse(text, &scan, json::input_format_t::json, true, true);
+    });
 }
 
 void CheckType(const json& doc, const std::string& path, const char* expected) {
