@@ -536,7 +536,7 @@ TEST(SqlitePreferencesFile, NoWritePermissionIsAnErrorNotDamage) {
     // Root writes anywhere: the case runs in a child that has become the unprivileged "nobody"
     // (its failures print there and fail its exit status).
     pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) GTEST_SKIP() << "root writes anywhere, and no child can be made here (the browser's copy)";
     if (child == 0) {
         constexpr uid_t kNobody = 65534;
         if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
