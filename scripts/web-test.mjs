@@ -263,6 +263,29 @@ try {
   }
   await page.close();
 
+  // A notched phone: the page hands the screen's safe area (env(safe-area-inset-*)) to the game,
+  // in canvas pixels, so its controls keep clear of the notch and the home bar.
+  page = await openPage();
+  const notch = await page.createCDPSession();
+  let emulated = true;
+  try {
+    await notch.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34 } });
+  } catch (e) {
+    emulated = false;
+    console.log(`web-test: this Chromium cannot pretend a notch (${e.message.split('\n')[0]}): the safe-area check is left out`);
+  }
+  if (emulated) {
+    await page.goto(base + '?seed=1');
+    if (await waitFor(page, () => window.twofoldFirstFrame !== undefined, 60, 'the notched page')) {
+      await waitFor(page, () => window.twofoldSafeInsets && window.twofoldSafeInsets[1] > 0, 5, 'the notch read');
+      const [l, t, r, b] = (await page.evaluate(() => window.twofoldSafeInsets)) || [0, 0, 0, 0];
+      const scale = await page.evaluate(() => Module.canvas.width / Module.canvas.clientWidth);
+      check(Math.abs(t - 47 * scale) < 1 && Math.abs(b - 34 * scale) < 1 && l === 0 && r === 0,
+        `a notched phone's safe area reaches the game (${[l, t, r, b].map((v) => v.toFixed(0))} canvas pixels)`);
+    }
+  }
+  await page.close();
+
   // 1. A player's first visit on a phone: loads, fills the screen, the first tap starts the run
   //    (and the sound, and full screen), a hidden tab pauses the game. Until the first tap the page
   //    is read through calls that grant no user gesture (puppeteer's own grant one, which would let
@@ -391,6 +414,11 @@ try {
   const stored = await page.evaluate(() => window.twofoldStored);
   console.log(`web-test: saving: ${stored.saves} saves stored ${(stored.bytes / 1024).toFixed(0)} KB for 2 levels ` +
     `(${(stored.bytes / Math.max(1, stored.saves) / 1024).toFixed(1)} KB a save; aim well under 64 KB a level)`);
+  check(stored.saves > 0 && stored.bytes / 2 < 64 * 1024,
+    `a level's saves store under 64 KB (${(stored.bytes / 2 / 1024).toFixed(1)} KB a level)`);
+  // The safe area the page reads is the game's: none on this screen, so nothing is kept clear.
+  const insets = await page.evaluate(() => window.twofoldSafeInsets || null);
+  check(insets === null || insets.every((v) => v === 0), `no safe area where the screen has none (${insets})`);
   console.log(`web-test: render scale ${await page.evaluate(() => window.twofoldRenderScale)} canvas pixels per CSS pixel at the end ` +
     `(the screen's: ${kPhone.deviceScaleFactor}; renderer: ${await page.evaluate(() => window.twofoldRenderer)}); aim 60 fps; the machine's load ${os.loadavg()[0].toFixed(1)} on ${os.cpus().length} cores`);
   const saved = done.progress;

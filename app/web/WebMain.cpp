@@ -18,6 +18,7 @@
 #include "app/Session.h"
 #include "app/WindowHost.h"
 #include "engine/audio/Haptics.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -25,6 +26,47 @@
 #include "game/core/StorageManager.h"
 #include "game/player/PlayerControl.h"
 #include "game/track/Boss.h"
+
+// The platform's safe area (a notch, rounded corners, the home bar) in the canvas's pixels, as the
+// game's layout wants it: env(safe-area-inset-*) read off a probe element (custom properties do
+// not resolve env()), less what the canvas already keeps clear of (a desktop's column), times the
+// canvas pixels per CSS pixel. out: left, top, right, bottom.
+// clang-format off
+EM_JS(void, twofold_safe_insets, (float* out), {
+    var canvas = Module.canvas;
+    if (!canvas || !canvas.clientWidth) { HEAPF32.fill(0, out >> 2, (out >> 2) + 4); return; }
+    var probe = Module.twofoldSafeProbe;
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+            "padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)";
+        document.body.appendChild(probe);
+        Module.twofoldSafeProbe = probe;
+    }
+    var style = getComputedStyle(probe);
+    var rect = canvas.getBoundingClientRect();
+    var scale = canvas.width / canvas.clientWidth;
+    var left = Math.max(0, parseFloat(style.paddingLeft) - rect.left);
+    var top = Math.max(0, parseFloat(style.paddingTop) - rect.top);
+    var right = Math.max(0, parseFloat(style.paddingRight) - (window.innerWidth - rect.right));
+    var bottom = Math.max(0, parseFloat(style.paddingBottom) - (window.innerHeight - rect.bottom));
+    HEAPF32[out >> 2] = left * scale;
+    HEAPF32[(out >> 2) + 1] = top * scale;
+    HEAPF32[(out >> 2) + 2] = right * scale;
+    HEAPF32[(out >> 2) + 3] = bottom * scale;
+    window.twofoldSafeInsets = [left * scale, top * scale, right * scale, bottom * scale];  // for the test
+});
+// clang-format on
+
+// Read twice a second: a turn of the phone, a resize or a change of render scale moves them.
+static void ReadSafeInsets() {
+    static long frames = 0;
+    if (frames++ % 30 != 0) return;
+    float v[4] = {0, 0, 0, 0};
+    twofold_safe_insets(v);
+    const tf::ScreenInsets insets{v[0], v[1], v[2], v[3]};
+    if (!(tf::Screen::safeInsets == insets)) tf::Screen::safeInsets = insets;
+}
 
 namespace {
 
@@ -99,6 +141,7 @@ void Frame() {
             if (Module.twofoldStarted) Module.twofoldStarted();
         });
     }
+    ReadSafeInsets();
     const double start = emscripten_get_now();
     const bool more = run->loop->Frame();
     if (run->bot && run->loop->Ticked()) run->report.AddFrame(run->loop->TickMs());
