@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
@@ -125,11 +126,10 @@ void DailyRewardsManager::SaveOpenDate() {
     batch.Commit();
 }
 
-bool DailyRewardsManager::RewardDue() {
+std::optional<DateTime> DailyRewardsManager::SavedClaim(const DateTime& now) {
     const char* keys[] = {YEAR_SYS, MONTH_SYS, DAY_SYS, HOUR_SYS, MINUTE_SYS, SECOND_SYS};
     if (std::none_of(std::begin(keys), std::end(keys), [](const char* k) { return Preferences::HasKey(k); }))
-        return true;
-    const DateTime now = Clock::Now();
+        return std::nullopt;
     auto part = [](const char* key, int current) {
         return Preferences::HasKey(key) ? Preferences::GetInt(key) : current;
     };
@@ -142,31 +142,26 @@ bool DailyRewardsManager::RewardDue() {
     claim.second = part(SECOND_SYS, now.second);
     if (claim.year == 0) claim.year = now.year;
     if (claim.month == 0) claim.month = now.month;
-    return now.ToSeconds() - claim.ToSeconds() >= kDay;
+    return claim;
+}
+
+bool DailyRewardsManager::RewardDue() {
+    const DateTime now = Clock::Now();
+    const std::optional<DateTime> claim = SavedClaim(now);
+    return !claim || now.ToSeconds() - claim->ToSeconds() >= kDay;
 }
 
 void DailyRewardsManager::CompareDateDifference() {
-    const char* keys[] = {YEAR_SYS, MONTH_SYS, DAY_SYS, HOUR_SYS, MINUTE_SYS, SECOND_SYS};
-    if (std::none_of(std::begin(keys), std::end(keys), [](const char* k) { return Preferences::HasKey(k); })) {
+    const DateTime now = Clock::Now();
+    const std::optional<DateTime> saved = SavedClaim(now);
+    if (!saved) {
         // Nothing ever claimed: the first reward is due now. Counting a full day from "now" at
         // every showing would keep a new player from ever claiming.
         hours = minutes = seconds = 0;
         TextTimeRenew(timeTxt);
         return;
     }
-    const DateTime now = Clock::Now();
-    auto part = [](const char* key, int current) {
-        return Preferences::HasKey(key) ? Preferences::GetInt(key) : current;
-    };
-    DateTime claim;
-    claim.year = part(YEAR_SYS, now.year);
-    claim.month = part(MONTH_SYS, now.month);
-    claim.day = part(DAY_SYS, now.day);
-    claim.hour = part(HOUR_SYS, now.hour);
-    claim.minute = part(MINUTE_SYS, now.minute);
-    claim.second = part(SECOND_SYS, now.second);
-    if (claim.year == 0) claim.year = now.year;
-    if (claim.month == 0) claim.month = now.month;
+    const DateTime& claim = *saved;
 
     const int64_t elapsed = now.ToSeconds() - claim.ToSeconds();
     const int64_t days = elapsed / kDay;  // whole days, toward zero like the parts below

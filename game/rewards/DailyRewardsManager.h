@@ -25,9 +25,11 @@
 // runner. The level fade alone would stay black and untouchable for good.
 //
 // Development key: C makes the claim time today at 00:00:00 and the reward due.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -150,6 +152,9 @@ public:
     static void Reflect(TypeBuilder<DailyRewardsManager>& t);
 
 private:
+    // The saved claim time, its missing parts taken from now; none when nothing was ever claimed.
+    static std::optional<tf::DateTime> SavedClaim(const tf::DateTime& now);
+
     Routine OpenChestCoins(int index, int addedCoins);
     Routine OpenChestItem(int index, int grantedPosition,
                           int ownedCoins);  // ownedCoins: paid for an item owned already

@@ -12,18 +12,8 @@
 
 namespace {
 
+using tf::e2e::LastCompletion;
 using tf::e2e::RunTwofold;
-
-// The highest "Level - N" that the analytics log reports complete; 0 when none.
-int LastCompletion(const std::string& file) {
-    std::ifstream in(file);
-    int last = 0;
-    const std::string mark = R"("status":"complete","progression01":"Level - )";
-    for (std::string line; std::getline(in, line);)
-        if (auto at = line.find(mark); at != std::string::npos)
-            last = std::max(last, std::atoi(&line[at + mark.size()]));
-    return last;
-}
 
 int SavedLevel(const std::string& dataDir) {
     tf::LogCapture quiet;

@@ -4,9 +4,11 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -60,5 +62,16 @@ public:
 private:
     std::string path_;
 };
+
+// The highest "Level - N" that an analytics log reports complete; 0 when none.
+inline int LastCompletion(const std::string& file) {
+    std::ifstream in(file);
+    int last = 0;
+    const std::string mark = R"("status":"complete","progression01":"Level - )";
+    for (std::string line; std::getline(in, line);)
+        if (auto at = line.find(mark); at != std::string::npos)
+            last = std::max(last, std::atoi(&line[at + mark.size()]));
+    return last;
+}
 
 }  // namespace tf::e2e
