@@ -23,7 +23,9 @@ void PiggyBank::PiggyBankInit() {
     const twofold::PiggyBankSettings& settings = GameConfig::Get().PiggyBankSettings;
     bankSize = settings.piggyBankSize;
     rewardSize = settings.coinReward;
-    bankContent = InstanceOf<StorageManager>().PiggyBankIndex();
+    // A content above the size (a smaller bank since it was saved) shows as a bank at its size;
+    // the next payment pays it out all the same.
+    bankContent = std::min(InstanceOf<StorageManager>().PiggyBankIndex(), std::max(bankSize, 0));
     initialised = true;
     RenewView();
 }

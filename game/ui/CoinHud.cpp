@@ -40,7 +40,7 @@ void CoinHud::Start() {
     }
     shown_ = std::max(0, Total() - held_);
     WriteNumber(*count, "", shown_);
-    ShowLevel(LevelCoins());
+    ShowLevel(LevelCoinsShown());
 }
 
 void CoinHud::HoldBack(int coins) { held_ = int(std::clamp<long long>((long long)held_ + coins, 0, INT_MAX)); }
@@ -58,7 +58,7 @@ void CoinHud::LateUpdate() {
     shown_ = total;
     WriteNumber(*count, "", total);
 
-    const int level = LevelCoins();
+    const int level = LevelCoinsShown();
     if (level > levelShown_ && levelShown_ >= 0) {
         if (levelCount) Punch(levelCount->transform());
         Pop(level - levelShown_);
@@ -66,12 +66,15 @@ void CoinHud::LateUpdate() {
     ShowLevel(level);
 }
 
-void CoinHud::ShowLevel(int coins) {
+int CoinHud::LevelCoinsShown() {
     // Over the black of a level's end the result card says what the coins became (won or lost):
     // the pill goes with the level.
-    if (fade_ || (fade_ = FindObjectOfType<CanvasEffectManager>())) {
-        if (fade_->AlphaCannalEffect() > 0) coins = 0;
-    }
+    if (fade_ || (fade_ = FindObjectOfType<CanvasEffectManager>()))
+        if (fade_->AlphaCannalEffect() > 0) return 0;
+    return LevelCoins();
+}
+
+void CoinHud::ShowLevel(int coins) {
     if (coins == levelShown_) return;
     levelShown_ = coins;
     if (levelCount && coins > 0) WriteNumber(*levelCount, "+", coins);

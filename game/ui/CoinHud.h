@@ -55,6 +55,7 @@ public:
 private:
     void Punch(Transform& t);
     void Pop(int amount);
+    int LevelCoinsShown();  // the level's coins, 0 once its black fade has begun
     void ShowLevel(int coins);
 
     int shown_ = -1;

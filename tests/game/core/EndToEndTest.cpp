@@ -221,6 +221,8 @@ TEST_F(EndToEndTest, LosingToALargerEnemyDropsTheLevelsCoinsAndReportsOneSecondA
     EXPECT_TRUE(Screens().lostCoins->gameObject().activeInHierarchy());
     EXPECT_EQ(Screens().lostCoins->text, "\u2212" + std::to_string(LevelCoins()) + " coins");
     EXPECT_EQ(InstanceOf<CoinHud>().LevelShown(), 0) << "the lost coins' +N goes with the level";
+    ASSERT_TRUE(InstanceOf<CoinHud>().pop);
+    EXPECT_EQ(InstanceOf<CoinHud>().pop->color.a, 0.f) << "and no '+k' pops for the coins it took away";
 
     TapOn(*Screens().lvlRestartButton);
     const float pressed = Time::time;
