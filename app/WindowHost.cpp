@@ -118,7 +118,11 @@ public:
             return 1;
         }
         renderer_ = std::make_unique<tf::GlesRenderer>();
-        if (!renderer_->Init({}, &error)) {
+        tf::RendererDesc look;
+#if defined(__EMSCRIPTEN__)
+        look.atlasPath = "/prepared/sprites.atlas";  // drawn by the build, in the page's data
+#endif
+        if (!renderer_->Init(look, &error)) {
             std::fprintf(stderr, "twofold: %s\n", error.c_str());
             return 1;
         }

@@ -42,8 +42,28 @@ function(twofold_web_program target)
     "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/app/web/shell.html"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${font}@${font}"
+    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/sprites.atlas@/prepared/sprites.atlas"
     "SHELL:--exclude-file *.md")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/app/web/shell.html)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/app/web/shell.html
+    ${CMAKE_BINARY_DIR}/sprites.atlas)
+  add_dependencies(${target} web_atlas_file)
+endfunction()
+
+# The sprite atlas, drawn once by the build (web_atlas.js under node) into the data the page loads (/prepared/sprites.atlas).
+function(twofold_web_atlas)
+  add_executable(web_atlas ${PROJECT_SOURCE_DIR}/app/web/WebAtlas.cpp ${PROJECT_SOURCE_DIR}/render/SpriteAtlas.cpp
+    ${PROJECT_SOURCE_DIR}/render/SpriteArt.cpp ${PROJECT_SOURCE_DIR}/render/SpriteCanvas.cpp)
+  target_include_directories(web_atlas PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(web_atlas PRIVATE glm::glm)
+  twofold_uses_sprite_art_key(web_atlas)
+  set_target_properties(web_atlas PROPERTIES SUFFIX .js)
+  target_link_options(web_atlas PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+    -sWASM_ASYNC_COMPILATION=0)
+  # (Plain node: the emulator's own options are not this node's.)
+  find_program(TWOFOLD_NODE node REQUIRED)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sprites.atlas
+    COMMAND ${TWOFOLD_NODE} $<TARGET_FILE:web_atlas> ${CMAKE_BINARY_DIR}/sprites.atlas DEPENDS web_atlas VERBATIM)
+  add_custom_target(web_atlas_file DEPENDS ${CMAKE_BINARY_DIR}/sprites.atlas)
 endfunction()
 
 # The page's icons, drawn by the game's picture code under node (scripts/web runs web_icons.js).

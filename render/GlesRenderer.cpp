@@ -1,6 +1,7 @@
 #include "render/GlesRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 
@@ -18,6 +19,9 @@
 namespace tf {
 
 namespace {
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 constexpr int kMaxQuadsPerDraw = 16384;  // what 16-bit indices reach
 // A mesh's buffers hold as many copies as fit this many vertices, at most kMaxCopies: one draw
@@ -91,7 +95,14 @@ bool GlesRenderer::Init(const RendererDesc& desc, std::string* error) {
     if (!BuildShaders(error)) return false;
     BuildMeshes();
 
-    sprites_->Build();
+    {
+        const double start = NowMs();
+        std::string why;
+        const bool loaded = sprites_->Prepare(desc.atlasPath, &why);
+        Log::Info("render: sprite atlas " +
+                  std::string(loaded ? "loaded from " + desc.atlasPath : "drawn (" + why + ")") + " in " +
+                  std::to_string(int(NowMs() - start)) + " ms");
+    }
     glGenTextures(1, &spriteTexture_);
     glBindTexture(GL_TEXTURE_2D, spriteTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

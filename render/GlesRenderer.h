@@ -40,6 +40,9 @@ class UiBatcher;
 // How to set the renderer up.
 struct RendererDesc {
     std::string fontPath = "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf";  // fonts-league-spartan
+    // The sprite atlas drawn by the build (SpriteAtlas::Save); "", a missing file or one from other
+    // drawing code: drawn at start instead.
+    std::string atlasPath;
 };
 
 class GlesRenderer {
