@@ -7,6 +7,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -22,6 +23,8 @@
 #include "game/rewards/ShopFunc.h"
 #include "game/track/Boss.h"
 #include "game/track/EnemyControl.h"
+#include "game/track/GravitationModifier.h"
+#include "game/track/GravityZone.h"
 #include "game/track/JumpPlatform.h"
 #include "game/track/Money.h"
 #include "game/track/Pickup.h"
@@ -184,6 +187,8 @@ void Autoplay::FollowLevel() {
     obstacleCount_ = 0;
     gemCount_ = 0;
     pickupCount_ = 0;
+    zoneCount_ = 0;
+    padLaunch_ = 0;
     planner_.Clear();
     if (!level) return;
     // Once per level object: what stands on its track.
@@ -203,8 +208,12 @@ void Autoplay::FollowLevel() {
     }
     for (SpikesHit* spikes : root.GetComponentsInChildren<SpikesHit>(true))
         add(Kind::Spikes, spikes->GetComponent<tf::Collider>(), nullptr);
-    for (JumpPlatform* pad : root.GetComponentsInChildren<JumpPlatform>(true))
+    for (JumpPlatform* pad : root.GetComponentsInChildren<JumpPlatform>(true)) {
         add(Kind::Jump, pad->GetComponent<tf::Collider>(), nullptr);
+        padLaunch_ = std::max(padLaunch_, pad->jumpForce * tf::Time::fixedDeltaTime);
+    }
+    for (twofold::GravityZone* zone : root.GetComponentsInChildren<twofold::GravityZone>(true))
+        if (zoneCount_ < AutoplayPlanner::kMaxZones) zones_[zoneCount_++] = zone;
     for (tf::Collider* c : root.GetComponentsInChildren<tf::Collider>(true))
         if (c->gameObject().CompareTag("Resource") && gemCount_ < kMaxObstacles) gems_[gemCount_++] = c;
     pickupCount_ = 0;
@@ -733,6 +742,25 @@ void Autoplay::See(float runnerZ) {
     const float sight = traits_.sight > 0
                             ? settings_.sightDistance - (settings_.sightDistance - traits_.sight) * Learnt()
                             : settings_.sightDistance;
+    // The gravity zones as the pads' flights meet them, and the flight as this runner makes it.
+    AutoplayPlanner::Zone zones[AutoplayPlanner::kMaxZones];
+    int zoneCount = 0;
+    for (int i = 0; i < zoneCount_; ++i) {
+        const twofold::GravityZone* zone = zones_[i].Get();
+        const tf::Collider* volume = zone ? zone->GetComponent<tf::Collider>() : nullptr;
+        if (!volume || !zone->enabled() || !zone->gameObject().activeInHierarchy()) continue;
+        float x, z, hx, hz;
+        VolumeOf(*volume, x, z, hx, hz);
+        zones[zoneCount++] = {z - hz, z + hz, zone->gravityScale};
+    }
+    AutoplayPlanner::Flight flight;
+    flight.gravity = -tf::Physics::gravity().y;
+    flight.step = tf::Time::fixedDeltaTime;
+    if (padLaunch_ > 0) flight.launch = padLaunch_;
+    if (scene_.runner)
+        if (const auto* pull = scene_.runner->GetComponent<twofold::GravitationModifier>())
+            flight.fallPull = pull->addToGravForce * tf::Time::fixedDeltaTime;
+    planner_.SetZones(zones, zoneCount, flight, forwardSpeed_);
     AutoplayPlanner::Seen ahead[kMaxObstacles];
     int n = 0;
     for (int i = 0; i < obstacleCount_; ++i) {

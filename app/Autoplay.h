@@ -63,6 +63,8 @@ namespace twofold {
 class Boss;
 class CompleteUI;
 class EnemyControl;
+class GravityZone;
+class JumpPlatform;
 class RewardsMenu;
 class LevelPrefab;
 class LevelPrefabManagerBase;
@@ -215,6 +217,9 @@ private:
     int obstacleCount_ = 0;
     tf::Ref<tf::Collider> gems_[kMaxObstacles];  // a bonus level's pickups ("Resource")
     int gemCount_ = 0;
+    tf::Ref<twofold::GravityZone> zones_[AutoplayPlanner::kMaxZones];  // the level's gravity zones
+    int zoneCount_ = 0;
+    float padLaunch_ = 0;  // a pad's upward speed (0: none on the level)
     float NearestGemX(float runnerZ, float fallback) const;
     AutoplayPlanner planner_;
     float runnerRadius_ = 0.5f;  // the runner's half width, as it grows with merges

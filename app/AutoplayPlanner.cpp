@@ -38,6 +38,50 @@ bool Better(const C& a, const C& b) {
 
 AutoplayPlanner::AutoplayPlanner() { cells_.resize(size_t(kMaxRows) * kMaxRegions * kValues); }
 
+void AutoplayPlanner::SetZones(const Zone* zones, int count, const Flight& flight, float forward) {
+    zoneCount_ = 0;
+    for (int i = 0; i < count && zoneCount_ < kMaxZones; ++i)
+        if (zones[i].gravityScale > 0.01f && zones[i].zFar > zones[i].zNear) zones_[zoneCount_++] = zones[i];
+    flight_ = flight;
+    forward_ = std::max(forward, 1.f);
+}
+
+void AutoplayPlanner::Reach(float takeOffZ, float forward, const Zone* zones, int count, const Flight& flight,
+                            float& from, float& to) {
+    from = takeOffZ + kFlyFrom;
+    to = takeOffZ + kFlyTo;
+    // A zone anywhere the flight could reach (the lowest pull stretches it the most).
+    float lowest = 1;
+    for (int i = 0; i < count; ++i) lowest = std::min(lowest, zones[i].gravityScale);
+    const float farthest = takeOffZ + 2 * kFlyTo / std::max(lowest, 0.05f);
+    bool near = false;
+    for (int i = 0; i < count; ++i) near = near || (zones[i].zFar > takeOffZ && zones[i].zNear < farthest);
+    if (!near || flight.step <= 0) return;
+    // Stepped as the physics steps it; the margins are those of the usual reach against its own
+    // stepped flight (clear of the volumes from 2.8 to 12.6 past the take-off).
+    constexpr float kInFrom = 0.2f, kInTo = 1.6f;
+    float z = takeOffZ, y = 0, vy = flight.launch, first = -1, last = -1;
+    for (int n = 0; n < 4000; ++n) {
+        float scale = 1;
+        for (int i = 0; i < count; ++i)
+            if (z >= zones[i].zNear - 0.4f && z <= zones[i].zFar + 0.4f) scale = zones[i].gravityScale;
+        vy -= (flight.gravity + (vy < 0 ? flight.fallPull : 0)) * scale * flight.step;
+        y += vy * flight.step;
+        z += forward * flight.step;
+        if (y > flight.clearance) {
+            if (first < 0) first = z;
+            last = z;
+        }
+        if (y <= 0) break;
+    }
+    if (first < 0) {  // never clear of anything
+        from = to = takeOffZ;
+        return;
+    }
+    from = first + kInFrom;
+    to = std::max(from, last - kInTo);
+}
+
 void AutoplayPlanner::See(const Seen* seen, int count, float runnerZ, float runnerRadius, float band) {
     // Everything not yet passed, nearest first.
     Seen ahead[kMaxSeen];
@@ -70,6 +114,10 @@ void AutoplayPlanner::See(const Seen* seen, int count, float runnerZ, float runn
         }
         if (!readable) break;
         BuildRegions(row, runnerRadius, band);
+        for (int k = 0; k < row.count; ++k)
+            if (row.items[k].kind == Kind::Jump)
+                Reach(row.items[k].z - row.items[k].halfDepth - runnerRadius, forward_, zones_, zoneCount_, flight_,
+                      row.flyFrom[k], row.flyTo[k]);
         ++rowCount_;
     }
 }
@@ -127,7 +175,7 @@ float AutoplayPlanner::Plan(const Runner& runner, const Choice& choice) {
             for (int k = 0; k < kValues; ++k) CellAt(i, j, k) = Cell{};
 
     // What meeting a region's obstacles does to the number k (as a power of two): false when fatal.
-    auto meet = [r](const Row& row, const Region& region, Cell& way, int& k, int& coins, int& risk) {
+    auto meet = [](const Row& row, const Region& region, Cell& way, int& k, int& coins, int& risk) {
         if (row.zNear >= way.flyFrom && row.zFar <= way.flyTo) return true;  // flown over
         int doubles = 0;
         for (int h = 0; h < region.hitCount; ++h) {
@@ -144,13 +192,11 @@ float AutoplayPlanner::Plan(const Runner& runner, const Choice& choice) {
                     if (k <= 1) return false;
                     --k;
                     break;
-                case Kind::Jump: {
+                case Kind::Jump:
                     ++risk;
-                    const float takeOff = s.z - s.halfDepth - r;
-                    way.flyFrom = takeOff + kFlyFrom;
-                    way.flyTo = takeOff + kFlyTo;
+                    way.flyFrom = row.flyFrom[region.hits[h]];
+                    way.flyTo = row.flyTo[region.hits[h]];
                     break;
-                }
             }
         }
         k = std::min(k + doubles, kValues - 1);
@@ -160,6 +206,8 @@ float AutoplayPlanner::Plan(const Runner& runner, const Choice& choice) {
     };
 
     const int k0 = Log2(std::max(runner.value, 1));
+    float inAirFrom = 0, inAirTo = 0;
+    if (runner.inAir) Reach(runner.takeOffZ, forward, zones_, zoneCount_, flight_, inAirFrom, inAirTo);
     for (int i = 0; i < rowCount_; ++i) {
         const Row& row = rows_[i];
         for (int j = 0; j < row.regionCount; ++j) {
@@ -175,8 +223,8 @@ float AutoplayPlanner::Plan(const Runner& runner, const Choice& choice) {
                         from.ok = true;
                         from.x = runnerX;
                         if (runner.inAir) {
-                            from.flyFrom = runner.takeOffZ + kFlyFrom;
-                            from.flyTo = runner.takeOffZ + kFlyTo;
+                            from.flyFrom = inAirFrom;
+                            from.flyTo = inAirTo;
                         }
                     } else {
                         from = CellAt(i - 1, f, kPrev);

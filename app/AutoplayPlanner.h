@@ -11,7 +11,9 @@
 // region and number, the best way there: a larger enemy ends a way, a smaller one is punched, an
 // equal one merges, spikes halve. A jump pad carries the runner high over what stands from about
 // kFlyFrom to kFlyTo units past where it leaves the ground: rows wholly in that stretch are flown
-// over (a player learns the pad's reach). The way that ends with the highest number wins, then the
+// over (a player learns the pad's reach). Inside a gravity zone (SetZones) the reach is worked out
+// from the flight as the physics steps it, with the zone's share of the pull: a low-gravity pad
+// clears the next row too. The way that ends with the highest number wins, then the
 // one with the fewest risky contacts (two volumes at once, a narrow gap, a jump pad), the most
 // punches, the least travel; the answer is where that way crosses the nearest row. A way is kept
 // only if the runner can reach each crossing in time at the given sideways and forward speeds.
@@ -34,6 +36,20 @@ public:
     static constexpr int kValues = 12;                 // numbers 2^0 .. 2^11
     static constexpr float kRowGap = 1.5f;             // obstacles closer than this along z are one row
     static constexpr float kFlyFrom = 3, kFlyTo = 11;  // a pad's reach, from where the runner leaves the ground
+    static constexpr int kMaxZones = 8;
+
+    // ---- Gravity zones ----
+    struct Zone {  // a stretch of track where the pull is a share of the usual
+        float zNear = 0, zFar = 0;
+        float gravityScale = 1;
+    };
+    struct Flight {             // what throws the runner up and brings it down (the game's values by default)
+        float launch = 9;       // upward speed a pad gives, units per second
+        float gravity = 9.81f;  // the usual pull
+        float fallPull = 20;    // the runner's extra pull while it falls
+        float clearance = 2;    // feet above this clear the volumes of a row
+        float step = 0.02f;     // the physics step
+    };
 
     // ---- What is seen ----
     enum class Kind : uint8_t { Enemy, Spikes, Jump };
@@ -52,6 +68,7 @@ public:
     struct Row {
         float zNear = 0, zFar = 0;  // where the row's volumes start and end along z
         Seen items[kMaxPerRow];
+        float flyFrom[kMaxPerRow] = {}, flyTo[kMaxPerRow] = {};  // a pad's reach (z), zones included
         int count = 0;
         Region regions[kMaxRegions];
         int regionCount = 0;
@@ -81,6 +98,8 @@ public:
     // Sorts the obstacles ahead into rows (those wholly behind the runner are left out) and cuts
     // each into regions, stopping before the first row with an unread number.
     void See(const Seen* seen, int count, float runnerZ, float runnerRadius, float band = 4);
+    // The zones and the flight the next See and Plan reckon with (none: every pad has its usual reach).
+    void SetZones(const Zone* zones, int count, const Flight& flight, float forward);
     void Clear() { rowCount_ = 0; }
     // Where to steer the runner now: the crossing of the nearest row on the best way. With no row
     // ahead the middle of the track; when every way is fatal the runner's own x.
@@ -93,6 +112,10 @@ public:
     int PlannedValue() const { return plannedValue_; }  // the number the chosen way ends with (-1: none)
     // The regions of one row, cut for a runner of the given half width within +-band.
     static void BuildRegions(Row& row, float runnerRadius, float band = 4);
+    // The stretch of z flown over high after leaving the ground at takeOffZ, moving forward at
+    // `forward`: the usual kFlyFrom..kFlyTo where no zone is near, else stepped through the zones.
+    static void Reach(float takeOffZ, float forward, const Zone* zones, int count, const Flight& flight, float& from,
+                      float& to);
 
 private:
     struct Cell {  // the best way to a region of a row with a number
@@ -111,6 +134,10 @@ private:
 
     Row rows_[kMaxRows];
     int rowCount_ = 0;
+    Zone zones_[kMaxZones];
+    int zoneCount_ = 0;
+    Flight flight_;
+    float forward_ = 10;
     int plannedValue_ = -1;
     std::vector<Cell> cells_;  // kMaxRows x kMaxRegions x kValues, made once
 };

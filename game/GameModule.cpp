@@ -40,6 +40,7 @@
 #include "game/track/EnemyControl.h"
 #include "game/track/Finish.h"
 #include "game/track/GravitationModifier.h"
+#include "game/track/GravityZone.h"
 #include "game/track/HideDistant.h"
 #include "game/track/JumpPlatform.h"
 #include "game/track/LevelControl.h"
@@ -117,6 +118,7 @@ void RegisterGameTypes() {
     TypeOf<SpikesHit>();
     TypeOf<JumpPlatform>();
     TypeOf<GravitationModifier>();
+    TypeOf<GravityZone>();
     TypeOf<HideDistant>();
     TypeOf<Money>();
     TypeOf<Pickup>();

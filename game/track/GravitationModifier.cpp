@@ -4,12 +4,16 @@
 
 namespace twofold {
 
+Vector3 GravitationModifier::PullNow() const {
+    if (onGround) return Vector3(0);
+    const Rigidbody& body = *rbToModifie;
+    if (body.velocity().y >= 0) return Vector3(0);  // only while falling
+    return -(body.transform().up() * addToGravForce * Time::fixedDeltaTime);
+}
+
 void GravitationModifier::FixedUpdate() {
-    if (onGround) return;
-    Rigidbody& body = *rbToModifie;
-    if (body.velocity().y >= 0) return;  // only while falling
-    Vector3 up = body.transform().up();
-    body.AddForce(-(up * addToGravForce * Time::fixedDeltaTime), ForceMode::Acceleration);
+    const Vector3 pull = PullNow();
+    if (pull != Vector3(0)) rbToModifie->AddForce(pull, ForceMode::Acceleration);
 }
 
 void GravitationModifier::OnCollisionEnter(const Collision&) { onGround = true; }

@@ -16,6 +16,8 @@ public:
     bool onGround = true;        // true after a contact starts here, false after one ends
 
     void FixedUpdate() override;
+    // The acceleration it adds in this physics step (zero on the ground or rising).
+    Vector3 PullNow() const;
     void OnCollisionEnter(const Collision& collision) override;
     void OnCollisionExit(const Collision& collision) override;
 

@@ -1,6 +1,7 @@
 // The bot's lane planner alone, on hand-made rows: the regions a row is cut into, the way it picks
 // (merge over punch, never a larger number, spikes only when they leave something, a pad's flight,
-// only lanes it can reach in time) and the noise of a less practised player.
+// only lanes it can reach in time), a pad's longer flight in a gravity zone and the noise of a less
+// practised player.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -97,6 +98,75 @@ TEST(AutoplayPlanner, PicksTheWayThatEndsWithTheHighestNumber) {
         const float x = PlanFor(c.seen, At(c.runnerX, c.value));
         EXPECT_GE(x, c.lo) << c.what;
         EXPECT_LE(x, c.hi) << c.what;
+    }
+}
+
+TEST(AutoplayPlanner, APadsReachIsTheUsualOneUnlessAZoneIsOnTheWay) {
+    using Zone = AutoplayPlanner::Zone;
+    struct Case {
+        const char* what;
+        std::vector<Zone> zones;
+        float fromLo, fromHi, toLo, toHi;  // the reach, past the take-off at z 0
+    } cases[] = {
+        {"no zone",
+         {},
+         AutoplayPlanner::kFlyFrom,
+         AutoplayPlanner::kFlyFrom,
+         AutoplayPlanner::kFlyTo,
+         AutoplayPlanner::kFlyTo},
+        {"a zone far ahead",
+         {{80, 112, 0.5f}},
+         AutoplayPlanner::kFlyFrom,
+         AutoplayPlanner::kFlyFrom,
+         AutoplayPlanner::kFlyTo,
+         AutoplayPlanner::kFlyTo},
+        // The game's flight: clear of the volumes from 2.8 to 12.6 units past the take-off at normal
+        // pull; at half the pull over twice as far, and higher, so as soon as usual.
+        {"a zone of normal pull: the stepped flight matches the usual reach", {{-2, 30, 1}}, 2.8f, 3.2f, 10.8f, 11.2f},
+        {"inside a zone of half the pull", {{-2, 30, 0.5f}}, 2.5f, 3.2f, 24, 26.5f},
+        {"a zone of double pull: too low to clear anything", {{-2, 30, 2}}, 0, 0, 0, 0},
+        {"a zone that starts mid-flight stretches only the fall", {{8, 40, 0.5f}}, 2.5f, 3.2f, 12, 20},
+    };
+    for (const Case& c : cases) {
+        float from = 0, to = 0;
+        AutoplayPlanner::Reach(0, 10, c.zones.data(), int(c.zones.size()), AutoplayPlanner::Flight{}, from, to);
+        EXPECT_GE(from, c.fromLo) << c.what;
+        EXPECT_LE(from, c.fromHi) << c.what;
+        EXPECT_GE(to, c.toLo) << c.what;
+        EXPECT_LE(to, c.toHi) << c.what;
+    }
+}
+
+TEST(AutoplayPlanner, InALowGravityZoneAPadFliesOverTheNextRowTooOnTheGroundOrInTheAir) {
+    // Rows 14.5 apart: a pad 6 short of spikes, beside two small enemies; then a wall of 64; then merges.
+    std::vector<Seen> seen = {Pad(-2.7f, 4),       Spikes(-2.7f, 10), Enemy(0, 10, 2),   Enemy(2.7f, 10, 2),
+                              Enemy(-2.7f, 39, 8), Enemy(0, 39, 8),   Enemy(2.7f, 39, 8)};
+    for (float x : {-3.6f, -1.8f, 0.f, 1.8f, 3.6f}) seen.push_back(Enemy(x, 24.5f, 64));  // no gap in the wall
+    const AutoplayPlanner::Zone zone{2, 34, 0.5f};
+    struct Case {
+        const char* what;
+        bool zone, inAir;
+        int planned;  // the number the chosen way ends with
+    } cases[] = {{"no zone: the wall cannot be passed", false, false, 8},
+                 {"a zone: over the spikes and the wall to the merge", true, false, 16},
+                 {"in the air over the wall, no zone: it comes down on it", false, true, -1},
+                 {"in the air over the wall in the zone", true, true, 16}};
+    for (const Case& c : cases) {
+        AutoplayPlanner planner;
+        planner.SetZones(&zone, c.zone ? 1 : 0, AutoplayPlanner::Flight{}, 10);
+        AutoplayPlanner::Runner runner = At(0, 8);
+        if (c.inAir) {
+            runner.x = -2.7f;
+            runner.z = 15;
+            runner.inAir = true;
+            runner.takeOffZ = 3;
+        }
+        planner.See(seen.data(), int(seen.size()), runner.z, runner.radius, runner.band);
+        const float x = planner.Plan(runner);
+        EXPECT_EQ(planner.PlannedValue(), c.planned) << c.what;
+        if (c.zone && !c.inAir) {
+            EXPECT_LT(x, -1.6f) << c.what << ": onto the pad (met from x -3.8 to -1.6)";
+        }
     }
 }
 

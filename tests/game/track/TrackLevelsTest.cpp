@@ -14,6 +14,7 @@
 #include "game/track/BossFight.h"
 #include "game/track/BossFightCameraView.h"
 #include "game/track/CombatAreaCentre.h"
+#include "game/track/GravityZone.h"
 #include "game/track/JumpPlatform.h"
 #include "game/track/SpikesHit.h"
 
@@ -31,7 +32,8 @@ std::string LevelPath(int i) {
 // What a row of the track does to a runner that meets it.
 struct Hazard {
     float x, halfWidth;
-    int value;  // 0: spikes
+    int value;        // 0: spikes, -1: a jump pad in a gravity zone
+    float reach = 0;  // a pad in a zone: its flight clears every row up to this z
 };
 struct Row {
     float z;
@@ -40,11 +42,24 @@ struct Row {
 
 // The rows of a level template: enemies' hit volumes and spikes, grouped by z. What stands in a
 // jump pad's lane from 2 to 10 units past it is flown over: it is left out, the pad's lane is clear.
+// A pad in a gravity zone is a row of its own: its flight clears whatever the rows up to its reach
+// hold (in a zone of half the pull, 24 units past the pad, as scripts/levels steps the flight).
 std::vector<Row> RowsOf(const GameObject& level) {
     std::vector<Row> rows;
     std::vector<Vector3> pads;
-    for (auto* pad : level.GetComponentsInChildren<JumpPlatform>(true)) pads.push_back(pad->transform().position());
-    auto add = [&](const Transform& at, float halfWidth, int value) {
+    std::vector<std::pair<Vector3, float>> zonedPads;  // and their reach
+    for (auto* pad : level.GetComponentsInChildren<JumpPlatform>(true)) {
+        const Vector3 at = pad->transform().position();
+        float scale = 1;
+        for (auto* zone : level.GetComponentsInChildren<GravityZone>(true)) {
+            const auto* box = zone->GetComponent<BoxCollider>();
+            const float z0 = zone->transform().position().z + box->center.z - box->size.z / 2;
+            if (at.z >= z0 && at.z <= z0 + box->size.z) scale = zone->gravityScale;
+        }
+        if (scale == 1) pads.push_back(at);
+        else zonedPads.push_back({at, at.z + 2 + 11 / scale});
+    }
+    auto add = [&](const Transform& at, float halfWidth, int value, float reach = 0) {
         float z = at.position().z;
         for (const Vector3& pad : pads)
             if (std::fabs(at.position().x - pad.x) < 1.2f && z > pad.z + 2 && z < pad.z + 10) return;
@@ -53,7 +68,7 @@ std::vector<Row> RowsOf(const GameObject& level) {
             rows.push_back({z, {}});
             it = rows.end() - 1;
         }
-        it->hazards.push_back({at.position().x, halfWidth, value});
+        it->hazards.push_back({at.position().x, halfWidth, value, reach});
     };
     for (auto* e : level.GetComponentsInChildren<EnemyControl>(true)) {
         auto* hit = e->transform().Find("Hit");
@@ -64,14 +79,20 @@ std::vector<Row> RowsOf(const GameObject& level) {
         auto* box = s->GetComponent<BoxCollider>();
         if (box) add(s->transform(), box->size.x * s->transform().lossyScale().x / 2, 0);
     }
+    for (auto* pad : level.GetComponentsInChildren<JumpPlatform>(true))
+        for (const auto& [at, reach] : zonedPads)
+            if (pad->transform().position() == at) {
+                auto* box = pad->GetComponent<BoxCollider>();
+                add(pad->transform(), box->size.x * pad->transform().lossyScale().x / 2, -1, reach);
+            }
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.z < b.z; });
     return rows;
 }
 
 // The runner's number after a row when it crosses at x; 0 when the level is lost there. Touching
 // two hazards at once counts as lost, so a path found here never relies on the order of two
-// contacts.
-int Cross(int value, const Row& row, float x, float radius) {
+// contacts. A pad in a zone sets flyTo, the z up to which the rows are flown over.
+int Cross(int value, const Row& row, float x, float radius, float* flyTo = nullptr) {
     const Hazard* met = nullptr;
     for (const Hazard& h : row.hazards)
         if (std::fabs(h.x - x) < h.halfWidth + radius) {
@@ -79,6 +100,10 @@ int Cross(int value, const Row& row, float x, float radius) {
             met = &h;
         }
     if (!met) return value;
+    if (met->value < 0) {
+        if (flyTo) *flyTo = met->reach;
+        return value;
+    }
     if (met->value == 0) return value > 2 ? value / 2 : 0;
     if (met->value < value) return value;
     if (met->value == value) return std::min(value * 2, 2048);
@@ -100,24 +125,34 @@ struct Plan {
     std::vector<float> xs;
 };
 Plan BestPath(const std::vector<Row>& rows, float radius, int start = 2) {
-    std::map<int, std::vector<float>> reach{{start, {}}};
+    using State = std::pair<int, float>;  // the number, and the z a flight in a zone clears up to
+    std::map<State, std::vector<float>> reach{{{start, 0.f}, {}}};
     for (const Row& row : rows) {
-        std::map<int, std::pair<float, std::vector<float>>> next;  // value -> (clearance, path)
-        for (auto& [v, path] : reach)
+        std::map<State, std::pair<float, std::vector<float>>> next;  // -> (clearance, path)
+        for (auto& [state, path] : reach) {
+            const auto [v, flying] = state;
+            if (row.z + 1 <= flying) {  // flown over: held where it is
+                next[state] = {1e9f, path};
+                next[state].second.push_back(path.empty() ? 0 : path.back());
+                continue;
+            }
             for (float x = -PlayerControl::kBandX; x <= PlayerControl::kBandX + 1e-4f; x += 0.05f) {
-                int w = Cross(v, row, x, radius);
+                float flyTo = 0;
+                int w = Cross(v, row, x, radius, &flyTo);
                 float room = Clearance(row, x, radius);
-                if (w && (!next.count(w) || room > next[w].first)) {
-                    next[w] = {room, path};
-                    next[w].second.push_back(x);
+                const State to{w, flyTo};
+                if (w && (!next.count(to) || room > next[to].first)) {
+                    next[to] = {room, path};
+                    next[to].second.push_back(x);
                 }
             }
+        }
         reach.clear();
         for (auto& [w, entry] : next) reach[w] = std::move(entry.second);
         if (reach.empty()) return {};
     }
     auto best = reach.rbegin();
-    return {best->first, best->second};
+    return {best->first.first, best->second};
 }
 
 // A winning path that punches where it can: at each row, a punch when the rest of the level can
@@ -130,7 +165,7 @@ Plan MostPunches(const std::vector<Row>& rows, float radius, const GameObject& l
         const std::vector<Row> rest(rows.begin() + long(k) + 1, rows.end());
         bool punched = false;
         for (const Hazard& h : rows[k].hazards) {
-            if (!h.value || h.value >= v || Cross(v, rows[k], h.x, radius) != v) continue;
+            if (h.value <= 0 || h.value >= v || Cross(v, rows[k], h.x, radius) != v) continue;
             const int end = rest.empty() ? v : BestPath(rest, radius, v).value;
             if (end && BossFight::AttackersFor(end) >= health) {
                 plan.xs.push_back(h.x);

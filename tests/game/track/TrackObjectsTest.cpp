@@ -1,9 +1,10 @@
 // Track objects: spikes, enemies' plates, merges settled by position, distance hiding, jump pads,
-// the gravity modifier, the level's coins, pickups and the simple finish flow.
+// the gravity modifier, gravity zones, the level's coins, pickups and the simple finish flow.
 #include <vector>
 
 #include "PlayerTestScene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
@@ -11,6 +12,7 @@
 #include "game/rewards/RewardTickets.h"
 #include "game/track/Finish.h"
 #include "game/track/GravitationModifier.h"
+#include "game/track/GravityZone.h"
 #include "game/track/HideDistant.h"
 #include "game/track/JumpPlatform.h"
 #include "game/track/LevelControl.h"
@@ -246,6 +248,95 @@ TEST_F(TrackObjectsTest, GravityModifierPullsOnlyWhileFallingOffTheGround) {
         EXPECT_NEAR(rb->velocity().y, c.vy - (c.pulled ? 1000 * h * h : 0), 1e-4)
             << "onGround " << c.onGround << ", vy " << c.vy;
         world().Destroy(go);
+    }
+}
+
+// ---- Gravity zones ----
+
+TEST_F(TrackObjectsTest, AGravityZoneScalesTheFallOfAPlayerBodyOnlyWhileItIsInside) {
+    struct Case {
+        float scale;
+        const char* tag;
+        float pull;  // share of gravity felt inside
+    } cases[] = {{0.5f, "Player", 0.5f}, {2, "Player", 2}, {0.5f, "Untagged", 1}};
+    const float g = -Physics::gravity().y, h = Time::fixedDeltaTime;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " in a zone of " + std::to_string(c.scale));
+        GameObject* zone = Place("prefabs/gravity_zone.json", {0, 0, 0});
+        auto* gz = zone->GetComponent<GravityZone>();
+        gz->gravityScale = c.scale;
+        GameObject* go = world().CreateObject("Falling");
+        go->tag = c.tag;
+        go->transform().SetPosition({0, 12, 10});
+        auto* rb = go->AddComponent<Rigidbody>();
+        go->AddComponent<BoxCollider>();
+        RunFrames(3);  // in, and pulled
+        EXPECT_EQ(gz->Holds(*rb), c.tag == std::string("Player"));
+        rb->SetVelocity({0, 0, 0});
+        Tick(h);
+        EXPECT_NEAR(rb->velocity().y, -g * c.pull * h, 1e-3f) << "inside";
+        // Out of the zone: the usual pull again.
+        go->transform().SetPosition({0, 12, 60});
+        RunFrames(3);
+        EXPECT_FALSE(gz->Holds(*rb));
+        rb->SetVelocity({0, 0, 0});
+        Tick(h);
+        EXPECT_NEAR(rb->velocity().y, -g * h, 1e-3f) << "outside";
+        world().Destroy(go);
+        world().Destroy(zone);
+        RunFrames(1);
+    }
+}
+
+TEST_F(TrackObjectsTest, AGravityZoneScalesTheRunnersQuickerFallToo) {
+    // Falling off the ground: gravity and the runner's own extra pull, both halved in a zone of 0.5.
+    PlayerControl& r = Running(2);
+    Place("prefabs/gravity_zone.json", {0, 0, 0});
+    auto* extra = r.GetComponent<GravitationModifier>();
+    r.transform().SetPosition({0, 6, r.transform().position().z});
+    RunFrames(3);
+    extra->onGround = false;
+    r.playerRb->SetVelocity({0, -1, r.speedMotion});
+    const float h = Time::fixedDeltaTime;
+    Tick(h);
+    const float usual = -Physics::gravity().y + extra->addToGravForce * h;
+    EXPECT_NEAR(r.playerRb->velocity().y, -1 - 0.5f * usual * h, 1e-3f);
+}
+
+TEST_F(TrackObjectsTest, AJumpPadInALowGravityZoneFliesOverTheNextRowToo) {
+    // Rows 14.5 apart as in the levels: a pad 6 short of a 16, a 16 on the next row, a 32 on the one after.
+    struct Case {
+        bool zone;
+        bool lost;               // the 16 on the next row is met at 2
+        float landFrom, landTo;  // where the runner is down again
+    } cases[] = {{false, true, 16, 21}, {true, false, 30, 36}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone ? "in a zone" : "no zone");
+        TearDown();
+        SetUp();
+        PlayerControl& r = Running(2);
+        if (c.zone) Place("prefabs/gravity_zone.json", {0, 0, 4});
+        Place("prefabs/jump_platform.json", {0, 0, 6});
+        PlaceEnemy(16, {0, 0, 12});
+        PlaceEnemy(16, {0, 0, 26.5f});
+        PlaceEnemy(32, {2.7f, 0, 41});
+        float highest = 0, landedAt = -1;
+        RunUntil(
+            [&] {
+                const Vector3 p = r.transform().position();
+                highest = std::max(highest, p.y);
+                if (highest > 1 && p.y < 0.02f && landedAt < 0) landedAt = p.z;
+                return p.z > 38 || Lost();
+            },
+            8);
+        EXPECT_EQ(Lost(), c.lost);
+        EXPECT_GT(landedAt, c.landFrom);
+        EXPECT_LT(landedAt, c.landTo);
+        if (c.zone) {
+            EXPECT_GT(highest, 7.f) << "higher as well as farther";
+            EXPECT_EQ(r.playerValue, 2);
+            EXPECT_NEAR(r.playerRb->velocity().z, r.speedMotion, 1e-3f) << "still running";
+        }
     }
 }
 
