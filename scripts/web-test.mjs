@@ -15,6 +15,12 @@
 //   4. two tabs: the second is told the game is open in another, takes over, and no progress is lost
 //   5. with the server gone (offline), the address plays again to its report from the service
 //      worker's copy, and a new version says "Updated" once
+//   6. the bot wins level 1 and leaves the result screen alone; a reload there keeps the level's
+//      coins (banked at the next launch, once)
+//   7. the same swipe steers the runner as far at 30, 60, 120 and 240 frames a second (?fps=)
+//   8. inside a cross-origin iframe (a portal) the bot plays a level to its report, its progress is
+//      kept, full screen is asked only where the frame allows it, and nothing fails
+//   (6-8 each from a first launch in a browser context of their own; each prints its time)
 // and prints what it measured: the first frame's time, frame times of the run and of the boss
 // fight with the program's share, the bytes stored per save, the download's size compressed.
 // Those have aims (60 fps, 3 s, 10 MB, 2 ms) but do not fail the test: they depend on the machine.
@@ -93,6 +99,10 @@ function stopServer() {
 }
 const base = await startServer();
 const port = Number(new URL(base).port);
+// The same address again after the offline case (the same origin: the same port).
+async function serverAgain() {
+  if (!server) await startServer(port);
+}
 
 // What the server sends: compressed, the program cached for long (its names change with it), the
 // page revalidated.
@@ -138,8 +148,8 @@ try {
 }
 
 const log = [];
-async function openPage(viewport = kPhone) {
-  const page = await browser.newPage();
+async function openPage(viewport = kPhone, context = browser) {
+  const page = await context.newPage();
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('page error: ' + e.message));
   await page.setViewport(viewport);
@@ -199,6 +209,16 @@ function decodePng(png) {
     above.set(row);
   }
   return pixels;
+}
+
+// A case that prints how long it took.
+async function timed(name, fn) {
+  const start = Date.now();
+  try {
+    await fn();
+  } finally {
+    console.log(`web-test: time: ${name}: ${((Date.now() - start) / 1000).toFixed(1)} s`);
+  }
 }
 
 const stats = (values) => {
@@ -507,6 +527,183 @@ try {
     check(await page.evaluate(() => getComputedStyle(document.getElementById('toast')).display === 'none'),
       'the same version again says nothing');
   await page.close();
+
+  // ---- The cases below each start from a first launch, in a browser context of their own (its
+  // own storage), and print how long they take: the test runs in every CI. ----
+  await serverAgain();
+
+  // 6. A reload on the result screen keeps the coins: the bot wins level 1 and then leaves the
+  //    screen alone (no Continue); the next launch banks the level's coins once.
+  await timed('a reload on the result screen', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(kPhone, context);
+    await page.evaluateOnNewDocument(() => {
+      window.twofoldHoldBotAtResult = true;
+      const debug = console.debug;
+      console.debug = function (text, ...rest) {
+        const line = String(text);
+        if (!window.twofoldResult && /YOU (WIN|LOSE)!/.test(line)) window.twofoldResult = /WIN/.test(line) ? 'won' : 'lost';
+        return debug.call(this, text, ...rest);
+      };
+    });
+    await page.goto(base + '?autoplay=1&levels=1&seed=1');
+    if (await waitFor(page, () => window.twofoldResult !== undefined, 200, 'level 1\'s result')) {
+      const result = await page.evaluate(() => window.twofoldResult);
+      if (check(result === 'won', `the bot wins level 1 (${result})`)) {
+        // The level-complete screen up a while, as a player reads it; then the page goes.
+        await new Promise((r) => setTimeout(r, 2000));
+        await page.screenshot({ path: path.join(dir, 'test-result.png') });
+        const before = await page.evaluate(() => window.twofoldProgress);
+        check(before.levelCoins > 0, `the level's coins wait on the result screen (${before.coins} saved, ${before.levelCoins} ` +
+          `of the level; ${dir}/test-result.png)`);
+        const lines = log.length;
+        await page.reload();
+        if (await waitFor(page, () => window.twofoldFirstFrame !== undefined && window.twofoldProgress, 60, 'the page reloaded on the result screen')) {
+          const after = await page.evaluate(() => window.twofoldProgress);
+          const banked = log.slice(lines).find((l) => /banked \d+ coins of a win whose Continue never came/.test(l));
+          check(after.level === before.level && after.coins === before.coins + before.levelCoins,
+            `a reload on the result screen keeps the level's coins (${before.coins} + ${before.levelCoins} -> ${after.coins}, level ${after.level})`);
+          check(banked && banked.includes(`banked ${before.levelCoins} coins`), `the next launch says so ("${banked || 'nothing'}")`);
+          await waitFor(page, () => (window.twofoldSaved || 0) > 0, 20, 'the banked coins saved');
+          await page.close();
+          const again = await openPage(kPhone, context);
+          await again.goto(base + '?seed=1');
+          if (await waitFor(again, () => window.twofoldProgress && window.twofoldProgress.coins >= 0, 60, 'the launch after'))
+            check((await again.evaluate(() => window.twofoldProgress.coins)) === after.coins, 'the launch after banks nothing twice');
+        }
+      }
+    }
+    await context.close();
+  });
+
+  // 7. The same swipe at several frame rates steers the runner as far: the page's frames called on
+  //    a timer at each rate (?fps=), the same finger path over the same time, the render scale held
+  //    so the screen's pixels stay the same.
+  await timed('the same swipe at 30, 60, 120 and 240 fps', async () => {
+    const moved = {};
+    for (const fps of [30, 60, 120, 240]) {
+      const context = await browser.createBrowserContext();
+      const page = await openPage(kPhone, context);
+      await page.goto(base + `?seed=1&scale=0.5&fps=${fps}`);
+      if (await waitFor(page, () => window.twofoldFirstFrame !== undefined, 60, `the page at ${fps} fps`)) {
+        const x = kPhone.width / 2, y = kPhone.height * 0.7;
+        let started = false;
+        for (let tap = 0; tap < 4 && !started; ++tap) {
+          await page.touchscreen.tap(x, y);
+          started = await running(page);
+        }
+        if (check(started, `a tap starts the run at ${fps} fps`)) {
+          // The finger is moved by the page's own timers: the test's calls to the page wait behind
+          // its frames, more so at high rates, which would stretch the swipe and run the runner
+          // into the level's crowds. Held a while before and after moving, so the press and the
+          // last move are seen in frames of their own at every rate.
+          const swipe = await page.evaluate(async (x, y) => {
+            const canvas = document.getElementById('canvas');
+            const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+            const touch = (type, at) => {
+              const t = new Touch({ identifier: 1, target: canvas, clientX: at, clientY: y, pageX: at, pageY: y,
+                screenX: at, screenY: y, radiusX: 1, radiusY: 1, force: 1 });
+              const held = type === 'touchend' ? [] : [t];
+              canvas.dispatchEvent(new TouchEvent(type, { touches: held, targetTouches: held, changedTouches: [t],
+                bubbles: true, cancelable: true }));
+            };
+            const frames = window.twofoldFrames;
+            await sleep(300);
+            const from = { x: window.twofoldRunnerX, n: frames.interval.length };
+            touch('touchstart', x);
+            await sleep(150);
+            for (let i = 1; i <= 10; ++i) {
+              touch('touchmove', x - 2 * i);
+              await sleep(25);
+            }
+            await sleep(150);
+            touch('touchend', x - 20);
+            await sleep(50);
+            const intervals = frames.interval.slice(from.n);
+            return { from: from.x, to: window.twofoldRunnerX, run: frames.part.at(-1) === 1,
+              fps: 1000 * intervals.length / intervals.reduce((a, b) => a + b, 0) };
+          }, x, y);
+          moved[fps] = swipe.to - swipe.from;
+          console.log(`web-test: ${fps} fps asked, ${swipe.fps.toFixed(0)} reached: a 20 px swipe moved the runner ` +
+            `${moved[fps].toFixed(3)} (from ${swipe.from.toFixed(3)})${swipe.run ? '' : ' (the run ended meanwhile)'}`);
+          check(swipe.run, `the runner still runs after the swipe at ${fps} fps`);
+        }
+      }
+      await context.close();
+    }
+    const at60 = moved[60];
+    check(at60 < -0.2, `the swipe to the left moves the runner left at 60 fps (${at60})`);
+    for (const fps of [30, 120, 240])
+      if (fps in moved)
+        check(Math.abs(moved[fps] - at60) <= 0.03 * Math.abs(at60) + 1e-3,
+          `the same swipe steers as far at ${fps} fps as at 60 (${moved[fps].toFixed(3)} vs ${at60.toFixed(3)})`);
+  });
+
+  // 8. The page inside a portal: a parent page from another origin (localhost, another port) frames
+  //    it. The bot plays a level to its report and its progress is kept (in the frame's own,
+  //    partitioned storage); full screen is asked only where the frame allows it; nothing fails.
+  await timed('the page in a cross-origin iframe', async () => {
+    const portal = http.createServer((req, res) => {
+      const q = new URL(req.url, 'http://localhost').searchParams;
+      const src = base + (q.get('game') || '');
+      res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Cache-Control': 'no-store' });
+      res.end(`<!doctype html><meta name="viewport" content="width=device-width, initial-scale=1">
+<style>html, body { margin: 0; height: 100%; background: #222; } iframe { border: 0; width: 100%; height: 100%; display: block; }</style>
+<iframe src="${src}" ${q.get('allow') ? `allow="${q.get('allow')}"` : ''}></iframe>`);
+    });
+    await new Promise((r) => portal.listen(0, '127.0.0.1', r));
+    const parent = `http://localhost:${portal.address().port}/`;
+    const errors = [];
+    const page = await openPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    const game = () => page.frames().find((f) => f.url().startsWith(base));
+    const inGame = async (fn, seconds, what, arg) => {
+      for (const end = Date.now() + seconds * 1000; Date.now() < end; await new Promise((r) => setTimeout(r, 250))) {
+        const f = game();
+        if (f) try { if (await f.evaluate(fn, arg)) return true; } catch { /* the frame is still loading */ }
+      }
+      check(false, `${what} within ${seconds} s`);
+      console.log('web-test: the page said (last lines):\n  ' + log.slice(-25).join('\n  '));
+      return false;
+    };
+    try {
+      await page.goto(parent + '?game=' + encodeURIComponent('?autoplay=1&levels=1&seed=4'));
+      let report = null;
+      if (await inGame(() => window.twofoldExitCode !== undefined, 200, 'the framed bot\'s report')) {
+        const r = await game().evaluate(() => ({ code: window.twofoldExitCode, report: window.twofoldReport,
+          fullscreen: document.fullscreenEnabled, top: window.top !== window }));
+        report = r.report;
+        check(r.code === 0 && r.report && r.report.levels.length === 1 && r.top,
+          `inside a cross-origin iframe the bot plays a level to its report (exit ${r.code}, ${r.report ? r.report.won : '?'} won)`);
+        check(!r.fullscreen, 'a frame without allow="fullscreen" has no full screen to ask for');
+        await inGame(() => (window.twofoldSaved || 0) > 0, 20, 'the framed page saved');
+      }
+      // The progress is kept: the portal opened again finds it, and a tap asks no full screen.
+      await page.goto(parent + '?game=' + encodeURIComponent('?seed=4'));
+      if (await inGame(() => window.twofoldFirstFrame !== undefined && window.twofoldProgress, 60, 'the framed page again')) {
+        const p = await game().evaluate(() => window.twofoldProgress);
+        const owned = report && report.levels[0].coinsOwned;
+        check(report && p.coins === owned && p.level === (report.won === 1 ? 2 : 1),
+          `the framed page keeps its progress (level ${p.level}, ${p.coins} coins; the report: ${owned} coins)`);
+        await page.touchscreen.tap(kPhone.width / 2, kPhone.height * 0.7);
+        await new Promise((r) => setTimeout(r, 1000));
+        check(!(await page.evaluate(() => !!document.fullscreenElement)), 'a tap in a frame that does not allow full screen stays in the frame');
+      }
+      // A frame that allows it: the first tap makes the game full screen.
+      await page.goto(parent + '?allow=fullscreen&game=' + encodeURIComponent('?seed=4'));
+      if (await inGame(() => window.twofoldFirstFrame !== undefined, 60, 'the frame that allows full screen')) {
+        check(await game().evaluate(() => document.fullscreenEnabled), 'a frame with allow="fullscreen" may ask for it');
+        await page.touchscreen.tap(kPhone.width / 2, kPhone.height * 0.7);
+        check(await inGame(() => !!document.fullscreenElement, 3, 'full screen in the frame that allows it'),
+          'the first tap in a frame that allows full screen makes the game full screen');
+      }
+      check(errors.length === 0, `no errors in the portal's pages (${errors.slice(0, 3).join(' | ') || 'none'})`);
+    } finally {
+      await page.close();
+      portal.close();
+    }
+  });
 } finally {
   await browser.close();
   stopServer();

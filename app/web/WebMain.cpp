@@ -26,6 +26,7 @@
 #include "game/core/StorageManager.h"
 #include "game/player/PlayerControl.h"
 #include "game/track/Boss.h"
+#include "game/track/Money.h"
 
 // The platform's safe area (a notch, rounded corners, the home bar) in the canvas's pixels, as the
 // game's layout wants it: env(safe-area-inset-*) read off a probe element (custom properties do
@@ -78,6 +79,7 @@ struct Watch {
     tf::Ref<twofold::PlayerControl> runner;
     tf::Ref<twofold::StorageManager> storage;
     tf::Ref<twofold::Boss> boss;  // the current level's
+    tf::Ref<twofold::Money> money;
     Part part = Part::Other;
     long frame = 0;
     bool ended = false;  // the level was won or lost: its fight is over until the next run
@@ -89,10 +91,11 @@ struct Watch {
 
     void Look(tf::World& world) {
         // A search walks the scene: what is missing is looked for every half second.
-        if ((!runner || !storage || !boss) && frame++ % 30 == 0) {
+        if ((!runner || !storage || !boss || !money) && frame++ % 30 == 0) {
             if (!runner) runner = Find<twofold::PlayerControl>(world);
             if (!storage) storage = Find<twofold::StorageManager>(world);
             if (!boss) boss = Find<twofold::Boss>(world);
+            if (!money) money = Find<twofold::Money>(world);
         }
         // The run ends at the arena with the runner stopped and out of the player's hands; the
         // fight lasts while the boss stands, until the level is won or lost (the fade and the
@@ -115,6 +118,9 @@ struct WebRun {
     std::unique_ptr<app::WindowLoop> loop;
     Watch watch;
     bool started = false;
+    // The page's test asks the bot to leave its hands off once a level is won or lost, so the
+    // result screen stays up as a player who closes the app there leaves it.
+    bool holdBotAtResult = false;
 };
 
 WebRun* run = nullptr;
@@ -146,15 +152,17 @@ void Frame() {
     const bool more = run->loop->Frame();
     if (run->bot && run->loop->Ticked()) run->report.AddFrame(run->loop->TickMs());
     // The time the program itself spent on the frame (the browser draws after it returns), and of
-    // it the game's tick and the picture handed to the GPU.
+    // it the game's tick and the picture handed to the GPU; the runner's sideways place and the
+    // coins of the level not yet saved.
     const Watch& w = run->watch;
     EM_ASM(
         {
-            if (Module.twofoldFrame) Module.twofoldFrame($0, $1, $2, $3, $4, $5);
+            if (Module.twofoldFrame) Module.twofoldFrame($0, $1, $2, $3, $4, $5, $6, $7);
         },
         emscripten_get_now() - start, int(w.part), w.storage ? w.storage->CurrentLevelIndex() + 1 : 0,
         w.storage ? w.storage->CurrentMoneyIndex() : -1, run->loop->Ticked() ? run->loop->TickMs() : 0.0,
-        run->loop->DrawMs());
+        run->loop->DrawMs(), w.runner ? double(w.runner->transform().position().x) : 0.0,
+        w.money ? w.money->moneyCollectedThisLevel : 0);
     if (more) return;
     emscripten_cancel_main_loop();
     int rc = run->loop->Finish();
@@ -202,9 +210,11 @@ int main(int argc, char** argv) {
     }
     // The page's bot plays as the command line's does, rewards on the result screens included.
     if (run->options.autoplay) run->bot = std::make_unique<app::Autoplay>(app::BotSettings(run->options));
+    run->holdBotAtResult = EM_ASM_INT({ return window.twofoldHoldBotAtResult ? 1 : 0; }) != 0;
     run->session.SetDriver([](tf::World& world, app::InputFeed& feed, float dt) {
         run->watch.Look(world);
         if (!run->bot) return true;
+        if (run->holdBotAtResult && run->watch.ended) return true;
         const app::Autoplay::Touch touch = run->bot->Step(world, dt);
         if (touch.move) feed.Pointer(touch.x, touch.y);
         if (touch.press != app::Autoplay::Touch::Press::Keep)
@@ -218,6 +228,10 @@ int main(int argc, char** argv) {
     }
     tf::Haptics::Install(&pageHaptics);
     emscripten_set_main_loop(Frame, 0, false);
+    // The page's frame rate held by its address (fps=N): frames on a timer instead of the
+    // screen's, as a 30, 90 or 120 Hz phone would call them.
+    if (const int ms = EM_ASM_INT({ return Module.twofoldFrameMs | 0; }); ms > 0)
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, ms);
     return 0;
 }
 
