@@ -7,7 +7,8 @@ namespace app {
 
 namespace {
 
-constexpr float kMargin = 0.3f;  // the runner keeps this far inside a region's ends
+constexpr float kMargin = 0.3f;      // the runner keeps this far inside a region's ends
+constexpr float kPassMargin = 0.5f;  // a row counts as passed this far behind the runner's back
 
 int Log2(int v) {
     int k = 0;
@@ -88,7 +89,9 @@ void AutoplayPlanner::See(const Seen* seen, int count, float runnerZ, float runn
     int n = 0;
     for (int i = 0; i < count && n < kMaxSeen; ++i) {
         const Seen& s = seen[i];
-        if (s.z + s.halfDepth < runnerZ - runnerRadius) continue;  // passed
+        // Passed, with a physics step or two to spare: contacts are settled on the steps, so a runner
+        // that turns for the next row the moment its front clears this one can still brush its back.
+        if (s.z + s.halfDepth < runnerZ - runnerRadius - kPassMargin) continue;
         int j = n++;
         while (j > 0 && ahead[j - 1].z > s.z) {
             ahead[j] = ahead[j - 1];

@@ -191,9 +191,12 @@ TEST(AutoplayPlanner, UnreadRowsAndEmptyTracks) {
     const std::vector<Seen> seen = {Enemy(-2, 10, 4), Enemy(2, 20, 4, false), Enemy(-2, 30, 4)};
     planner.See(seen.data(), int(seen.size()), 0, 0.5f);
     EXPECT_EQ(planner.RowCount(), 1);
-    // Obstacles wholly behind the runner are passed.
+    // Obstacles wholly behind the runner are passed; one whose back the runner's back has only just
+    // cleared is still kept (a contact may still come on the next physics step).
     planner.See(seen.data(), 1, 12, 0.5f);
     EXPECT_EQ(planner.RowCount(), 0);
+    planner.See(seen.data(), 1, 11.2f, 0.5f);
+    EXPECT_EQ(planner.RowCount(), 1);
     // Every way fatal: the runner holds its line.
     const std::vector<Seen> wall = {Enemy(-3, 10, 64), Enemy(-1.5f, 10, 64), Enemy(0, 10, 64), Enemy(1.5f, 10, 64),
                                     Enemy(3, 10, 64)};

@@ -214,8 +214,10 @@ protected:
                 // Once clear of a row (its depth and the runner's grown capsule), head for the next one.
                 while (next < rows.size() && rows[next].z + 3 < z) {
                     char line[96];
-                    std::snprintf(line, sizeof line, "\n  row at z %.0f: planned x %.2f, crossed at %.2f, number %d",
-                                  rows[next].z, plan.xs[next], r.transform().position().x, r.playerValue);
+                    std::snprintf(line, sizeof line,
+                                  "\n  row at z %.0f: planned x %.2f, crossed at %.2f (y %.1f), number %d",
+                                  rows[next].z, plan.xs[next], r.transform().position().x, r.transform().position().y,
+                                  r.playerValue);
                     trace += line;
                     ++next;
                 }
