@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/AudioHost.h"
+#include "app/QueueLead.h"
 
 namespace app {
 
@@ -23,9 +24,8 @@ public:
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
-    // Frames to queue now so the device holds about the lead time ahead of what it plays: 60 ms
-    // once running smoothly, more while the first (slow) frames run, and more for good each time
-    // the queue ran dry (a gap the player hears as a crackle), up to a fifth of a second.
+    // Frames to queue now so the device holds about the lead time ahead of what it plays (see
+    // QueueLead).
     int Wanted() const override;
     void Queue(const int16_t* samples, int frames) override;
     // Lets what is queued play out (at most a quarter second) so closing cuts nothing audible.
@@ -33,20 +33,14 @@ public:
     // Holds the queue where it is; on resuming, the time away is no stall of the game's frames.
     void SetPaused(bool paused) override;
     int rate() const { return rate_; }
-    int lead() const { return lead_; }      // frames, at present
-    int underruns() const { return dry_; }  // times the queue ran dry after the first block
+    int lead() const { return lead_.lead(); }            // frames, at present
+    int underruns() const { return lead_.underruns(); }  // times the queue ran dry after the first block
 
 private:
     SdlAudioOutput() = default;
     uint32_t device_ = 0;
     int rate_ = 44100;
-    int lead_ = 2646;
-    int floor_ = 2646;  // the lead it settles back to
-    int most_ = 8820;   // the lead it never exceeds
-    int calm_ = 0;      // frames queued since the lead last changed
-    int dry_ = 0;
-    uint64_t lastQueued_ = 0;  // SDL ticks (ms) of the last block
-    bool started_ = false;
+    QueueLead lead_{44100, 512};
 };
 
 }  // namespace app

@@ -14,6 +14,7 @@
 
 #include "app/GameHost.h"
 #include "app/SdlAudioOutput.h"
+#include "app/WebAudioOutput.h"
 #include "engine/audio/Haptics.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
@@ -127,11 +128,15 @@ public:
             return 1;
         }
         UpdateScreen();
+#if defined(__EMSCRIPTEN__)
+        AudioHost::SetDeviceOpener(&WebAudioOutput::OpenDevice);  // the page plays sound
+#else
         AudioHost::SetDeviceOpener(&SdlAudioOutput::OpenDevice);  // the window plays sound
+#endif
 #if defined(__ANDROID__)
         tf::Application::leaveStyle = tf::LeaveStyle::Direct;  // the back key on the menu leaves at once
 #elif defined(__EMSCRIPTEN__)
-        tf::Application::leaveStyle = tf::LeaveStyle::Never;  // a page has nothing to leave to
+        tf::Application::leaveStyle = tf::LeaveStyle::Never;      // a page has nothing to leave to
 #else
         tf::Application::leaveStyle = tf::LeaveStyle::Ask;  // a desktop asks first
 #endif

@@ -328,7 +328,8 @@ try {
     check(box.width === kPhone.width && box.height === kPhone.height && box.x === 0 && box.y === 0,
       `the canvas fills the phone's screen (${box.width}x${box.height} at ${box.x},${box.y})`);
     check(box.loading === 'none', 'the loading bar is gone');
-    const before = await quiet("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+    const soundState = "Module.twofoldSound ? Module.twofoldSound.ctx.state : 'none'";
+    const before = await quiet(soundState);
     check(await quiet('!navigator.userActivation.hasBeenActive'), 'no gesture was granted before the first tap');
     await page.touchscreen.tap(kPhone.width / 2, kPhone.height * 0.7);
     check(await quietWait('!!document.fullscreenElement', 3), 'the first tap makes the page full screen');
@@ -338,9 +339,17 @@ try {
       started = await running(page);
     }
     check(started, 'a tap on the screen starts the run');
-    const after = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    const after = await quiet(soundState);
     // (Headless Chromium may let the sound run before any gesture; a phone's browser does not.)
     check(after === 'running', `the sound runs after the first tap (before it: ${before}; after: ${after})`);
+    // The mix reaches the game's own worklet and plays; no deprecated ScriptProcessorNode.
+    const heard = "(({ sent, received, played, dry }) => ({ sent, received, played, dry }))(Module.twofoldSound)";
+    const sound0 = await quiet(heard);
+    await new Promise((r) => setTimeout(r, 500));
+    const sound1 = await quiet(heard);
+    check(sound1.received > 0 && sound1.played > sound0.played && sound1.received <= sound1.sent,
+      `the sound worklet receives and plays the mix (${JSON.stringify(sound1)}; ${sound1.played - sound0.played} frames in 0.5 s)`);
+    check(!log.some((line) => /ScriptProcessor/.test(line)), 'no ScriptProcessorNode is made');
     // A hidden tab: no frames; back: frames again.
     const count = () => page.evaluate(() => window.twofoldFrames.count);
     await page.evaluate(() => {
@@ -356,6 +365,9 @@ try {
     });
     await new Promise((r) => setTimeout(r, 1000));
     check(hiddenFrames === 0 && (await count()) > hiddenAt, `a hidden tab pauses the game (${hiddenFrames} frames while hidden)`);
+    const back = await quiet(soundState), played = (await quiet(heard)).played;
+    await new Promise((r) => setTimeout(r, 300));
+    check(back === 'running' && (await quiet(heard)).played > played, `the sound resumes with the page (${back})`);
     // The finger steers: a slide to the side while the runner runs.
     await page.touchscreen.touchStart(kPhone.width / 2, kPhone.height * 0.7);
     for (let i = 1; i <= 10; ++i) await page.touchscreen.touchMove(kPhone.width / 2 - 8 * i, kPhone.height * 0.7);

@@ -92,17 +92,20 @@ TEST_F(SpriteAtlasFile, AStaleOrDamagedFileFallsBackToDrawing) {
     const Case cases[] = {
         {"empty", [] { return std::vector<uint8_t>(); }, "not a prepared atlas"},
         {"another kind of file", [&] { return changed(0); }, "not a prepared atlas"},
-        {"made by other drawing code", [&] { return Drawn().Serialize(SpriteAtlas::DrawingKey() + 1); }, "other drawing"},
+        {"made by other drawing code", [&] { return Drawn().Serialize(SpriteAtlas::DrawingKey() + 1); },
+         "other drawing"},
         {"a changed size", [&] { return changed(24); }, "checksum"},
         {"a changed name", [&] { return changed(44); }, "checksum"},
         {"a changed pixel", [&] { return changed(good.size() - 3); }, "checksum"},
         {"cut short", [&] { return std::vector<uint8_t>(good.begin(), good.end() - 100); }, "checksum"},
         {"cut in its header", [&] { return std::vector<uint8_t>(good.begin(), good.begin() + 12); }, "not a prepared"},
-        {"a byte more", [&] {
+        {"a byte more",
+         [&] {
              std::vector<uint8_t> b = good;
              b.push_back(0);
              return b;
-         }, "checksum"},
+         },
+         "checksum"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
