@@ -3,8 +3,10 @@
 //
 // The element's rectangle spans from anchorMin to anchorMax (fractions of the parent's rectangle),
 // grown by sizeDelta, with its pivot placed at anchoredPosition from the anchors' reference point.
-// The UI module (engine/ui) resolves these to local positions each frame; a screen-space element's
-// world position is then in screen pixels.
+// The UI module (engine/ui) resolves these to local positions; a screen-space element's world
+// position is then in screen pixels. The fields are written through setters, which mark the
+// element for the next layout (only when the value changes), so a frame where no element changed
+// lays out nothing. Moving the element by its transform marks it too.
 #include "engine/core/Transform.h"
 
 namespace tf {
@@ -18,11 +20,22 @@ struct Rect {
 class RectTransform : public Transform {
     TF_OBJECT(RectTransform, Transform)
 public:
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition{0, 0};
-    Vector2 sizeDelta{100, 100};
+    RectTransform() { marksPose_ = true; }
+
+    const Vector2& anchorMin() const { return anchorMin_; }
+    const Vector2& anchorMax() const { return anchorMax_; }
+    const Vector2& pivot() const { return pivot_; }
+    const Vector2& anchoredPosition() const { return anchoredPosition_; }
+    const Vector2& sizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(const Vector2& v) { Write(anchorMin_, v); }
+    void SetAnchorMax(const Vector2& v) { Write(anchorMax_, v); }
+    void SetAnchors(const Vector2& min, const Vector2& max) {
+        Write(anchorMin_, min);
+        Write(anchorMax_, max);
+    }
+    void SetPivot(const Vector2& v) { Write(pivot_, v); }
+    void SetAnchoredPosition(const Vector2& v) { Write(anchoredPosition_, v); }
+    void SetSizeDelta(const Vector2& v) { Write(sizeDelta_, v); }
 
     // The rectangle in local space (relative to the pivot), as last laid out by the UI module.
     Rect rect() const { return rect_; }
@@ -31,6 +44,25 @@ public:
     static void Reflect(TypeBuilder<RectTransform>& t);
 
 private:
+    friend class UILayout;
+    // What the last layout gave this element: the local position it wrote and, when that place
+    // was the element's own (moved by its transform), the inputs it came from, so laying out
+    // again with the same inputs keeps it exactly.
+    struct Placed {
+        Vector2 local{0, 0}, anchored{0, 0}, ref{0, 0};
+        bool once = false, kept = false;
+    };
+    Placed placed_;
+    void Write(Vector2& field, const Vector2& v) {
+        if (field == v) return;
+        field = v;
+        MarkLayout(kMarkSelf);
+    }
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 anchoredPosition_{0, 0};
+    Vector2 sizeDelta_{100, 100};
     Rect rect_{-50, -50, 100, 100};
 };
 

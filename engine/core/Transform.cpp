@@ -47,6 +47,18 @@ void Transform::SetLocalPosition(const Vector3& p) {
     ++changes_;
     localPosition_ = p;
     ++version_;
+    if (marksPose_) MarkLayout(kMarkSelf);
+}
+
+void Transform::MarkLayout(uint8_t marks) {
+    ++layoutMarkCount_;
+    const bool structure = marks & (kMarkStructure | kMarkStructureBelow);
+    if (structure) ++structureMarkCount_;
+    layoutMarks_ |= marks;
+    // Always up to the top: a branch the layout skipped (hidden) may keep its marks, so a mark
+    // already there says nothing about the transforms above it.
+    const uint8_t up = kMarkBelow | (structure ? kMarkStructureBelow : 0);
+    for (Transform* t = parent_; t; t = t->parent_) t->layoutMarks_ |= up;
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
     ++changes_;
@@ -148,6 +160,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
+    if (parent_) parent_->MarkLayout(kMarkStructure);  // it loses a child
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) {
@@ -162,6 +175,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     ++version_;
     ++changes_;
+    MarkLayout(kMarkStructure);
     gameObject().world().OnParentChanged(gameObject());
 }
 
@@ -206,6 +220,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
     ++changes_;
+    parent_->MarkLayout(kMarkStructure);  // the drawing order below it changes
     auto& c = parent_->children_;
     std::erase(c, this);
     index = std::clamp(index, 0, int(c.size()));
@@ -223,11 +238,11 @@ bool Transform::IsChildOf(const Transform& other) const {
 void Transform::Reflect(TypeBuilder<Transform>&) {}  // the pose is written by the layout loader
 
 void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
-    t.Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
+    t.Field("anchorMin", &RectTransform::anchorMin_)
+        .Field("anchorMax", &RectTransform::anchorMax_)
+        .Field("pivot", &RectTransform::pivot_)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition_)
+        .Field("sizeDelta", &RectTransform::sizeDelta_);
 }
 
 }  // namespace tf

@@ -14,6 +14,8 @@
 
 namespace tf {
 
+class UILayout;
+
 enum class Space { Self, World };
 
 class Transform : public Component {
@@ -75,6 +77,25 @@ public:
     // Bumped on every change of any transform's local pose, parent or sibling order.
     static uint64_t changes() { return changes_; }
 
+    // ---- Layout marks ----
+    // What changed for the UI layout since it last looked at this transform. Writes to a
+    // rectangle's fields or local position mark it kMarkSelf; activation, enabling, components
+    // and the hierarchy mark kMarkStructure. Every mark also tells each transform above that
+    // something below changed (kMarkBelow, kMarkStructureBelow), so the layout finds the changed
+    // branches from the top without looking at the rest. The layout clears them.
+    enum LayoutMark : uint8_t {
+        kMarkSelf = 1,
+        kMarkGroup = 2,  // what a group passes down changed: everything below needs it again
+        kMarkStructure = 4,
+        kMarkBelow = 8,
+        kMarkStructureBelow = 16
+    };
+    void MarkLayout(uint8_t marks);
+    uint8_t layoutMarks() const { return layoutMarks_; }
+    void ClearLayoutMarks() { layoutMarks_ = 0; }
+    static uint64_t layoutMarkCount() { return layoutMarkCount_; }        // marks set so far
+    static uint64_t structureMarkCount() { return structureMarkCount_; }  // of them, structure marks
+
     // Euler helpers shared by tweens and layouts: degrees, z-x-y order, [0, 360).
     static Quaternion FromEuler(const Vector3& degrees);
     static Vector3 ToEuler(const Quaternion& q);
@@ -84,6 +105,16 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class UILayout;
+    // What the UI layout knows of this transform's object: which of the components that shape
+    // the layout it has (as of its component version), and whether it was laid out yet.
+    struct LayoutNode {
+        uint32_t componentsVersion = 0;
+        uint8_t kinds = 0;
+        bool kindsRead = false;
+        bool visited = false;
+    };
+    LayoutNode layoutNode_;
     // The world pose as last derived, and what it was derived from.
     struct WorldPose {
         glm::mat4 matrix{1};
@@ -105,7 +136,13 @@ private:
     std::vector<Transform*> children_;
     int expectedChildren_ = 0;  // places ReserveChildren still holds
     uint32_t version_ = 0;
+    uint8_t layoutMarks_ = 0;
     static inline uint64_t changes_ = 0;
+    static inline uint64_t layoutMarkCount_ = 0;
+    static inline uint64_t structureMarkCount_ = 0;
+
+protected:
+    bool marksPose_ = false;  // a rectangle: its local position is a layout input
 };
 
 }  // namespace tf

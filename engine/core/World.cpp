@@ -181,6 +181,7 @@ void World::Commit(const std::vector<GameObject*>& roots) {
     for (GameObject* root : roots) {
         Transform* p = root->transform_->parent_;
         RefreshActive(*root, !p || p->gameObject().activeInHierarchy_);
+        root->transform_->MarkLayout(Transform::kMarkStructure);
     }
     for (GameObject* root : roots)
         if (Object::Resolve(root->GetHandle()) && root->activeInHierarchy_) Activate(*root);
@@ -261,6 +262,7 @@ void World::Deactivate(GameObject& o) {
 
 void World::EnableBehaviour(Behaviour& b) {
     ++changes_;
+    b.gameObject().transform().MarkLayout(Transform::kMarkStructure);
     b.on_ = true;
     if (b.started_) List(b);
     if (!b.started_ && !b.startQueued_) {
@@ -274,6 +276,7 @@ void World::EnableBehaviour(Behaviour& b) {
 
 void World::DisableBehaviour(Behaviour& b) {
     ++changes_;
+    b.gameObject().transform().MarkLayout(Transform::kMarkStructure);
     b.on_ = false;
     if (b.started_) Unlist(b);
     Guard(b, "OnDisable", [&b] { b.OnDisable(); });
@@ -286,6 +289,7 @@ void World::OnSetActive(GameObject& o, bool) {
     bool now = parentActive && o.activeSelf_;
     if (now == o.activeInHierarchy_) return;
     ++changes_;
+    o.transform_->MarkLayout(Transform::kMarkStructure);
     if (now) {
         RefreshActive(o, parentActive);
         Activate(o);
@@ -313,6 +317,7 @@ void World::OnComponentAdded(Component& c) {
     ++changes_;
     GameObject& o = c.gameObject();
     ++o.componentsVersion_;
+    if (o.transform_) o.transform_->MarkLayout(Transform::kMarkStructure);
     if (!c.Type().IsA(TypeOf<Behaviour>())) return;
     auto& b = static_cast<Behaviour&>(c);
     b.callbacks_ = c.Type().callbacks;
@@ -525,6 +530,7 @@ void World::RemoveDestroyed() {
             for (auto& sys : systems_) sys.system->OnComponentDestroyed(*c);
             o.components_.erase(owned());  // found again: OnDestroy may have added components
             ++o.componentsVersion_;
+            o.transform().MarkLayout(Transform::kMarkStructure);
         }
         auto roots = std::move(destroyQueue_);
         destroyQueue_.clear();

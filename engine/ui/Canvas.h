@@ -78,6 +78,31 @@ private:
     friend class UILayout;
     std::vector<Graphic*> graphics_;
     uint64_t enableStamp_ = 0;  // stacking among equal sorting orders
+    // What the layout kept of its last whole walk of this canvas as a root: the settings it was
+    // placed with, and the groups, sliders and selectables it met there, which later passes
+    // check (a group's fields, the settings) or bring up to date (a slider's anchors, a tint).
+    struct Settings {
+        CanvasRenderMode renderMode{};
+        int sortingOrder = 0;
+        CanvasScaleMode scaleMode{};
+        Vector2 referenceResolution{0, 0};
+        CanvasMatchMode screenMatchMode{};
+        float matchWidthOrHeight = 0, scaleFactor = 0, maxAspect = 0;
+        bool operator==(const Settings&) const = default;
+    };
+    struct GroupSeen {
+        Handle group;
+        float alpha = 1;
+        bool interactable = true, blocks = true, enabled = true;
+    };
+    Settings CurrentSettings() const {
+        return {renderMode,      sortingOrder,       scaleMode,   referenceResolution,
+                screenMatchMode, matchWidthOrHeight, scaleFactor, maxAspect};
+    }
+    bool walked_ = false;  // the layout has walked it whole as a root since it joined
+    Settings walkedSettings_;
+    std::vector<GroupSeen> groups_;
+    std::vector<Handle> sliders_, selectables_;
 };
 
 }  // namespace tf

@@ -59,12 +59,18 @@ void Slider::UpdateVisuals() {
     float t = normalizedValue();
     int axis = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
     bool reverse = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    // Through the setters, which mark the element for the layout only when an anchor moved.
     if (RectTransform* fill = fillRect.Get()) {
-        fill->anchorMin[axis] = reverse ? 1 - t : 0;
-        fill->anchorMax[axis] = reverse ? 1 : t;
+        Vector2 min = fill->anchorMin(), max = fill->anchorMax();
+        min[axis] = reverse ? 1 - t : 0;
+        max[axis] = reverse ? 1 : t;
+        fill->SetAnchors(min, max);
     }
-    if (RectTransform* handle = handleRect.Get())
-        handle->anchorMin[axis] = handle->anchorMax[axis] = reverse ? 1 - t : t;
+    if (RectTransform* handle = handleRect.Get()) {
+        Vector2 min = handle->anchorMin(), max = handle->anchorMax();
+        min[axis] = max[axis] = reverse ? 1 - t : t;
+        handle->SetAnchors(min, max);
+    }
 }
 
 void Slider::SetFromPointer(Vector2 screen) {

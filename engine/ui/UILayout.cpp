@@ -38,13 +38,17 @@ void UILayout::Add(Canvas* canvas) {
     // Room for the graphics of a screen as it fills during play, so a frame that shows one more
     // does not allocate.
     canvas->graphics_.reserve(128);
+    canvas->walked_ = false;
     canvases_.push_back(canvas);
+    canvasesChanged_ = true;
 }
 
 void UILayout::Remove(Canvas* canvas) {
     std::erase(canvases_, canvas);
     std::erase(roots_, canvas);
     canvas->graphics_.clear();
+    canvas->walked_ = false;
+    canvasesChanged_ = true;
 }
 
 void UILayout::AdoptCanvases(World& world) {
@@ -60,15 +64,13 @@ void UILayout::OnDestroyed(GameObject& object) {
         if (&canvases_[i]->gameObject() == &object) Remove(canvases_[i]);
 }
 
+void UILayout::OnComponentDestroyed(Component&) { destroyed_ = true; }  // a list may hold it
+
 // ---- The pass ----
 
-UILayout::Seen UILayout::Now() {
-    const World* w = World::CurrentOrNull();
-    return {Transform::changes(), w ? w->changes() : 0, Screen::width, Screen::height, Screen::safeInsets, w};
-}
+UILayout::Seen UILayout::Now() { return {Screen::width, Screen::height, Screen::safeInsets, World::CurrentOrNull()}; }
 
 void UILayout::Run(Phase phase, float) {
-    if (phase == Phase::Input && !destroyed_ && seen_.in && seen_ == Now()) return;  // as the last pass left it
     if (phase == Phase::Input || phase == Phase::Cameras || (phase == Phase::EndOfFrame && destroyed_)) Refresh();
 }
 
@@ -78,49 +80,111 @@ void UILayout::Refresh(World& world) {
 
 void UILayout::RefreshEverything() {
     everything_ = true;
-    Refresh();
+    FullPass();
     everything_ = false;
 }
 
-void UILayout::Refresh() {
-    destroyed_ = false;
-    ++refreshes_;
-    roots_.clear();
-    for (Canvas* c : canvases_) {
-        c->graphics_.clear();
-        if (IsRoot(*c)) roots_.push_back(c);
-    }
-    // Insertion sort: a handful of canvases, already in order from the last frame, and no allocation.
-    for (size_t i = 1; i < roots_.size(); ++i)
-        for (size_t j = i;
-             j > 0 && Below(roots_[j], roots_[j - 1], roots_[j]->enableStamp_, roots_[j - 1]->enableStamp_); --j)
-            std::swap(roots_[j], roots_[j - 1]);
+void UILayout::RefreshAll() { FullPass(); }
 
-    for (Canvas* c : roots_) {
-        RectTransform* rt = c->rectTransform();
-        if (!rt) continue;  // Validate reports it for layouts; nothing can be laid out here
-        PlaceRoot(*c, *rt);
-        Visit(*rt, Group{}, *c);
+void UILayout::FindRoots(std::vector<Canvas*>& into) {
+    into.clear();
+    for (Canvas* c : canvases_)
+        if (IsRoot(*c)) into.push_back(c);
+    // Insertion sort: a handful of canvases, already in order from the last frame, and no allocation.
+    for (size_t i = 1; i < into.size(); ++i)
+        for (size_t j = i; j > 0 && Below(into[j], into[j - 1], into[j]->enableStamp_, into[j - 1]->enableStamp_); --j)
+            std::swap(into[j], into[j - 1]);
+}
+
+void UILayout::Refresh() {
+    if (destroyed_ || canvasesChanged_ || !(seen_ == Now())) return FullPass();
+    if (structureSeen_ != Transform::structureMarkCount()) {
+        // The hierarchy or the components changed somewhere: a canvas may have come to sit
+        // inside another one, or out of it.
+        FindRoots(rootsNow_);
+        if (rootsNow_ != roots_) return FullPass();
     }
-    seen_ = Now();  // after the pass: its own writes count as seen
+    // A canvas' settings place it and order the canvases.
+    for (Canvas* c : roots_)
+        if (!c->walked_ || !(c->walkedSettings_ == c->CurrentSettings())) return FullPass();
+    for (Canvas* c : roots_) Walk(*c, false);
+    structureSeen_ = Transform::structureMarkCount();
+    if (checking_) Check();
+}
+
+void UILayout::FullPass() {
+    destroyed_ = false;
+    canvasesChanged_ = false;
+    ++refreshes_;
+    for (Canvas* c : canvases_) c->graphics_.clear();
+    FindRoots(roots_);
+    for (Canvas* c : roots_) Walk(*c, true);
+    seen_ = Now();
+    structureSeen_ = Transform::structureMarkCount();
+}
+
+void UILayout::Walk(Canvas& c, bool whole) {
+    RectTransform* rt = c.rectTransform();
+    if (!rt) return;  // Validate reports it for layouts; nothing can be laid out here
+    if (!whole) {
+        // What the last walk met: a group whose fields changed passes new values down; a slider's
+        // anchors follow its value (its setters mark what moved); a tint follows its state.
+        for (Canvas::GroupSeen& seen : c.groups_) {
+            auto* g = static_cast<CanvasGroup*>(Object::Resolve(seen.group));
+            if (!g) continue;  // destroyed: the next pass lays out everything
+            Canvas::GroupSeen now{seen.group, g->alpha, g->interactable, g->blocksRaycasts, g->enabled()};
+            if (now.alpha == seen.alpha && now.interactable == seen.interactable && now.blocks == seen.blocks &&
+                now.enabled == seen.enabled)
+                continue;
+            seen = now;
+            g->transform().MarkLayout(Transform::kMarkGroup);
+        }
+        for (Handle h : c.sliders_)
+            if (auto* slider = static_cast<Slider*>(Object::Resolve(h))) slider->UpdateVisuals();
+        for (Handle h : c.selectables_)
+            if (auto* s = static_cast<Selectable*>(Object::Resolve(h)); s && s->enabled()) s->ApplyTint();
+        const uint8_t marks = rt->layoutMarks();
+        if (marks & (Transform::kMarkStructure | Transform::kMarkStructureBelow)) {
+            whole = true;  // its drawing list changes
+        } else if (c.IsWorldSpace() && !marks) {
+            return;  // nothing changed in it (a world-space canvas is placed by the scene)
+        }
+    }
+    const Rect before = rt->rect();
+    PlaceRoot(c, *rt);
+    const Rect after = rt->rect();
+    const bool sized =
+        before.x != after.x || before.y != after.y || before.width != after.width || before.height != after.height;
+    if (whole) {
+        c.graphics_.clear();
+        c.groups_.clear();
+        c.sliders_.clear();
+        c.selectables_.clear();
+        c.walkedSettings_ = c.CurrentSettings();
+        c.walked_ = true;
+    }
+    collecting_ = whole;
+    Visit(*rt, Group{}, c, whole || sized || (rt->layoutMarks() & Transform::kMarkGroup), whole || sized);
+    collecting_ = false;
+    rt->ClearLayoutMarks();
 }
 
 void UILayout::PlaceRoot(Canvas& canvas, RectTransform& rt) {
     if (canvas.IsWorldSpace()) {
         // The scene places a world-space canvas; only its rectangle comes from its own size.
-        Vector2 size = glm::max(rt.sizeDelta, Vector2(0));
-        rt.SetLaidOutRect({-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y});
+        Vector2 size = glm::max(rt.sizeDelta(), Vector2(0));
+        rt.SetLaidOutRect({-rt.pivot().x * size.x, -rt.pivot().y * size.y, size.x, size.y});
         return;
     }
     const Rect area = canvas.ScreenArea(float(Screen::width), float(Screen::height));
     Vector2 screen{area.width, area.height};
     float s = canvas.ScaleFactor(screen.x, screen.y);
     Vector2 size = screen / s;
-    rt.sizeDelta = size;
-    rt.SetLaidOutRect({-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y});
+    rt.SetSizeDelta(size);
+    rt.SetLaidOutRect({-rt.pivot().x * size.x, -rt.pivot().y * size.y, size.x, size.y});
     // The canvas covers its area of the screen whatever its parent does: pivot at its place
     // there, upright, scaled so one canvas unit is s pixels.
-    Vector3 at(Vector2(area.x, area.y) + rt.pivot * screen, 0);
+    Vector3 at(Vector2(area.x, area.y) + rt.pivot() * screen, 0);
     if (Transform* parent = rt.parent()) {
         if (rt.position() != at) rt.SetPosition(at);
         if (rt.rotation() != Quaternion(1, 0, 0, 0)) rt.SetRotation(Quaternion(1, 0, 0, 0));
@@ -134,7 +198,7 @@ void UILayout::PlaceRoot(Canvas& canvas, RectTransform& rt) {
     }
 }
 
-void UILayout::Visit(Transform& t, Group group, Canvas& root) {
+void UILayout::Visit(Transform& t, Group group, Canvas& root, bool all, bool layOutAll) {
     GameObject& go = t.gameObject();
     const auto& components = go.components();
     const uint8_t kinds = NodeFor(t).kinds;
@@ -145,12 +209,16 @@ void UILayout::Visit(Transform& t, Group group, Canvas& root) {
             const TypeInfo& type = c->Type();
             if (type.IsA(TypeOf<CanvasGroup>())) {
                 auto* g = static_cast<CanvasGroup*>(c);
+                if (collecting_)
+                    root.groups_.push_back(
+                        {g->GetHandle(), g->alpha, g->interactable, g->blocksRaycasts, g->enabled()});
                 if (g->enabled()) {
                     group.alpha *= g->alpha;
                     group.interactable = group.interactable && g->interactable;
                     group.blocks = group.blocks && g->blocksRaycasts;
                 }
             } else if (type.IsA(TypeOf<Slider>())) {
+                if (collecting_) root.sliders_.push_back(c->GetHandle());
                 static_cast<Slider*>(c)->UpdateVisuals();
             }
         }
@@ -165,11 +233,14 @@ void UILayout::Visit(Transform& t, Group group, Canvas& root) {
                 g->groupAlpha_ = group.alpha;
                 g->groupBlocks_ = group.blocks;
                 g->canvas_ = &root;
-                if (active && g->enabled() && (kinds & kRect)) root.graphics_.push_back(g);
+                if (collecting_ && active && g->enabled() && (kinds & kRect)) root.graphics_.push_back(g);
             } else if (type.IsA(TypeOf<Selectable>())) {
                 auto* s = static_cast<Selectable*>(c);
                 s->groupInteractable_ = group.interactable;
-                if (s->enabled()) s->ApplyTint();
+                if (s->enabled()) {
+                    s->ApplyTint();
+                    if (collecting_) root.selectables_.push_back(s->GetHandle());
+                }
             }
         }
     }
@@ -180,58 +251,142 @@ void UILayout::Visit(Transform& t, Group group, Canvas& root) {
     static constexpr Rect kPoint{0, 0, 0, 0};
     const Rect& childParent = self ? self->rect() : kPoint;
     for (Transform* child : t.children()) {
-        Written& node = NodeFor(*child);
+        const uint8_t marks = child->layoutMarks();
+        if (!all && !(marks & (Transform::kMarkSelf | Transform::kMarkGroup | Transform::kMarkBelow)))
+            continue;  // nothing changed in this branch
+        Transform::LayoutNode& node = NodeFor(*child);
         if (!child->gameObject().activeInHierarchy() && node.visited && !everything_) continue;
         node.visited = true;
-        if (node.kinds & kRect)
-            LayOut(*static_cast<RectTransform*>(child),
-                   (node.kinds & kSafe) ? SafeParent(*child, childParent, root) : childParent);
-        Visit(*child, group, root);
+        bool layOutBelow = layOutAll;
+        if ((node.kinds & kRect) && (layOutAll || (marks & Transform::kMarkSelf))) {
+            auto& crt = *static_cast<RectTransform*>(child);
+            const Rect before = crt.rect();
+            LayOut(crt, (node.kinds & kSafe) ? SafeParent(*child, childParent, root) : childParent);
+            const Rect& after = crt.rect();
+            // A new rectangle is a new parent rectangle for everything below.
+            if (before.x != after.x || before.y != after.y || before.width != after.width ||
+                before.height != after.height)
+                layOutBelow = true;
+        }
+        // A group's new values reach every graphic below, which keeps its place.
+        Visit(*child, group, root, all || layOutBelow || (marks & Transform::kMarkGroup), layOutBelow);
+        child->ClearLayoutMarks();
     }
 }
 
 void UILayout::LayOut(RectTransform& rt, const Rect& p) {
+    ++laidOut_;
     Vector2 pmin(p.x, p.y), psize(p.width, p.height);
-    Vector2 amin = pmin + rt.anchorMin * psize;
-    Vector2 amax = pmin + rt.anchorMax * psize;
-    Vector2 size = glm::max((amax - amin) + rt.sizeDelta, Vector2(0));
-    Vector2 ref = amin + (amax - amin) * rt.pivot;
+    Vector2 amin = pmin + rt.anchorMin() * psize;
+    Vector2 amax = pmin + rt.anchorMax() * psize;
+    Vector2 size = glm::max((amax - amin) + rt.sizeDelta(), Vector2(0));
+    Vector2 ref = amin + (amax - amin) * rt.pivot();
 
-    Written& w = WrittenFor(rt);
+    RectTransform::Placed& w = rt.placed_;
     const Vector3& lp = rt.localPosition();
     Vector2 local(lp);
-    bool fresh = w.generation != rt.GetHandle().generation;
-    bool moved = fresh ? local != Vector2(0) : local != w.local;
+    bool moved = w.once ? local != w.local : local != Vector2(0);
     Vector2 pos;
     if (moved) {
         // Someone placed the element by its transform: that place wins, kept exactly.
-        rt.anchoredPosition = local - ref;
+        rt.SetAnchoredPosition(local - ref);
         pos = local;
+        w.kept = true;
+    } else if (w.kept && ref == w.ref && rt.anchoredPosition() == w.anchored) {
+        pos = w.local;  // nothing changed since it was placed so: it stays exactly there
     } else {
-        pos = ref + rt.anchoredPosition;
+        pos = ref + rt.anchoredPosition();
+        w.kept = false;
     }
-    w.generation = rt.GetHandle().generation;
+    w.once = true;
     w.local = pos;
-    rt.SetLaidOutRect({-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y});
+    w.ref = ref;
+    w.anchored = rt.anchoredPosition();
+    rt.SetLaidOutRect({-rt.pivot().x * size.x, -rt.pivot().y * size.y, size.x, size.y});
     if (pos != local) rt.SetLocalPosition(Vector3(pos, lp.z));
 }
 
-UILayout::Written& UILayout::WrittenFor(const Transform& t) {
-    uint32_t slot = t.GetHandle().slot;
-    if (slot >= written_.size()) written_.resize(size_t(slot) + 1 + slot / 2);  // slots are reused: this settles
-    Written& w = written_[slot];
-    return w;
+// ---- Checking ----
+
+void UILayout::ClearMismatches() {
+    mismatches_ = 0;
+    firstMismatch_.clear();
 }
 
-UILayout::Written& UILayout::NodeFor(Transform& t) {
-    Written& w = WrittenFor(t);
+void UILayout::Capture(std::vector<Probe>& into) {
+    into.clear();
+    enum { kRectOf, kPosition, kAnchored, kGroupOf, kCanvasOf, kTint, kInteractable, kList, kRoot };
+    for (Canvas* c : roots_) {
+        into.push_back({c, kRoot, {float(c->graphics_.size()), 0, 0, 0}});
+        for (Graphic* g : c->graphics_) into.push_back({c, kList, {float(g->GetHandle().slot), 0, 0, 0}});
+        RectTransform* top = c->rectTransform();
+        if (!top) continue;
+        std::vector<Transform*> stack{top};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            for (Transform* child : t->children()) stack.push_back(child);
+            if (auto* rt = AsRect(*t)) {
+                const Rect r = rt->rect();
+                into.push_back({rt, kRectOf, {r.x, r.y, r.width, r.height}});
+                const Vector3& lp = rt->localPosition();
+                into.push_back({rt, kPosition, {lp.x, lp.y, lp.z, 0}});
+                into.push_back({rt, kAnchored, {rt->anchoredPosition().x, rt->anchoredPosition().y, 0, 0}});
+            }
+            for (const auto& comp : t->gameObject().components()) {
+                const TypeInfo& type = comp->Type();
+                if (type.IsA(TypeOf<Graphic>())) {
+                    auto* g = static_cast<Graphic*>(comp.get());
+                    into.push_back({g, kGroupOf, {g->groupAlpha_, float(g->groupBlocks_), 0, 0}});
+                    Canvas* on = g->canvas_.Get();
+                    into.push_back({g, kCanvasOf, {float(on ? on->GetHandle().slot : 0), 0, 0, 0}});
+                    const Color& tint = g->tint();
+                    into.push_back({g, kTint, {tint.r, tint.g, tint.b, tint.a}});
+                } else if (type.IsA(TypeOf<Selectable>())) {
+                    auto* s = static_cast<Selectable*>(comp.get());
+                    into.push_back({s, kInteractable, {float(s->groupInteractable_), 0, 0, 0}});
+                }
+            }
+        }
+    }
+}
+
+void UILayout::Check() {
+    static const char* kWhat[] = {"rect",    "localPosition", "anchoredPosition",   "group alpha, blocks",
+                                  "canvas",  "tint",          "group interactable", "drawing list",
+                                  "graphics"};
+    std::vector<Probe> incremental, full;
+    Capture(incremental);
+    FullPass();
+    Capture(full);
+    for (size_t i = 0; i < std::max(incremental.size(), full.size()); ++i) {
+        if (i < incremental.size() && i < full.size()) {
+            const Probe &a = incremental[i], &b = full[i];
+            if (a.at == b.at && a.what == b.what && std::equal(a.v, a.v + 4, b.v)) continue;
+        }
+        ++mismatches_;
+        if (firstMismatch_.empty()) {
+            const Probe& p = i < incremental.size() ? incremental[i] : full[i];
+            std::string name = p.at ? static_cast<const Component*>(p.at)->gameObject().name : "?";
+            firstMismatch_ = "'" + name + "' " + kWhat[p.what] + ": laid out only where marked ";
+            auto row = [](const std::vector<Probe>& in, size_t k) {
+                if (k >= in.size()) return std::string("(none)");
+                std::string text;
+                for (float f : in[k].v) text += std::to_string(f) + " ";
+                return text;
+            };
+            firstMismatch_ += row(incremental, i) + "vs everything " + row(full, i);
+        }
+        return;  // one difference per pass: the rows after it may be shifted
+    }
+}
+
+Transform::LayoutNode& UILayout::NodeFor(Transform& t) {
+    Transform::LayoutNode& w = t.layoutNode_;
     const GameObject& go = t.gameObject();
-    const uint32_t generation = t.GetHandle().generation;
-    if (w.kindsRead && w.kindsGeneration == generation && w.kindsVersion == go.componentsVersion()) return w;
-    if (!w.kindsRead || w.kindsGeneration != generation) w.visited = false;  // another element in this slot
+    if (w.kindsRead && w.componentsVersion == go.componentsVersion()) return w;
     w.kindsRead = true;
-    w.kindsGeneration = generation;
-    w.kindsVersion = go.componentsVersion();
+    w.componentsVersion = go.componentsVersion();
     uint8_t kinds = AsRect(t) ? kRect : 0;
     const auto& components = go.components();
     for (size_t i = 1; i < components.size(); ++i) {
@@ -296,10 +451,10 @@ bool UILayout::QuadContains(const std::array<Vector3, 4>& c, Vector2 p) {
 std::string UILayout::ValidateRect(const RectTransform& rt) {
     static const char* kAxis[] = {"width", "height"};
     for (int a = 0; a < 2; ++a) {
-        if (!(rt.anchorMin[a] <= rt.anchorMax[a]))
+        if (!(rt.anchorMin()[a] <= rt.anchorMax()[a]))
             return std::string("anchorMin is above anchorMax in ") + (a ? "y" : "x");
-        if (rt.anchorMin[a] == rt.anchorMax[a] && rt.sizeDelta[a] < 0)
-            return std::string(kAxis[a]) + " must not be negative, got sizeDelta " + std::to_string(rt.sizeDelta[a]);
+        if (rt.anchorMin()[a] == rt.anchorMax()[a] && rt.sizeDelta()[a] < 0)
+            return std::string(kAxis[a]) + " must not be negative, got sizeDelta " + std::to_string(rt.sizeDelta()[a]);
     }
     return {};
 }

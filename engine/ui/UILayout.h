@@ -2,13 +2,19 @@
 // UILayout: resolves every RectTransform under a Canvas to its rectangle and local position, and
 // keeps each canvas' graphics in drawing order.
 //
-// Runs in Phase::Cameras (after LateUpdate, so the renderer sees this frame's moves), when objects
-// were destroyed in Phase::EndOfFrame (so no list holds a freed graphic), and in Phase::Input
-// (before the event system hit-tests) when the scene changed since the last pass: a transform
-// moved or reparented, an object or behaviour switched on or off, a component added or removed,
-// the screen resized. Refresh(world) runs it on demand, e.g. right after building a screen, to
-// read positions at once. A field written directly between frames (an anchor, a group's alpha)
-// is laid out by the frame's Cameras pass, before anything is drawn.
+// Lays out only what changed. Writes to a RectTransform's fields and local position, activation,
+// enabling, components and the hierarchy leave marks on the transforms (Transform::MarkLayout),
+// and a pass walks down only to the marked elements: a marked element is laid out again, and so
+// is everything below one whose rectangle changed; a change of activation, components or order
+// walks its canvas again whole, since that canvas' drawing list changes. A group's fields and a
+// canvas' settings are compared with what the last walk saw. A new screen size or safe area, a
+// canvas joining or leaving, a destroyed object or component lays out everything. The result is
+// the one a pass over everything would give (CheckEveryPass compares the two).
+//
+// Runs in Phase::Input (before the event system hit-tests) and Phase::Cameras (after LateUpdate,
+// so the renderer sees this frame's moves), and when objects were destroyed in Phase::EndOfFrame
+// (so no list holds a freed graphic). Refresh(world) runs it on demand, e.g. right after building
+// a screen, to read positions at once.
 //
 // The rules, for an element with parent rectangle P (in the parent's local space):
 //   anchor box   from P at anchorMin to P at anchorMax
@@ -43,9 +49,11 @@ public:
 
     void Run(Phase phase, float dt) override;
     void OnDestroyed(GameObject& object) override;
+    void OnComponentDestroyed(Component& component) override;
 
     // ---- On demand ----
-    void Refresh();  // lay out every canvas and rebuild the drawing lists now
+    void Refresh();     // lay out what changed now (everything, the first time)
+    void RefreshAll();  // lay out every canvas and rebuild every drawing list now
     // The same, inactive branches included. A normal pass lays out an inactive branch once and then
     // leaves it until it is shown; this one gives every element the place a pass over all would.
     void RefreshEverything();
@@ -56,7 +64,18 @@ public:
     // enable order. Each one's graphics() are in drawing order. Valid until the next change of the
     // scene; the layout refreshes them at the end of every frame that destroyed something.
     const std::vector<Canvas*>& Canvases() const { return roots_; }
-    uint64_t RefreshCount() const { return refreshes_; }  // layouts run so far
+    uint64_t RefreshCount() const { return refreshes_; }  // passes over everything run so far
+    uint64_t LayOutCount() const { return laidOut_; }     // elements laid out so far
+
+    // ---- Checking ----
+    // With this on, every pass that lays out only what changed is followed by a pass over
+    // everything, and any difference in what they give (an element's rectangle, position or
+    // anchored position, a graphic's group alpha, blocking or canvas, a selectable's group
+    // interactable or tint, a drawing list) is counted and the first one described. For tests.
+    static void CheckEveryPass(bool on) { checking_ = on; }
+    static uint64_t Mismatches() { return mismatches_; }
+    static const std::string& FirstMismatch() { return firstMismatch_; }
+    static void ClearMismatches();
 
     // ---- Registration (Canvas calls these) ----
     void Add(Canvas* canvas);
@@ -78,17 +97,6 @@ private:
         bool interactable = true;
         bool blocks = true;
     };
-    // What the layout keeps per transform, by handle slot (generations guard reuse): the last
-    // local position it wrote, and which of the components that shape the layout the object has.
-    struct Written {
-        uint32_t generation = 0;  // of the element whose local position this is
-        Vector2 local{0, 0};
-        uint32_t kindsGeneration = 0;  // of the transform the kinds and the visit belong to
-        uint32_t kindsVersion = 0;     // its object's component version when they were read
-        uint8_t kinds = 0;             // Kind bits
-        bool kindsRead = false;
-        bool visited = false;  // laid out at least once
-    };
     enum Kind : uint8_t {
         kRect = 1,
         kGroup = 2,
@@ -99,20 +107,36 @@ private:
         kSafe = 64
     };
     bool IsRoot(Canvas& canvas);  // no Canvas above it
-    void Visit(Transform& t, Group group, Canvas& root);
+    void FindRoots(std::vector<Canvas*>& into);
+    void FullPass();
+    void Walk(Canvas& root, bool whole);  // a root's tree: whole, or only the marked branches
+    // Walks t's children (all of them, or only the marked ones) and below, laying out the marked
+    // ones (or all of them); collecting_ adds graphics to the root's drawing list and notes its
+    // groups, sliders and selectables.
+    void Visit(Transform& t, Group group, Canvas& root, bool all, bool layOutAll);
     void PlaceRoot(Canvas& canvas, RectTransform& rt);
     void LayOut(RectTransform& rt, const Rect& parentRect);
+    // What the layout gives, in order, for the check: one row per value.
+    struct Probe {
+        const Object* at;
+        int what;
+        float v[4];
+    };
+    void Capture(std::vector<Probe>& into);
+    void Check();
     static Rect SafeParent(Transform& t, const Rect& parentRect, const Canvas& root);
-    Written& WrittenFor(const Transform& t);
-    Written& NodeFor(Transform& t);  // with its kinds read
+    static Transform::LayoutNode& NodeFor(Transform& t);  // with its kinds read
 
     std::vector<Canvas*> canvases_;  // enabled, enable order
     std::vector<Canvas*> roots_;     // drawing order
-    std::vector<Written> written_;
-    bool everything_ = false;  // this pass lays out inactive branches too
-    // What the scene looked like after the last pass: the next Input pass is skipped if it is the same.
+    std::vector<Canvas*> rootsNow_;  // scratch: the roots as the hierarchy now has them
+    bool everything_ = false;        // this pass lays out inactive branches too
+    bool collecting_ = false;        // this walk rebuilds drawing lists
+    bool canvasesChanged_ = false;   // a canvas joined or left since the last pass
+    uint64_t structureSeen_ = 0;     // Transform::structureMarkCount() at the last pass
+    // What the screen and world were at the last pass over everything: another one is needed
+    // when they change.
     struct Seen {
-        uint64_t transforms = 0, world = 0;
         int width = 0, height = 0;
         ScreenInsets insets;
         const World* in = nullptr;
@@ -122,7 +146,11 @@ private:
     Seen seen_;
     uint64_t stamp_ = 0;
     uint64_t refreshes_ = 0;
+    uint64_t laidOut_ = 0;
     bool destroyed_ = false;
+    static inline bool checking_ = false;
+    static inline uint64_t mismatches_ = 0;
+    static inline std::string firstMismatch_;
 };
 
 }  // namespace tf

@@ -43,8 +43,8 @@ void PlayerControl::Awake() {
     const RectTransform& rt = *rectTransform;
     // Before the first layout pass the rectangle is not laid out yet; with coinciding anchors the
     // width is the size delta's, which is what the layout wrote.
-    float w = rt.anchorMin.x == rt.anchorMax.x ? rt.sizeDelta.x : rt.rect().width;
-    float h = rt.sizeDelta.y;
+    float w = rt.anchorMin().x == rt.anchorMax().x ? rt.sizeDelta().x : rt.rect().width;
+    float h = rt.sizeDelta().y;
     sizeForFourDigit = {w, h};
     sizeForThreeDigit = {w / 1.2f, h};
     sizeForTwoDigit = {w / 1.5f, h};
@@ -204,7 +204,7 @@ void PlayerControl::ScaleImage() {
                    : playerValue < 100  ? sizeForTwoDigit
                    : playerValue < 1000 ? sizeForThreeDigit
                                         : sizeForFourDigit;
-    rectTransform->sizeDelta = size;
+    rectTransform->SetSizeDelta(size);
 }
 
 void PlayerControl::ResetPlayer() {

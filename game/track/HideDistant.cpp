@@ -23,8 +23,8 @@ void HideDistant::Start() {
     if (!image) return;
     auto* rt = dynamic_cast<RectTransform*>(&image->transform());
     if (!rt) return;
-    float w = rt->anchorMin.x == rt->anchorMax.x ? rt->sizeDelta.x : rt->rect().width;
-    rt->sizeDelta = {w / d, rt->sizeDelta.y};
+    float w = rt->anchorMin().x == rt->anchorMax().x ? rt->sizeDelta().x : rt->rect().width;
+    rt->SetSizeDelta({w / d, rt->sizeDelta().y});
 }
 
 void HideDistant::Update() {

@@ -48,13 +48,13 @@ void CoinFlight::Fly(const RectTransform& from, int coins, int amount) {
         // Scattered on a small circle, so the batch reads as a handful of coins.
         const float angle = 2.399963f * float(k);  // the golden angle: no two coins on one spot
         const float r = spread * std::sqrt(float(k + 1) / float(count));
-        coin->anchoredPosition = start + Vector2(std::cos(angle), std::sin(angle)) * r;
+        coin->SetAnchoredPosition(start + Vector2(std::cos(angle), std::sin(angle)) * r);
         coin->SetLocalScale({1, 1, 1});
         coin->gameObject().SetActive(true);
         // The last coin lands the rest, so the counter ends on the exact amount.
         const int share = k + 1 < count ? amount / count : amount - (amount / count) * (count - 1);
         Ref<RectTransform> ref = coin;
-        Tweens::To([ref] { return ref->anchoredPosition; }, [ref](Vector2 v) { ref->anchoredPosition = v; }, end,
+        Tweens::To([ref] { return ref->anchoredPosition(); }, [ref](Vector2 v) { ref->SetAnchoredPosition(v); }, end,
                    seconds)
             .SetEase(Ease::InOutQuad)
             .SetDelay(0.1f + gap * float(k))

@@ -32,7 +32,8 @@ int CoinHud::LevelCoins() {
 }
 
 void CoinHud::Start() {
-    if (auto* rect = pop ? dynamic_cast<RectTransform*>(&pop->transform()) : nullptr) popRest_ = rect->anchoredPosition;
+    if (auto* rect = pop ? dynamic_cast<RectTransform*>(&pop->transform()) : nullptr)
+        popRest_ = rect->anchoredPosition();
     if (pop) {
         Color c = pop->color;
         c.a = 0;
@@ -94,12 +95,12 @@ void CoinHud::Pop(int amount) {
     if (!rect) return;
     Tweens::Kill(label);
     label->text = "+" + std::to_string(amount);
-    rect->anchoredPosition = popRest_;
+    rect->SetAnchoredPosition(popRest_);
     Color c = label->color;
     c.a = 1;
     label->color = c;
     const Vector2 to = popRest_ + Vector2{0, -popRise};  // down, into the screen
-    Tweens::To([rect] { return rect->anchoredPosition; }, [rect](Vector2 v) { rect->anchoredPosition = v; }, to,
+    Tweens::To([rect] { return rect->anchoredPosition(); }, [rect](Vector2 v) { rect->SetAnchoredPosition(v); }, to,
                popSeconds)
         .SetEase(Ease::OutCubic)
         .SetTarget(label);

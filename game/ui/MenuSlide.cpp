@@ -16,9 +16,9 @@ void MenuSlide::Awake() {
     for (int i = 0; i < self.childCount(); ++i) {
         auto* rect = dynamic_cast<RectTransform*>(self.GetChild(i));
         if (!rect) continue;
-        const float side = rect->anchorMin.x < 0.5f ? -1.f : 1.f;
-        const float away = side * (std::fabs(rect->anchoredPosition.x) + rect->sizeDelta.x + kMargin);
-        items_.push_back({rect, rect->anchoredPosition, away});
+        const float side = rect->anchorMin().x < 0.5f ? -1.f : 1.f;
+        const float away = side * (std::fabs(rect->anchoredPosition().x) + rect->sizeDelta().x + kMargin);
+        items_.push_back({rect, rect->anchoredPosition(), away});
     }
 }
 
@@ -43,7 +43,7 @@ void MenuSlide::Slide(bool in) {
         if (!rect) continue;
         Tweens::Kill(rect);
         const Vector2 to = in ? item.rest : item.rest + Vector2{item.away, 0};
-        Tweens::To([rect] { return rect->anchoredPosition; }, [rect](Vector2 v) { rect->anchoredPosition = v; }, to,
+        Tweens::To([rect] { return rect->anchoredPosition(); }, [rect](Vector2 v) { rect->SetAnchoredPosition(v); }, to,
                    slideSeconds)
             .SetEase(in ? Ease::OutBack : Ease::InQuad)
             .SetTarget(rect);

@@ -19,6 +19,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/UILayout.h"
 #include "game/core/GameConfig.h"
 #include "game/core/LevelPrefabManager.h"
 #include "game/core/StorageManager.h"
@@ -166,6 +167,25 @@ TEST_F(AutoplayTest, WinsEveryShippedLevelAcrossAFewSeeds) {
         if (std::includes(won.begin(), won.end(), shipped.begin(), shipped.end())) break;
     }
     for (const std::string& level : shipped) EXPECT_TRUE(won.count(level)) << level << " was never won" << trace;
+}
+
+TEST_F(AutoplayTest, LayingOutOnlyWhatChangedGivesWhatAPassOverEverythingGives) {
+    // Every pass of a play-through (start screen, runs, fights, result and reward screens, the
+    // bonus level after the fourth) is followed by a pass over everything, which must agree.
+    struct Checking {
+        Checking() {
+            tf::UILayout::ClearMismatches();
+            tf::UILayout::CheckEveryPass(true);
+        }
+        ~Checking() { tf::UILayout::CheckEveryPass(false); }
+    } checking;
+    FreshLaunch(7);
+    Autoplay bot({.levels = 6});
+    Play(
+        bot, [] { return false; }, 600);
+    EXPECT_FALSE(bot.Stuck()) << Describe(bot);
+    EXPECT_GE(bot.results().size(), 6u) << Describe(bot);
+    EXPECT_EQ(tf::UILayout::Mismatches(), 0u) << tf::UILayout::FirstMismatch();
 }
 
 TEST_F(AutoplayTest, TakesTheRewardsAPlayerIsOfferedOnTheResultScreens) {

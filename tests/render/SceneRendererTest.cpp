@@ -71,10 +71,10 @@ protected:
     GameObject* Element(const char* name, Transform& parent, Vector2 pos, Vector2 size) {
         GameObject* go = world().CreateObject(name, &parent, true);
         auto& rt = static_cast<RectTransform&>(go->transform());
-        rt.anchorMin = rt.anchorMax = {0, 0};
-        rt.pivot = {0, 0};
-        rt.anchoredPosition = pos;
-        rt.sizeDelta = size;
+        rt.SetAnchors({0, 0}, {0, 0});
+        rt.SetPivot({0, 0});
+        rt.SetAnchoredPosition(pos);
+        rt.SetSizeDelta(size);
         return go;
     }
     Canvas* ScreenCanvas(float scale = 1) {
@@ -414,7 +414,7 @@ TEST_F(SceneRendererTest, ATurnedImageShowsTheSideItAsksFor) {
     // stands above the hinge with its back to the viewer.
     Canvas* canvas = ScreenCanvas();
     GameObject* lid = Element("Lid", canvas->transform(), {100, 300}, {200, 100});
-    static_cast<RectTransform&>(lid->transform()).pivot = {0, 1};
+    static_cast<RectTransform&>(lid->transform()).SetPivot({0, 1});
     auto* top = Element("Top", lid->transform(), {0, 0}, {200, 100})->AddComponent<Image>();
     top->side = ImageSide::Front;
     top->color = {1, 0, 0, 1};
@@ -491,17 +491,17 @@ TEST_F(SceneRendererTest, WorldCanvasesBecomeItemsAnchoredInTheScene) {
     plate->transform().SetLocalPosition({0, 2.5f, 0});
     plate->transform().SetLocalScale(Vector3(0.01f));
     plate->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
-    static_cast<RectTransform&>(plate->transform()).sizeDelta = {150, 70};
+    static_cast<RectTransform&>(plate->transform()).SetSizeDelta({150, 70});
     GameObject* back = world().CreateObject("Back", &plate->transform(), true);
-    static_cast<RectTransform&>(back->transform()).sizeDelta = {150, 70};
+    static_cast<RectTransform&>(back->transform()).SetSizeDelta({150, 70});
     auto* image = back->AddComponent<Image>();
     image->cornerRadius = 18;
     image->color = {0.3f, 0.6f, 1, 1};
     GameObject* label = world().CreateObject("Text", &back->transform(), true);
     auto& lrt = static_cast<RectTransform&>(label->transform());
-    lrt.anchorMin = {0, 0};
-    lrt.anchorMax = {1, 1};
-    lrt.sizeDelta = {0, 0};
+    lrt.SetAnchorMin({0, 0});
+    lrt.SetAnchorMax({1, 1});
+    lrt.SetSizeDelta({0, 0});
     auto* text = label->AddComponent<Text>();
     text->text = "16";
     text->fontSize = 52;

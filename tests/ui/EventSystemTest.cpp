@@ -50,7 +50,7 @@ TEST_F(EventSystemTest, HitTestFindsTheTopMostRaycastTarget) {
     Image* overImage = MakeImage("OverImage", over->transform(), {.pos = {-250, 0}, .size = {100, 100}});
     Canvas* plate = MakeCanvas("Plate", 50);
     plate->renderMode = CanvasRenderMode::WorldSpace;
-    Rt(plate).sizeDelta = {2000, 2000};
+    Rt(plate).SetSizeDelta({2000, 2000});
     plate->transform().SetLocalPosition({540, 960, 5});
     Image* plateImage = MakeImage("PlateImage", plate->transform(), {.size = {2000, 2000}});
     events().SetWorldToScreen([](const Vector3& p) { return Vector3(p.x, p.y, 1); });
@@ -261,9 +261,10 @@ TEST_F(EventSystemTest, TheHitTestSeesBetweenFrameChangesAndSkipsTheLayoutOtherw
     Button* b = MakeButton("Button", canvas->transform(), kCentre, &clicks);
     RunFrames(2);
     UILayout& layout = *world().GetSystem<UILayout>();
-    const uint64_t before = layout.RefreshCount();
+    const uint64_t before = layout.RefreshCount(), laidOut = layout.LayOutCount();
     RunFrames(3);
-    EXPECT_EQ(layout.RefreshCount(), before + 3) << "one pass a frame while nothing changes between frames";
+    EXPECT_EQ(layout.RefreshCount(), before) << "no pass over everything while nothing changes";
+    EXPECT_EQ(layout.LayOutCount(), laidOut) << "and no element laid out";
     MoveTo(540, 960);
     Tick();
     ASSERT_EQ(events().HoveredGraphic(), b->TargetGraphic());

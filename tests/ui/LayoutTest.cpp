@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "UiTest.h"
 
@@ -212,12 +214,12 @@ TEST_F(LayoutTest, ElementsMovedByTheirTransformStayWhereTheyWerePut) {
     mover->transform().SetPosition(goal);
     RunFrames(2);
     ExpectNear(mover->transform().position(), Vector2(goal), "moved by world position");
-    ExpectNear(Vector3(Rt(mover).anchoredPosition, 0), Vector2(goal),
+    ExpectNear(Vector3(Rt(mover).anchoredPosition(), 0), Vector2(goal),
                "anchoredPosition follows (anchors at the origin)");
 
     // Moving by anchoredPosition works as well, and so does a parent that changes size.
-    Rt(mover).anchoredPosition = {10, 10};
-    Rt(panel).sizeDelta = {500, 600};
+    Rt(mover).SetAnchoredPosition({10, 10});
+    Rt(panel).SetSizeDelta({500, 600});
     RunFrames(1);
     ExpectNear(mover->transform().position(), {10, 10}, "anchoredPosition set by code");
     ExpectNear(target->transform().position(), {1080 - 40 - 500 + 20, 300 + 600 - 20}, "child of a resized parent");
@@ -253,7 +255,7 @@ TEST_F(LayoutTest, AHiddenBranchCatchesUpWhenShown) {
     RunFrames(1);
     Screen::width = 720;
     Screen::height = 1280;
-    Rt(panel).sizeDelta = {-40, 100};
+    Rt(panel).SetSizeDelta({-40, 100});
     Image* late = MakeImage("Late", panel->transform(), {{0, 0}, {0, 0}, {0, 0}, {3, 4}, {8, 8}});
     RunFrames(2);
     screen->SetActive(true);
@@ -263,7 +265,8 @@ TEST_F(LayoutTest, AHiddenBranchCatchesUpWhenShown) {
         for (RectTransform* rt : {&Rt(screen), &Rt(panel), &Rt(icon), &Rt(late)}) {
             Vector3 p = rt->position();
             Rect r = rt->rect();
-            v.insert(v.end(), {p.x, p.y, r.x, r.y, r.width, r.height, rt->anchoredPosition.x, rt->anchoredPosition.y});
+            v.insert(v.end(),
+                     {p.x, p.y, r.x, r.y, r.width, r.height, rt->anchoredPosition().x, rt->anchoredPosition().y});
         }
         return v;
     };
@@ -277,7 +280,7 @@ TEST_F(LayoutTest, AHiddenBranchCatchesUpWhenShown) {
 TEST_F(LayoutTest, WorldSpaceCanvasKeepsItsTransformAndLaysOutInLocalUnits) {
     Canvas* plate = MakeCanvas("Plate");
     plate->renderMode = CanvasRenderMode::WorldSpace;
-    Rt(plate).sizeDelta = {200, 100};
+    Rt(plate).SetSizeDelta({200, 100});
     plate->transform().SetLocalPosition({3, 2, 30});
     plate->transform().SetLocalScale(Vector3(0.01f));
     Image* bar = MakeImage("Bar", plate->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
@@ -369,6 +372,148 @@ TEST_F(LayoutTest, ValidateReportsBadValues) {
 
     canvas->matchWidthOrHeight = 2;
     EXPECT_NE(canvas->Validate().find("matchWidthOrHeight"), std::string::npos);
+}
+
+// Every pass below is followed by a pass over everything, which must give the same.
+class LayoutMarksTest : public LayoutTest {
+protected:
+    void SetUp() override {
+        LayoutTest::SetUp();
+        UILayout::ClearMismatches();
+        UILayout::CheckEveryPass(true);
+        canvas = MakeCanvas();
+        panel = MakeElement("Panel", canvas->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}});
+        group = panel->AddComponent<CanvasGroup>();
+        row = MakeElement("Row", panel->transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 200}});
+        for (const char* name : {"A", "B", "C"})
+            MakeImage(name, row->transform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {50, 50}});
+        deep = MakeElement("Deep", panel->transform(), {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {300, 300}});
+        inner = MakeElement("Inner", deep->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}});
+        dot = MakeImage("Dot", inner->transform(), {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}});
+        label = MakeElement("Label", panel->transform())->AddComponent<Text>();
+        RunFrames(2);
+    }
+    void TearDown() override {
+        UILayout::CheckEveryPass(false);
+        LayoutTest::TearDown();
+    }
+    UILayout& layout() { return *world().GetSystem<UILayout>(); }
+    // Elements laid out, and passes over everything, by one frame (less the checking passes).
+    struct Counts {
+        uint64_t laidOut, everything;
+    };
+    Counts Frame() {
+        // The checking pass lays out everything after each pass; count without it.
+        UILayout::CheckEveryPass(false);
+        const uint64_t laidOut = layout().LayOutCount(), everything = layout().RefreshCount();
+        Tick();
+        Counts c{layout().LayOutCount() - laidOut, layout().RefreshCount() - everything};
+        UILayout::CheckEveryPass(true);
+        Layout();  // compares what the frame left with a pass over everything
+        return c;
+    }
+    Canvas* canvas = nullptr;
+    CanvasGroup* group = nullptr;
+    GameObject *panel = nullptr, *row = nullptr, *deep = nullptr, *inner = nullptr;
+    Image* dot = nullptr;
+    Text* label = nullptr;
+};
+
+TEST_F(LayoutMarksTest, AFrameLaysOutOnlyWhatChangedAndBelowAResizedElement) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        uint64_t laidOut;  // elements
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 0},
+        {"a write deep in the tree",
+         [&] {
+             Rt(dot).SetAnchoredPosition({-3, -4});
+         },
+         1},
+        {"the same value again",
+         [&] {
+             Rt(dot).SetAnchoredPosition({-3, -4});
+         },
+         0},
+        {"a move by the transform",
+         [&] {
+             dot->transform().SetLocalPosition({1, 2, 0});
+         },
+         1},
+        // Inner stretches across Deep, so it changes size too; Dot keeps its size.
+        {"a parent's new size",
+         [&] {
+             Rt(deep).SetSizeDelta({400, 300});
+         },
+         3},
+        {"a parent moved (its size kept)",
+         [&] {
+             Rt(deep).SetAnchoredPosition({120, 100});
+         },
+         1},
+        // A label that grows with its text: the game writes the new size.
+        {"a text and the size that fits it",
+         [&] {
+             label->text = "A LONGER LABEL";
+             Rt(label).SetSizeDelta({400, 100});
+         },
+         1},
+        {"a text alone (the renderer fits it)", [&] { label->text = "SHORT"; }, 0},
+        {"a group's alpha", [&] { group->alpha = 0.5f; }, 0},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        const Counts counts = Frame();
+        EXPECT_EQ(counts.laidOut, c.laidOut) << c.name;
+        EXPECT_EQ(counts.everything, 0u) << c.name;
+        EXPECT_EQ(UILayout::Mismatches(), 0u) << c.name << ": " << UILayout::FirstMismatch();
+    }
+    EXPECT_FLOAT_EQ(dot->groupAlpha(), 0.5f) << "the group's alpha reached the graphics below it";
+    // Moved by its transform to (1, 2) from Inner's centre, and kept there from Inner's corner
+    // as Inner grew by 100 (Deep's new place is Inner's new centre).
+    ExpectNear(dot->transform().position(), {20 + 120 + 200 + 1 + 50, 20 + 100 + 150 + 2}, "Dot");
+}
+
+TEST_F(LayoutMarksTest, ReparentingActivationAndTheScreenGiveWhatAPassOverEverythingGives) {
+    const size_t shown = canvas->graphics().size();
+    // Reparented: its canvas is walked again whole, its drawing list with it.
+    dot->transform().SetParent(&row->transform(), false);
+    EXPECT_EQ(Frame().everything, 0u);
+    ASSERT_EQ(canvas->graphics().size(), shown);
+    EXPECT_EQ(canvas->graphics()[3], dot) << "drawn after A, B and C, as the row's last child";
+    EXPECT_EQ(canvas->graphics().size(), shown);
+    row->SetActive(false);
+    Frame();
+    EXPECT_EQ(canvas->graphics().size(), 1u) << "only the label is left";
+    row->SetActive(true);
+    Frame();
+    EXPECT_EQ(canvas->graphics().size(), shown);
+    row->transform().SetAsLastSibling();
+    Frame();
+    // A new screen size or safe area lays out everything.
+    Screen::width = 720;
+    Screen::height = 1280;
+    EXPECT_EQ(Frame().everything, 1u);
+    Screen::safeInsets = {0, 40, 0, 20};
+    EXPECT_EQ(Frame().everything, 1u);
+    Screen::safeInsets = {};
+    Frame();
+    EXPECT_EQ(UILayout::Mismatches(), 0u) << UILayout::FirstMismatch();
+}
+
+TEST_F(LayoutMarksTest, AWriteThatLeavesNoMarkIsCaughtByTheCheck) {
+    // Written behind the setters' back (as only the layout loader may, before an element is
+    // first laid out): the check sees that the two passes disagree.
+    const TypeInfo& type = TypeOf<RectTransform>();
+    const auto field = std::find_if(type.fields.begin(), type.fields.end(),
+                                    [](const FieldInfo& f) { return f.name == "anchoredPosition"; });
+    ASSERT_NE(field, type.fields.end());
+    *static_cast<Vector2*>(field->access(type.cast(&Rt(dot)))) = {-7, -7};
+    Layout();
+    EXPECT_EQ(UILayout::Mismatches(), 1u);
+    EXPECT_NE(UILayout::FirstMismatch().find("'Dot' localPosition"), std::string::npos) << UILayout::FirstMismatch();
 }
 
 }  // namespace

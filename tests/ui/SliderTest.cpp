@@ -60,7 +60,7 @@ TEST_F(SliderTest, ChangesNotifyOnceWithTheNewValueAndMoveTheFill) {
     slider->SetValue(20);
     EXPECT_EQ(changes, (std::vector<float>{4, 10}));
     slider->SetValue(5);
-    EXPECT_FLOAT_EQ(fill->anchorMax.x, 0.5f);
+    EXPECT_FLOAT_EQ(fill->anchorMax().x, 0.5f);
     Layout();
     EXPECT_FLOAT_EQ(fill->rect().width, 200);
 

@@ -42,11 +42,11 @@ protected:
     GameObject* MakeElement(const char* name, Transform& parent, const Place& p = {}) {
         GameObject* go = world().CreateObject(name, &parent, true);
         RectTransform& rt = Rt(go);
-        rt.anchorMin = p.anchorMin;
-        rt.anchorMax = p.anchorMax;
-        rt.pivot = p.pivot;
-        rt.anchoredPosition = p.pos;
-        rt.sizeDelta = p.size;
+        rt.SetAnchorMin(p.anchorMin);
+        rt.SetAnchorMax(p.anchorMax);
+        rt.SetPivot(p.pivot);
+        rt.SetAnchoredPosition(p.pos);
+        rt.SetSizeDelta(p.size);
         return go;
     }
     Image* MakeImage(const char* name, Transform& parent, const Place& p = {}) {

@@ -160,8 +160,8 @@ TEST_F(PlayerControlTest, PlateSizeFollowsTheDigits) {
     for (const Case& c : cases) {
         r.playerValue = c.value;
         r.ScaleImage();
-        EXPECT_NEAR(r.rectTransform->sizeDelta.x, c.width, 1e-3) << c.value;
-        EXPECT_EQ(r.rectTransform->sizeDelta.y, r.sizeForFourDigit.y);
+        EXPECT_NEAR(r.rectTransform->sizeDelta().x, c.width, 1e-3) << c.value;
+        EXPECT_EQ(r.rectTransform->sizeDelta().y, r.sizeForFourDigit.y);
     }
 }
 
@@ -192,7 +192,7 @@ TEST_F(PlayerControlTest, ResetPlayerGoesBackToTwo) {
     EXPECT_EQ(r.canvasPlayerNumber->text, "2");
     EXPECT_EQ(r.BodyRenderer()->material, Row(0).powerMaterial);
     EXPECT_EQ(r.canvasPlayerNumberImage->color, Row(0).powerMaterial.color);
-    EXPECT_NEAR(r.rectTransform->sizeDelta.x, 60, 1e-3);
+    EXPECT_NEAR(r.rectTransform->sizeDelta().x, 60, 1e-3);
     EXPECT_EQ(r.transform().localPosition(), Vector3(0));
     EXPECT_EQ(r.transform().localScale(), Vector3(1));
     EXPECT_FALSE(r.isPlayerRun);

@@ -68,7 +68,7 @@ TEST_F(TrackObjectsTest, SpikesHalveTheNumberOrEndTheLevelAtTwo) {
                               : c.expected < 100  ? w / 1.5f
                               : c.expected < 1000 ? w / 1.2f
                                                   : w;
-        EXPECT_NEAR(r.rectTransform->sizeDelta.x, expectedWidth, 1e-3);
+        EXPECT_NEAR(r.rectTransform->sizeDelta().x, expectedWidth, 1e-3);
         if (c.lost) {
             RunFrames(2);
             EXPECT_TRUE(runnerAnimator().GetBool("Down"));
@@ -160,7 +160,7 @@ TEST_F(TrackObjectsTest, HideDistantNarrowsThePlateByDigits) {
         GameObject* back = world().CreateObject("Back", &plate->transform(), true);
         auto* image = back->AddComponent<Image>();
         auto* rt = static_cast<RectTransform*>(&back->transform());
-        rt->sizeDelta = {150, 70};
+        rt->SetSizeDelta({150, 70});
         world().CreateObject("Text", &back->transform(), true)->AddComponent<Text>()->text = c.text;
         GameObject* holder = world().CreateObject("Holder");
         holder->SetActive(false);
@@ -168,8 +168,8 @@ TEST_F(TrackObjectsTest, HideDistantNarrowsThePlateByDigits) {
         hide->objRenderer = plate;
         holder->SetActive(true);
         Tick();
-        EXPECT_NEAR(rt->sizeDelta.x, 150 / c.factor, 1e-3) << '"' << c.text << '"';
-        EXPECT_EQ(rt->sizeDelta.y, 70);
+        EXPECT_NEAR(rt->sizeDelta().x, 150 / c.factor, 1e-3) << '"' << c.text << '"';
+        EXPECT_EQ(rt->sizeDelta().y, 70);
         (void)image;
     }
 }

@@ -268,7 +268,7 @@ TEST_F(BlackFadeTest, FadeToBlackStaysBlackAndUntouchable) {
     GameObject* menu = world().CreateObject("Menu", nullptr, true);
     menu->AddComponent<Canvas>()->sortingOrder = 5;
     GameObject* buttonObject = world().CreateObject("Button", &menu->transform(), true);
-    static_cast<RectTransform&>(buttonObject->transform()).sizeDelta = {400, 400};
+    static_cast<RectTransform&>(buttonObject->transform()).SetSizeDelta({400, 400});
     buttonObject->AddComponent<Image>();
     int clicks = 0;
     buttonObject->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });

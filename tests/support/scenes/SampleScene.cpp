@@ -54,11 +54,11 @@ GameObject* Element(World& w, const char* name, Transform& parent, Vector2 ancho
                     Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
     GameObject* go = w.CreateObject(name, &parent, true);
     RectTransform& rt = RectOf(go);
-    rt.anchorMin = anchorMin;
-    rt.anchorMax = anchorMax;
-    rt.anchoredPosition = pos;
-    rt.sizeDelta = size;
-    rt.pivot = pivot;
+    rt.SetAnchorMin(anchorMin);
+    rt.SetAnchorMax(anchorMax);
+    rt.SetAnchoredPosition(pos);
+    rt.SetSizeDelta(size);
+    rt.SetPivot(pivot);
     return go;
 }
 
@@ -85,7 +85,7 @@ void Plate(World& w, Transform& owner, float height, int value, const Color& col
     auto* canvas = go->AddComponent<Canvas>();
     canvas->renderMode = CanvasRenderMode::WorldSpace;
     const std::string text = std::to_string(value);
-    RectOf(go).sizeDelta = {text.size() >= 3 ? 150.0f : text.size() == 2 ? 118.0f : 92.0f, 78};
+    RectOf(go).SetSizeDelta({text.size() >= 3 ? 150.0f : text.size() == 2 ? 118.0f : 92.0f, 78});
     auto* bg = Element(w, "Image", go->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<Image>();
     bg->color = colour;
     bg->cornerRadius = 24;
@@ -185,7 +185,7 @@ void SampleScene::Build(World& w, const SampleOptions& o) {
         bar->transform().SetLocalPosition({0, 1.75f, 0});
         bar->transform().SetLocalScale(Vector3(0.01f / 2.4f));
         bar->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
-        RectOf(bar).sizeDelta = {220, 34};
+        RectOf(bar).SetSizeDelta({220, 34});
         auto* back = Element(w, "Back", bar->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0})->AddComponent<Image>();
         back->color = Hex(0x2B2F45, 0.85f);
         back->cornerRadius = 17;
