@@ -531,6 +531,40 @@ TEST_F(SceneRendererTest, WorldCanvasesBecomeItemsAnchoredInTheScene) {
     EXPECT_EQ(scene_.Stats().worldItems, 1);
 }
 
+TEST_F(SceneRendererTest, AWorldCanvasIsDrawnFacingTheViewerWhateverItsRotation) {
+    // Number plates are not turned toward the camera by their transforms: the picture of a
+    // world-space canvas is the same at any rotation of it.
+    GameObject* runner = world().CreateObject("Runner");
+    runner->transform().SetLocalPosition({1, 0, 6});
+    GameObject* plate = world().CreateObject("Plate", &runner->transform(), true);
+    plate->transform().SetLocalPosition({0, 2.5f, 0});
+    plate->transform().SetLocalScale(Vector3(0.01f));
+    plate->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
+    static_cast<RectTransform&>(plate->transform()).SetSizeDelta({150, 70});
+    GameObject* back = world().CreateObject("Back", &plate->transform(), true);
+    static_cast<RectTransform&>(back->transform()).SetSizeDelta({150, 70});
+    back->AddComponent<Image>()->cornerRadius = 18;
+    GameObject* label = Element("Text", back->transform(), {10, 5}, {100, 50});
+    label->AddComponent<Text>()->text = "16";
+    auto drawn = [&] {
+        const RenderFrame& f = Extract();
+        std::vector<float> v;
+        for (const WorldUiItem& item : f.worldItems)
+            v.insert(v.end(), {item.position.x, item.position.y, item.position.z, item.worldPerPixel});
+        for (const UiCommand& c : f.worldUi.commands)
+            v.insert(v.end(), {float(c.kind), c.pos.x, c.pos.y, c.size.x, c.size.y, c.rotation, c.fontSize, c.radius});
+        return v;
+    };
+    const std::vector<float> upright = drawn();
+    ASSERT_FALSE(upright.empty());
+    for (Vector3 euler : {Vector3(0, 180, 0), Vector3(24, 0, 0), Vector3(-20, 120, 75)}) {
+        plate->transform().SetEulerAngles(euler);
+        const std::vector<float> turned = drawn();
+        ASSERT_EQ(turned.size(), upright.size());
+        for (size_t i = 0; i < turned.size(); ++i) EXPECT_NEAR(turned[i], upright[i], 1e-3f) << i;
+    }
+}
+
 TEST_F(SceneRendererTest, ScreenUiFollowsThePictureWhenItIsLargerThanTheScreen) {
     // A replay keeps the engine's screen at its recorded size; the picture may be bigger.
     Canvas* canvas = ScreenCanvas();
