@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UILayout.h"
 #include "game/GameModule.h"
 
 namespace {
@@ -95,7 +97,25 @@ int RunAutoplay(app::GameHost& host, app::Session& session, const app::Options& 
 
 }  // namespace
 
+// TWOFOLD_CHECK_LAYOUT=1 (for the gallery and developers): every layout pass that lays out only
+// what changed is followed by a pass over everything, and a run where the two ever disagreed
+// ends with exit code 3 and the first difference.
+static void CheckLayoutIfAsked() {
+    const char* on = std::getenv("TWOFOLD_CHECK_LAYOUT");
+    if (!on || !*on || std::strcmp(on, "0") == 0) return;
+    tf::UILayout::CheckEveryPass(true);
+    std::atexit([] {
+        if (tf::UILayout::Mismatches() == 0) return;
+        std::fprintf(
+            stderr, "twofold: the layout of what changed differed %llu times from a pass over everything; first: %s\n",
+            static_cast<unsigned long long>(tf::UILayout::Mismatches()), tf::UILayout::FirstMismatch().c_str());
+        std::fflush(stderr);
+        std::_Exit(3);
+    });
+}
+
 int main(int argc, char** argv) {
+    CheckLayoutIfAsked();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = app::ParseOptions(args, error);
