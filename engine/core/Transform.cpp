@@ -48,6 +48,7 @@ void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
     ++version_;
     if (marksPose_) MarkLayout(kMarkSelf);
+    Changed();
 }
 
 void Transform::MarkLayout(uint8_t marks) {
@@ -64,11 +65,13 @@ void Transform::SetLocalRotation(const Quaternion& q) {
     ++changes_;
     localRotation_ = glm::normalize(q);
     ++version_;
+    Changed();
 }
 void Transform::SetLocalScale(const Vector3& s) {
     ++changes_;
     localScale_ = s;
     ++version_;
+    Changed();
 }
 Vector3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(FromEuler(d)); }
@@ -176,7 +179,57 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     ++version_;
     ++changes_;
     MarkLayout(kMarkStructure);
+    if (watchedBelow_) {
+        // The new chain leads to watches now; this subtree hears of its new place.
+        for (Transform* p = parent_; p && !p->watchedBelow_; p = p->parent_) p->watchedBelow_ = true;
+        Notify();
+    }
     gameObject().world().OnParentChanged(gameObject());
+}
+
+// ---- Change notices ----
+
+Transform::~Transform() {
+    while (watches_) watches_->Stop();
+}
+
+void TransformWatch::Stop() {
+    if (!watched_) return;
+    for (TransformWatch** at = &watched_->watches_; *at; at = &(*at)->next_)
+        if (*at == this) {
+            *at = next_;
+            break;
+        }
+    watched_ = nullptr;
+    next_ = nullptr;
+}
+
+void Transform::Watch(TransformWatch& w) {
+    if (w.watched_ == this) return;
+    w.Stop();
+    w.watched_ = this;
+    w.next_ = watches_;
+    watches_ = &w;
+    toldRound_ = 0;
+    // Up the chain: a subtree walked this round would not be walked again for the next write.
+    for (Transform* t = this; t; t = t->parent_) {
+        t->watchedBelow_ = true;
+        t->walkedRound_ = 0;
+    }
+}
+
+bool Transform::Notify() {
+    if (walkedRound_ == noticeRound_) return watchedBelow_;
+    walkedRound_ = noticeRound_;
+    bool any = watches_ != nullptr;
+    if (any && toldRound_ != noticeRound_) {
+        toldRound_ = noticeRound_;
+        for (TransformWatch* w = watches_; w; w = w->next_) w->TransformChanged();
+    }
+    for (Transform* c : children_)
+        if (c->watchedBelow_ && c->Notify()) any = true;
+    watchedBelow_ = any;
+    return any;
 }
 
 Transform* Transform::GetChild(int index) const { return At(children_, index); }

@@ -5,6 +5,11 @@
 // and kept until this transform, its parent chain or a pose up that chain changes (checked on each
 // read by walking up the chain, so code that changes the hierarchy directly needs no notice).
 // Euler angles are degrees, applied z then x then y, and read back in [0, 360).
+//
+// Change notices: a system that keeps its own copy of some transforms' world poses (physics)
+// watches them instead of comparing every copy each step. A write to a transform tells the watches
+// on it and below it; only subtrees that hold a watch are walked, and each transform at most once
+// per notice round, so repeated writes in a round cost one flag test each.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -18,9 +23,39 @@ class UILayout;
 
 enum class Space { Self, World };
 
+class Transform;
+
+// Told when the watched transform's world pose or parent chain may have changed: a write to it or
+// to a transform above it, or a new parent for it or above it (Transform::Watch). A notice may come
+// for a write that changed nothing; it comes once per notice round for one transform (twice when
+// another watch joins that transform in the round). The callback must not change any transform or
+// the hierarchy.
+class TransformWatch {
+public:
+    virtual void TransformChanged() = 0;
+    Transform* watched() const { return watched_; }
+    void Stop();  // watches nothing from now on (also when the transform goes first)
+
+protected:
+    TransformWatch() = default;
+    TransformWatch(const TransformWatch&) = delete;
+    TransformWatch& operator=(const TransformWatch&) = delete;
+    ~TransformWatch() { Stop(); }
+
+private:
+    friend class Transform;
+    Transform* watched_ = nullptr;
+    TransformWatch* next_ = nullptr;  // the next watch on the same transform
+};
+
 class Transform : public Component {
     TF_OBJECT(Transform, Component)
 public:
+    Transform() = default;
+    ~Transform() override;
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
     // ---- Local pose ----
     const Vector3& localPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& p);
@@ -96,6 +131,13 @@ public:
     static uint64_t layoutMarkCount() { return layoutMarkCount_; }        // marks set so far
     static uint64_t structureMarkCount() { return structureMarkCount_; }  // of them, structure marks
 
+    // ---- Change notices (see TransformWatch) ----
+    // w hears of every change after this call (a watch moves here from where it was).
+    void Watch(TransformWatch& w);
+    // Starts the next round: every transform may notify once more. Call it before reading the
+    // state the notices of the round that ends point at.
+    static void NewNoticeRound() { ++noticeRound_; }
+
     // Euler helpers shared by tweens and layouts: degrees, z-x-y order, [0, 360).
     static Quaternion FromEuler(const Vector3& degrees);
     static Vector3 ToEuler(const Quaternion& q);
@@ -127,6 +169,11 @@ private:
         bool hasInverse = false;
     };
     const WorldPose& Derived() const;  // derived again when out of date
+    void Changed() {
+        if (watchedBelow_) Notify();
+    }
+    bool Notify();  // tells the watches here and below; false when none is left
+    friend class TransformWatch;
     const glm::mat4& DerivedInverse() const;
     mutable WorldPose derived_;
     Vector3 localPosition_{0, 0, 0};
@@ -137,7 +184,14 @@ private:
     int expectedChildren_ = 0;  // places ReserveChildren still holds
     uint32_t version_ = 0;
     uint8_t layoutMarks_ = 0;
+    // Notices: watchedBelow_ may stay set after the last watch below went (cleared by the next
+    // walk that finds none); it is never clear while a watch is here or below.
+    bool watchedBelow_ = false;
+    uint64_t walkedRound_ = 0;  // the round this subtree was last walked in
+    uint64_t toldRound_ = 0;    // the round this transform's watches were last told in
+    TransformWatch* watches_ = nullptr;
     static inline uint64_t changes_ = 0;
+    static inline uint64_t noticeRound_ = 1;
     static inline uint64_t layoutMarkCount_ = 0;
     static inline uint64_t structureMarkCount_ = 0;
 

@@ -28,11 +28,14 @@ void PhysicsSystem::ColliderAwake(Collider& col) {
     c->handle = col.GetHandle();
     c->serial = nextSerial_++;
     c->owner.collider = c;
+    c->watch.proxy = c;
+    c->watch.list = &moved_;
     c->allIndex = allColliders_.size();
     allColliders_.push_back(c);
     // Every known collider can be live and dirty at once without the lists growing in a frame.
     if (liveColliders_.capacity() < allColliders_.capacity()) liveColliders_.reserve(allColliders_.capacity());
     if (dirty_.capacity() < allColliders_.capacity()) dirty_.reserve(allColliders_.capacity());
+    if (moved_.capacity() < allColliders_.capacity()) moved_.reserve(allColliders_.capacity());
     col.proxy_ = c;
 }
 
@@ -72,6 +75,7 @@ void PhysicsSystem::BodyPrepare(Rigidbody& rb) {
         b->rb = &rb;
         b->handle = rb.GetHandle();
         b->owner.body = b;
+        b->watch.proxy = b;
         b->solids.reserve(4);  // room for its colliders before they join
         b->followers.reserve(4);
         b->compound = std::make_unique<btCompoundShape>(false);  // few children: no tree to allocate
@@ -110,6 +114,7 @@ void PhysicsSystem::OnDestroyed(GameObject& object) {
 void PhysicsSystem::FreeCollider(ColliderProxy* c) {
     Park(*c);
     if (c->dirty) std::erase(dirty_, c);
+    if (c->moved) std::erase(moved_, c);
     if (c->own && c->own->getBroadphaseHandle()) bullet_->RemoveObject(c->own.get());
     SwapRemove(allColliders_, c, &ColliderProxy::allIndex);
     if (Object::Resolve(c->handle) == c->collider) c->collider->proxy_ = nullptr;
@@ -169,6 +174,7 @@ void PhysicsSystem::Join(ColliderProxy& c, BodyProxy* body, const ColliderShape&
     c.live = true;
     c.liveIndex = liveColliders_.size();
     liveColliders_.push_back(&c);
+    c.collider->transform().Watch(c.watch);
     UpdateShapeAndPose(c, d, /*joining=*/true);
 }
 
@@ -255,6 +261,7 @@ void PhysicsSystem::Park(ColliderProxy& c) {
         c.own->forceActivationState(DISABLE_SIMULATION);
         if (c.body) std::erase(c.body->followers, &c);
     }
+    c.watch.Stop();
     c.host = ColliderProxy::Host::None;
     c.live = false;
     c.body = nullptr;
@@ -277,6 +284,8 @@ void PhysicsSystem::MakeLive(BodyProxy& b) {
     body.setAngularVelocity(ToBt(rb.MaskedAngular(rb.angularVelocity_)));
     body.forceActivationState(DISABLE_DEACTIVATION);
     b.poseKey = KeysOf(rb.transform()).pose;
+    rb.transform().Watch(b.watch);
+    b.moved = false;
     b.liveIndex = liveBodies_.size();
     liveBodies_.push_back(&b);
 }
@@ -296,6 +305,7 @@ void PhysicsSystem::ParkBody(BodyProxy& b) {
         MarkDirty(*c);
     }
     b.owner.live = false;
+    b.watch.Stop();
     if (b.inWorld) {  // back in when it is enabled again
         bullet_->RemoveBody(b.body.get());
         b.inWorld = false;

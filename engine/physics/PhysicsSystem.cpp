@@ -143,6 +143,7 @@ void PhysicsSystem::Run(Phase phase, float dt) {
 
 void PhysicsSystem::Step(float dt) {
     ++steps_;
+    Transform::NewNoticeRound();  // writes from here on are told again, for the next step
     if (dt != lastDt_) {
         lastDt_ = dt;
         ++settingsEpoch_;  // drag depends on the step length
@@ -161,17 +162,39 @@ void PhysicsSystem::Step(float dt) {
 }
 
 void PhysicsSystem::SyncColliders() {
-    for (size_t i = 0; i < liveColliders_.size(); ++i) {
-        ColliderProxy& c = *liveColliders_[i];
+    // Sizes and the trigger flag are plain fields, read every step; a pose is looked at only when
+    // its transform told of a change.
+    for (ColliderProxy* c : liveColliders_)
+        if (!c->moved && !(c->collider->Describe() == c->desc)) c->watch.TransformChanged();
+    auto sync = [this](ColliderProxy& c) {
         ChainKeys k = KeysOf(c.collider->transform());
         ColliderShape d = c.collider->Describe();
-        if (k.pose == c.poseKey && d == c.desc) continue;
+        if (k.pose == c.poseKey && d == c.desc) return;
         if (k.ancestry != c.ancestryKey || d.isTrigger != c.desc.isTrigger) {
             MarkDirty(c);  // may belong elsewhere now: placed again below
-            continue;
+            return;
         }
         UpdateShapeAndPose(c, d);
+    };
+    // In the live list's order (static colliders refit in the broadphase in that order): through
+    // the list when many moved, else the few sorted.
+    if (moved_.size() * 8 > liveColliders_.size()) {
+        for (ColliderProxy* c : liveColliders_)
+            if (c->moved) {
+                c->moved = false;
+                sync(*c);
+            }
+    } else {
+        std::sort(moved_.begin(), moved_.end(),
+                  [](const ColliderProxy* a, const ColliderProxy* b) { return a->liveIndex < b->liveIndex; });
+        for (ColliderProxy* c : moved_)
+            if (c->moved && c->live) {
+                c->moved = false;
+                sync(*c);
+            }
     }
+    for (ColliderProxy* c : moved_) c->moved = false;  // taken out since: placed afresh when it joins
+    moved_.clear();
 }
 
 void PhysicsSystem::ResolveStructure() {
@@ -192,12 +215,15 @@ void PhysicsSystem::SyncBodies(float dt) {
         Rigidbody& rb = *b.rb;
         btRigidBody& body = *b.body;
         ApplySettings(b, dt);
-        ChainKeys k = KeysOf(rb.transform());
-        if (k.pose != b.poseKey) {  // moved by code: teleport, keeping the velocity
-            btTransform pose = PoseOf(rb.transform()) * b.offset;
-            body.setWorldTransform(pose);
-            body.setInterpolationWorldTransform(pose);
-            b.poseKey = k.pose;
+        if (b.moved) {
+            b.moved = false;
+            ChainKeys k = KeysOf(rb.transform());
+            if (k.pose != b.poseKey) {  // moved by code: teleport, keeping the velocity
+                btTransform pose = PoseOf(rb.transform()) * b.offset;
+                body.setWorldTransform(pose);
+                body.setInterpolationWorldTransform(pose);
+                b.poseKey = k.pose;
+            }
         }
         b.start = body.getWorldTransform();
         b.movedByCode = false;

@@ -6,7 +6,8 @@
 //      change) their place: a solid collider becomes part of its rigidbody, a trigger rides on it,
 //      a collider without a body is static;
 //   2. settings read from the components (mass, drag, gravity, constraints, kinematic, sizes);
-//   3. transforms changed since the last step (Transform::version) are pushed into Bullet,
+//   3. transforms changed since the last step (told by Transform's change notices, then
+//      compared with what Bullet holds through Transform::version) are pushed into Bullet,
 //      MovePosition targets applied, Force and Acceleration added over the step;
 //   4. the Bullet world steps by fixedDeltaTime;
 //   5. dynamic bodies (and kinematic ones moved by MovePosition) write their pose back;
@@ -108,6 +109,7 @@ private:
     std::vector<detail::ColliderProxy*> allColliders_;   // every collider known (owned)
     std::vector<detail::ColliderProxy*> liveColliders_;  // detecting now
     std::vector<detail::ColliderProxy*> dirty_;          // to place at the next step
+    std::vector<detail::ColliderProxy*> moved_;          // live colliders whose transform told of a change
     std::vector<detail::BodyProxy*> allBodies_;          // every body known (owned)
     std::vector<detail::BodyProxy*> liveBodies_;         // simulated now
     std::vector<detail::BodyProxy*> pendingBodies_;      // enabled, to join at the next step

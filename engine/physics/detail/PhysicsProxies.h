@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 
 namespace tf {
@@ -51,6 +52,18 @@ struct ShapeSlot {
     bool Build(ColliderShape::Kind k, const Vector3& d, void* user);
 };
 
+// Flags a proxy whose transform changed (and lists it, when given a list) for the next step.
+template <class Proxy>
+struct MoveWatch final : TransformWatch {
+    Proxy* proxy = nullptr;
+    std::vector<Proxy*>* list = nullptr;
+    void TransformChanged() override {
+        if (proxy->moved) return;
+        proxy->moved = true;
+        if (list) list->push_back(proxy);
+    }
+};
+
 // A collider known to the physics system.
 struct ColliderProxy {
     // None: out of the world. Own: its own Bullet object (static, or a trigger riding on a body).
@@ -67,6 +80,8 @@ struct ColliderProxy {
     bool wantLive = false;                  // enabled on an active object
     bool dirty = false;                     // in the dirty list
     bool warned = false;                    // a bad size was reported once
+    bool moved = false;                     // its transform told of a change (in the moved list)
+    MoveWatch<ColliderProxy> watch;         // on its transform while live
     ColliderShape desc;                     // values it was built with
     uint64_t poseKey = 0, ancestryKey = 0;  // chain keys at the last sync
     ShapeSlot shape;
@@ -102,10 +117,12 @@ struct BodyProxy {
     bool inWorld = false;  // added to the Bullet world (parked or not)
     bool live = false;
     bool wantLive = false;
-    bool pending = false;      // in the pending list
-    bool massDirty = true;     // children changed: inertia to compute again
-    bool movedByCode = false;  // MovePosition this step (kinematic writes back)
-    bool warned = false;       // a bad mass was reported once
+    bool pending = false;        // in the pending list
+    bool massDirty = true;       // children changed: inertia to compute again
+    bool movedByCode = false;    // MovePosition this step (kinematic writes back)
+    bool warned = false;         // a bad mass was reported once
+    bool moved = false;          // its transform told of a change since the last step
+    MoveWatch<BodyProxy> watch;  // on its transform while live
     BodySettings applied;
     uint64_t poseKey = 0;
     std::vector<ColliderProxy*> solids;              // compound children, in child order
