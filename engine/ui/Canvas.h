@@ -100,6 +100,10 @@ private:
                 screenMatchMode, matchWidthOrHeight, scaleFactor, maxAspect};
     }
     bool walked_ = false;  // the layout has walked it whole as a root since it joined
+    // Its area of the screen and scale as of that walk: the same until the screen or the
+    // settings change, which walks it whole again.
+    Rect placedArea_;
+    float placedScale_ = 1;
     Settings walkedSettings_;
     std::vector<GroupSeen> groups_;
     std::vector<Handle> sliders_, selectables_;

@@ -151,7 +151,7 @@ void UILayout::Walk(Canvas& c, bool whole) {
         }
     }
     const Rect before = rt->rect();
-    PlaceRoot(c, *rt);
+    PlaceRoot(c, *rt, whole);
     const Rect after = rt->rect();
     const bool sized =
         before.x != after.x || before.y != after.y || before.width != after.width || before.height != after.height;
@@ -169,16 +169,20 @@ void UILayout::Walk(Canvas& c, bool whole) {
     rt->ClearLayoutMarks();
 }
 
-void UILayout::PlaceRoot(Canvas& canvas, RectTransform& rt) {
+void UILayout::PlaceRoot(Canvas& canvas, RectTransform& rt, bool measure) {
     if (canvas.IsWorldSpace()) {
         // The scene places a world-space canvas; only its rectangle comes from its own size.
         Vector2 size = glm::max(rt.sizeDelta(), Vector2(0));
         rt.SetLaidOutRect({-rt.pivot().x * size.x, -rt.pivot().y * size.y, size.x, size.y});
         return;
     }
-    const Rect area = canvas.ScreenArea(float(Screen::width), float(Screen::height));
+    if (measure) {
+        canvas.placedArea_ = canvas.ScreenArea(float(Screen::width), float(Screen::height));
+        canvas.placedScale_ = canvas.ScaleFactor(canvas.placedArea_.width, canvas.placedArea_.height);
+    }
+    const Rect& area = canvas.placedArea_;
     Vector2 screen{area.width, area.height};
-    float s = canvas.ScaleFactor(screen.x, screen.y);
+    const float s = canvas.placedScale_;
     Vector2 size = screen / s;
     rt.SetSizeDelta(size);
     rt.SetLaidOutRect({-rt.pivot().x * size.x, -rt.pivot().y * size.y, size.x, size.y});

@@ -114,7 +114,7 @@ private:
     // ones (or all of them); collecting_ adds graphics to the root's drawing list and notes its
     // groups, sliders and selectables.
     void Visit(Transform& t, Group group, Canvas& root, bool all, bool layOutAll);
-    void PlaceRoot(Canvas& canvas, RectTransform& rt);
+    void PlaceRoot(Canvas& canvas, RectTransform& rt, bool measure);  // measure: the screen area and scale again
     void LayOut(RectTransform& rt, const Rect& parentRect);
     // What the layout gives, in order, for the check: one row per value.
     struct Probe {
