@@ -125,7 +125,11 @@ void UILayout::FullPass() {
 
 void UILayout::Walk(Canvas& c, bool whole) {
     RectTransform* rt = c.rectTransform();
-    if (!rt) return;  // Validate reports it for layouts; nothing can be laid out here
+    if (!rt) {  // Validate reports it for layouts; nothing can be laid out here
+        c.walkedSettings_ = c.CurrentSettings();
+        c.walked_ = true;  // (or every pass would be one over everything)
+        return;
+    }
     if (!whole) {
         // What the last walk met: a group whose fields changed passes new values down; a slider's
         // anchors follow its value (its setters mark what moved); a tint follows its state.

@@ -503,6 +503,13 @@ TEST_F(LayoutMarksTest, ReparentingActivationAndTheScreenGiveWhatAPassOverEveryt
     EXPECT_EQ(UILayout::Mismatches(), 0u) << UILayout::FirstMismatch();
 }
 
+TEST_F(LayoutMarksTest, ACanvasWithoutARectangleDoesNotMakeEveryPassOneOverEverything) {
+    world().CreateObject("Bare")->AddComponent<Canvas>();  // Validate reports it; the game goes on
+    Frame();
+    EXPECT_EQ(Frame().everything, 0u);
+    EXPECT_EQ(Frame().laidOut, 0u);
+}
+
 TEST_F(LayoutMarksTest, AWriteThatLeavesNoMarkIsCaughtByTheCheck) {
     // Written behind the setters' back (as only the layout loader may, before an element is
     // first laid out): the check sees that the two passes disagree.
