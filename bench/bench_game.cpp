@@ -34,7 +34,7 @@
 //   allocs             allocations in the formation frame
 //
 // TWOFOLD_ALLOC_SITES=1 prints, at exit, the call stacks of the allocations counted above (steady
-// frames and formation frames), most frequent first.
+// frames and formation frames), most frequent first, with 16 frames of each stack.
 //
 // The real assets, or TWOFOLD_ASSETS. Progress and analytics stay in memory: a durable store
 // would time the disk, not the game (BM_Startup opens the host's own store in a fresh folder).
@@ -81,42 +81,64 @@ namespace {
 // TWOFOLD_ALLOC_SITES=1: where the counted frames allocate. Each site is the call stack of one
 // allocation, kept in a fixed table (recording must not allocate) and printed at exit as
 // "binary(+offset)" lines for addr2line -f -C -i -e <binary> <offset>.
+// TWOFOLD_ALLOC_SITES=N (a number above 1): in BM_Level, the sites of each frame that allocates N
+// times or more instead, printed with the frame's number as it ends.
 bool gSites = false;      // set from the environment
+size_t gFrameMin = 0;     // TWOFOLD_ALLOC_SITES=N: sites per frame of N allocations or more
 bool gRecording = false;  // inside a counted frame
 bool gInHook = false;
+constexpr int kSiteDepth = 16;
 struct Site {
-    void* frames[12];
+    void* frames[kSiteDepth];
     int depth = 0;
     size_t count = 0;
 };
-Site gTable[128];
-int gTableSize = 0;
+struct SiteTable {
+    Site sites[1024];
+    int size = 0;
+};
+SiteTable gTable;
 
 void RecordSite() {
     if (!gRecording || gInHook) return;
     gInHook = true;
-    void* frames[14];
-    const int depth = backtrace(frames, 14) - 2;  // this function and the counter left out
+    void* frames[kSiteDepth + 2];
+    const int depth = backtrace(frames, kSiteDepth + 2) - 2;  // this function and the counter left out
     Site* hit = nullptr;
-    for (int i = 0; i < gTableSize && !hit; ++i)
-        if (gTable[i].depth == depth && std::equal(frames + 2, frames + 2 + std::min(depth, 12), gTable[i].frames))
-            hit = &gTable[i];
-    if (!hit && gTableSize < 128) {
-        hit = &gTable[gTableSize++];
-        hit->depth = std::min(depth, 12);
+    Site* sites = gTable.sites;
+    for (int i = 0; i < gTable.size && !hit; ++i)
+        if (sites[i].depth == depth && std::equal(frames + 2, frames + 2 + depth, sites[i].frames)) hit = &sites[i];
+    if (!hit && gTable.size < 1024) {
+        hit = &sites[gTable.size++];
+        hit->depth = std::min(depth, kSiteDepth);
+        hit->count = 0;
         std::copy(frames + 2, frames + 2 + hit->depth, hit->frames);
     }
     if (hit) ++hit->count;
     gInHook = false;
 }
 
-void PrintSites() {
-    if (!gSites) return;
-    std::sort(gTable, gTable + gTableSize, [](const Site& a, const Site& b) { return a.count > b.count; });
-    for (int i = 0; i < gTableSize; ++i) {
-        std::fprintf(stderr, "---- %zu allocations from:\n", gTable[i].count);
-        backtrace_symbols_fd(gTable[i].frames, gTable[i].depth, 2);
+void PrintSites(SiteTable& t) {
+    std::sort(t.sites, t.sites + t.size, [](const Site& a, const Site& b) { return a.count > b.count; });
+    for (int i = 0; i < t.size; ++i) {
+        std::fprintf(stderr, "---- %zu allocations from:\n", t.sites[i].count);
+        backtrace_symbols_fd(t.sites[i].frames, t.sites[i].depth, 2);
     }
+}
+
+// With gFrameMin: prints the sites of the frame just ended if it allocated that often, and starts
+// the next frame's table.
+void EndFrameSites(size_t frame, size_t allocs, double ms) {
+    if (!gFrameMin) return;
+    if (allocs >= gFrameMin) {
+        std::fprintf(stderr, "==== frame %zu: %zu allocations, %.3f ms\n", frame, allocs, ms);
+        PrintSites(gTable);
+    }
+    gTable.size = 0;
+}
+
+void PrintSites() {
+    if (gSites && !gFrameMin) PrintSites(gTable);
 }
 
 }  // namespace
@@ -255,12 +277,13 @@ void BM_Level(benchmark::State& state) {
         while (going()) {
             const size_t before = AllocationCounter::Total();
             const auto start = Clock::now();
-            gRecording = runner->isPlayerRun;
+            gRecording = gFrameMin || runner->isPlayerRun;
             app::Autoplay::Feed(bot.Step(world, kFrame));
             world.Tick(kFrame);
             gRecording = false;
             const auto took = Clock::now() - start;
             const size_t allocs = AllocationCounter::Total() - before;
+            EndFrameSites(frames, allocs, Ms(took));
             wall += took;
             worstMs = std::max(worstMs, Ms(took));
             worstAllocs = std::max(worstAllocs, allocs);
@@ -617,7 +640,9 @@ BENCHMARK(BM_CheckCrowdedLevel)->Arg(1000)->Arg(4000)->Iterations(3)->UseManualT
 }  // namespace
 
 int main(int argc, char** argv) {
-    gSites = std::getenv("TWOFOLD_ALLOC_SITES") != nullptr;
+    const char* sites = std::getenv("TWOFOLD_ALLOC_SITES");
+    gSites = sites != nullptr;
+    if (gSites && std::atoi(sites) > 1) gFrameMin = size_t(std::atoi(sites));
     if (gSites) AllocationCounter::SetHook(RecordSite);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

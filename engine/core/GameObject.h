@@ -14,6 +14,8 @@
 namespace tf {
 
 class World;
+// An object's components, the transform first, kept in the pool (see Pool.h).
+using ComponentList = std::vector<std::unique_ptr<Component>, pool::Allocator<std::unique_ptr<Component>>>;
 
 class GameObject : public Object {
     TF_OBJECT(GameObject, void)
@@ -62,7 +64,7 @@ public:
         CollectInChildren(TypeOf<T>(), includeInactive, [&](Component* c) { out.push_back(static_cast<T*>(c)); });
         return out;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     uint32_t componentsVersion() const { return componentsVersion_; }  // bumped when one comes or goes
 
     // ---- State ----
@@ -82,7 +84,7 @@ private:
 
     World* world_;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool template_ = false;

@@ -4,8 +4,11 @@
 // Every live object owns one slot in a process-wide table; a Handle is (slot, generation). When the
 // object dies its slot's generation moves on, so every handle to it resolves to nothing from then on
 // and a recycled slot is never mistaken for the old object.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "engine/core/Pool.h"
 
 namespace tf {
 
@@ -25,6 +28,12 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects and components live in the pool: a level built where the last one stood takes its
+    // storage again instead of asking the heap (the size is the dynamic type's, as the destructor
+    // is virtual).
+    static void* operator new(std::size_t bytes) { return pool::Allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) { pool::Release(p, bytes); }
 
     Handle GetHandle() const { return handle_; }
     // 32-bit id unique in a run; asset roots carry a stable hash of their asset path instead.

@@ -24,6 +24,8 @@ class UILayout;
 enum class Space { Self, World };
 
 class Transform;
+// A transform's children, kept in the pool (see Pool.h).
+using ChildList = std::vector<Transform*, pool::Allocator<Transform*>>;
 
 // Told when the watched transform's world pose or parent chain may have changed: a write to it or
 // to a transform above it, or a new parent for it or above it (Transform::Watch). A notice may come
@@ -96,7 +98,7 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return int(children_.size()); }
     Transform* GetChild(int index) const;  // throws IndexOutOfRange
-    const std::vector<Transform*>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     // Room for n more children expected later (a reparent during play then allocates nothing).
     // Calls add up; each child that joins uses one expected place.
     void ReserveChildren(int n);
@@ -180,7 +182,7 @@ private:
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ChildList children_;
     int expectedChildren_ = 0;  // places ReserveChildren still holds
     uint32_t version_ = 0;
     uint8_t layoutMarks_ = 0;

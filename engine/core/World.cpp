@@ -1,7 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Input.h"
@@ -162,11 +162,13 @@ GameObject* World::CreateObject(std::string name, Transform* parent, bool rect) 
     return o;
 }
 
-void World::Commit(GameObject* root) { Commit(std::vector<GameObject*>{root}); }
+void World::Commit(GameObject* root) { Commit(std::span<GameObject* const>(&root, 1)); }
 
-void World::Commit(const std::vector<GameObject*>& roots) {
+void World::Commit(std::span<GameObject* const> roots) {
     ++changes_;
-    std::vector<GameObject*> stack(roots.begin(), roots.end());
+    // The walk's list is kept between builds (taken while in use: a Prepare may build in turn).
+    std::vector<GameObject*> stack = std::exchange(spareObjects_, {});
+    stack.assign(roots.begin(), roots.end());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -178,6 +180,7 @@ void World::Commit(const std::vector<GameObject*>& roots) {
         }
         for (Transform* c : o->transform_->children_) stack.push_back(&c->gameObject());
     }
+    spareObjects_ = std::move(stack);
     for (GameObject* root : roots) {
         Transform* p = root->transform_->parent_;
         RefreshActive(*root, !p || p->gameObject().activeInHierarchy_);
@@ -215,7 +218,7 @@ namespace {
 // Where a walk over children goes on after visiting children[i]: a callback may have moved that
 // child (reparented it, or removed an earlier sibling), so the walk resumes after wherever the child
 // is now, or at the same index when it left the list and its next sibling slid into its place.
-size_t NextChild(const std::vector<Transform*>& children, size_t i, const Transform* visited) {
+size_t NextChild(const ChildList& children, size_t i, const Transform* visited) {
     if (i < children.size() && children[i] == visited) return i + 1;
     auto it = std::find(children.begin(), children.end(), visited);
     return it == children.end() ? i : size_t(it - children.begin()) + 1;
@@ -236,7 +239,7 @@ void World::Activate(GameObject& o) {
         if (b->enabled_ && !b->on_ && o.activeInHierarchy_) EnableBehaviour(*b);
     }
     // By index, without a copy: a callback may reparent children, and nothing is allocated.
-    const std::vector<Transform*>& children = o.transform_->children_;
+    const ChildList& children = o.transform_->children_;
     for (size_t i = 0; i < children.size();) {
         Transform* child = children[i];
         Activate(child->gameObject());
@@ -252,7 +255,7 @@ void World::Deactivate(GameObject& o) {
         if (b->on_) DisableBehaviour(*b);
         routines_.StopAll(b);
     }
-    const std::vector<Transform*>& children = o.transform_->children_;
+    const ChildList& children = o.transform_->children_;
     for (size_t i = 0; i < children.size();) {
         Transform* child = children[i];
         if (child->gameObject().activeSelf_) Deactivate(child->gameObject());
@@ -359,6 +362,8 @@ void World::OnParentChanged(GameObject& o) {
 GameObject* World::CopyTree(const GameObject& src, Transform* parent, std::vector<std::pair<Handle, Handle>>& map) {
     bool rect = src.transform_->Type().IsA(TypeOf<RectTransform>());
     GameObject* dst = CreatePending(src.name, parent, rect);
+    dst->components_.reserve(src.components_.size());
+    dst->transform_->children_.reserve(src.transform_->children_.size());
     dst->template_ = false;
     dst->tag = src.tag;
     dst->activeSelf_ = src.activeSelf_;
@@ -373,9 +378,15 @@ GameObject* World::CopyTree(const GameObject& src, Transform* parent, std::vecto
     if (rect) {
         auto& sr = static_cast<RectTransform&>(st);
         auto& dr = static_cast<RectTransform&>(dt);
-        sr.Type().ForEachField(&sr, [&](const FieldInfo& f, void* from) {
-            f.type->copy(dr.Type().FindField(f.name)->access(dr.Type().cast(&dr)), from);
-        });
+        // Base classes first, as a layout sets them.
+        const TypeInfo* chain[8];
+        size_t depth = 0;
+        for (const TypeInfo* t = &sr.Type(); t && depth < 8; t = t->base) chain[depth++] = t;
+        TF_ASSERT(depth < 8 || !chain[7]->base, "rect transform type chain deeper than the copier's");
+        while (depth-- > 0) {
+            const TypeInfo* t = chain[depth];
+            for (auto& f : t->fields) f.type->copy(f.access(t->cast(&dr)), f.access(t->cast(&sr)));
+        }
         dr.SetLaidOutRect(sr.rect());
     }
     for (size_t i = 1; i < src.components_.size(); ++i) {
@@ -413,18 +424,24 @@ GameObject* World::InstantiatePending(const GameObject& original, Transform* par
 
 GameObject* World::InstantiateImpl(const GameObject& original, Transform* parent, const Vector3* position,
                                    const Quaternion* rotation, bool commit) {
-    std::vector<std::pair<Handle, Handle>> map;
+    // The original-to-copy list is kept between copies (taken while in use: a copy may be made
+    // from inside another's lifecycle).
+    std::vector<std::pair<Handle, Handle>> map = std::exchange(spareCopyMap_, {});
+    map.clear();
     GameObject* root = CopyTree(original, nullptr, map);
-    root->name = original.name + "(Clone)";
-    // References into the copied tree now point at the copies.
-    std::unordered_map<uint64_t, Handle> remap;
-    remap.reserve(map.size());
-    for (auto& [from, to] : map) remap[(uint64_t(from.slot) << 32) | from.generation] = to;
-    auto fix = [&remap](Handle& h) {
-        auto it = remap.find((uint64_t(h.slot) << 32) | h.generation);
-        if (it != remap.end()) h = it->second;
+    root->name.reserve(original.name.size() + 7);
+    root->name.assign(original.name).append("(Clone)");
+    // References into the copied tree now point at the copies: the list sorted by original.
+    auto key = [](Handle h) { return (uint64_t(h.slot) << 32) | h.generation; };
+    const size_t copied = map.size();
+    std::sort(map.begin(), map.end(), [&key](const auto& a, const auto& b) { return key(a.first) < key(b.first); });
+    auto fix = [&map, &key](Handle& h) {
+        auto it = std::lower_bound(map.begin(), map.end(), key(h),
+                                   [&key](const auto& entry, uint64_t k) { return key(entry.first) < k; });
+        if (it != map.end() && it->first == h) h = it->second;
     };
-    for (auto& [from, to] : map) {
+    for (size_t i = 0; i < copied; ++i) {
+        const Handle to = map[i].second;
         Object* o = Object::Resolve(to);
         if (!o || detail::AsGameObject(o)) continue;
         auto* c = static_cast<Component*>(o);
@@ -432,6 +449,7 @@ GameObject* World::InstantiateImpl(const GameObject& original, Transform* parent
             for (auto& f : t->fields)
                 if (HoldsHandles(f.type)) VisitHandles(f.type, f.access(t->cast(c)), fix);
     }
+    spareCopyMap_ = std::move(map);
     if (parent) {
         root->transform_->parent_ = parent;
         parent->children_.push_back(root->transform_);
@@ -455,13 +473,7 @@ void World::Destroy(GameObject* o) {
     o->destroyCalled_ = true;
     destroyQueue_.push_back(o->GetHandle());
     if (o->destroyQueued_) return;
-    std::vector<GameObject*> stack{o};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        g->destroyQueued_ = true;
-        for (Transform* c : g->transform_->children_) stack.push_back(&c->gameObject());
-    }
+    MarkDestroyed(*o, true);
 }
 
 void World::MarkDestroyed(GameObject& o, bool doomed) {
@@ -481,8 +493,9 @@ void World::Destroy(Component* c) {
 
 void World::FreeObject(GameObject* o) {
     ++changes_;
-    std::vector<Transform*> children = o->transform_->children_;
-    for (Transform* c : children) FreeObject(&c->gameObject());
+    // Freeing a child leaves this list alone (only the child's own list is cleared).
+    const ChildList& children = o->transform_->children_;
+    for (size_t i = 0; i < children.size(); ++i) FreeObject(&children[i]->gameObject());
     o->transform_->children_.clear();
     for (auto& s : systems_) s.system->OnDestroyed(*o);
     for (auto& c : o->components_) {
@@ -505,8 +518,10 @@ void World::FreeObject(GameObject* o) {
 void World::RemoveDestroyed() {
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
         ++changes_;
-        auto comps = std::move(componentDestroyQueue_);
-        componentDestroyQueue_.clear();
+        // The queues swap with spare lists, so a frame's destruction keeps their room.
+        std::vector<Handle> comps = std::exchange(spareHandles_, {});
+        comps.clear();
+        comps.swap(componentDestroyQueue_);
         for (Handle h : comps) {
             // The component may already be gone, alone or with its object.
             auto* c = static_cast<Component*>(Object::Resolve(h));
@@ -532,15 +547,17 @@ void World::RemoveDestroyed() {
             ++o.componentsVersion_;
             o.transform().MarkLayout(Transform::kMarkStructure);
         }
-        auto roots = std::move(destroyQueue_);
-        destroyQueue_.clear();
+        comps.clear();
+        std::vector<Handle> roots = std::move(comps);
+        roots.swap(destroyQueue_);
+        std::vector<GameObject*> order = std::exchange(spareObjects_, {});
         for (Handle h : roots) {
             // An OnDestroy of an earlier root may have freed this one already.
             auto* o = static_cast<GameObject*>(Object::Resolve(h));
             if (!o) continue;
             // OnDisable for what was on, then OnDestroy for what had awoken, parents first.
             if (o->activeInHierarchy_ && !o->pending_) Deactivate(*o);
-            std::vector<GameObject*> order{o};
+            order.assign(1, o);
             for (size_t i = 0; i < order.size(); ++i)
                 for (Transform* c : order[i]->transform_->children_) order.push_back(&c->gameObject());
             for (GameObject* g : order)
@@ -555,6 +572,10 @@ void World::RemoveDestroyed() {
             o->transform_->parent_ = nullptr;
             FreeObject(o);
         }
+        order.clear();
+        spareObjects_ = std::move(order);
+        roots.clear();
+        spareHandles_ = std::move(roots);
     }
 }
 

@@ -14,6 +14,7 @@
 // Objects created during a phase join the lists at once; their Start waits for the next phase 3.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -87,7 +88,7 @@ public:
     void Commit(GameObject* root);  // becomes part of the scene
     // Several roots join the scene together: every object is in the scene before any Awake runs,
     // so an early root's Awake finds the managers of a later one.
-    void Commit(const std::vector<GameObject*>& roots);
+    void Commit(std::span<GameObject* const> roots);
     void MakeTemplate(GameObject* root, std::string assetPath);  // a prefab asset, never in the scene
     void Discard(GameObject* root);                              // frees at once, no callbacks
     GameObject* InstantiatePending(const GameObject& original, Transform* parent);  // a copy, not committed
@@ -203,6 +204,10 @@ private:
     // another's OnDestroy).
     std::vector<Handle> destroyQueue_;
     std::vector<Handle> componentDestroyQueue_;
+    // Lists kept between builds and frames, so building and destroying reuse their room.
+    std::vector<std::pair<Handle, Handle>> spareCopyMap_;
+    std::vector<GameObject*> spareObjects_;
+    std::vector<Handle> spareHandles_;
     std::vector<SystemEntry> systems_;
     RoutineScheduler routines_;
     std::function<void(World&)> sceneSwitch_;

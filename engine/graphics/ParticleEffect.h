@@ -96,16 +96,16 @@ public:
     float duration = 1;       // seconds of one play
 
     // ---- Emission ----
-    std::vector<ParticleBurst> bursts;  // timed bursts within a play
-    float rateOverTime = 0;             // particles per second besides the bursts
-    int maxParticles = 100;             // pool size: particles alive at once, at most
+    pool::List<ParticleBurst> bursts;  // timed bursts within a play
+    float rateOverTime = 0;            // particles per second besides the bursts
+    int maxParticles = 100;            // pool size: particles alive at once, at most
 
     // ---- Start values ----
     FloatRange startSpeed{1, 3};        // world units per second
     FloatRange startSize{0.1f, 0.2f};   // world units
     FloatRange startLifetime{0.5f, 1};  // seconds
     FloatRange startSpin{0, 0};         // degrees per second
-    std::vector<Color> colors;          // each particle picks one; white when empty
+    pool::List<Color> colors;           // each particle picks one; white when empty
     float gravity = 0;                  // downward acceleration, world units per second squared
 
     // ---- Emitter shape ----
@@ -147,7 +147,7 @@ private:
     void EmitSpan(float from, float to, bool includeEnd);
     float Draw(const FloatRange& r);
 
-    std::vector<Particle> pool_;
+    pool::List<Particle> pool_;  // in the pool: a level built again takes the last one's
     int count_ = 0;
     bool playing_ = false;
     bool emitting_ = false;

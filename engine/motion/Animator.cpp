@@ -51,13 +51,13 @@ void Animator::OnDisable() {
 
 void Animator::EnsureLoaded() const {
     auto* self = const_cast<Animator*>(this);
-    if (!loadAttempted_ || loadedFrom_ != controller) self->Load();
+    if (!loadAttempted_ || std::string_view(loadedFrom_) != controller) self->Load();
     if (!bound_) self->ResetToDefaults();
 }
 
 void Animator::Load() {
     loadAttempted_ = true;
-    loadedFrom_ = controller;
+    loadedFrom_.assign(controller);
     bound_ = false;
     loadFailed_ = false;
     runtime_.reset();
@@ -73,7 +73,7 @@ void Animator::Load() {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
     runtime_ = std::move(c);
-    loadedFrom_ = controller;
+    loadedFrom_.assign(controller);
     loadAttempted_ = true;
     loadFailed_ = false;
     bound_ = false;

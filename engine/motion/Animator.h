@@ -90,11 +90,12 @@ private:
     // Loading is lazy (a getter may be the first call), so the const getters bind through
     // EnsureLoaded; an animator always lives in the world's heap, never in const storage.
     std::shared_ptr<const AnimatorController> runtime_;
-    std::string loadedFrom_;  // the `controller` value runtime_ came from
+    // The `controller` value runtime_ came from, kept in the pool (a level's copies each hold one).
+    std::basic_string<char, std::char_traits<char>, pool::Allocator<char>> loadedFrom_;
     bool loadAttempted_ = false;
     bool loadFailed_ = false;  // reported once; parameter warnings stay quiet then
     bool bound_ = false;       // values_ and the state belong to runtime_
-    std::vector<Value> values_;
+    pool::List<Value> values_;
     std::vector<std::string> warned_;
     int state_ = -1;
     float stateTime_ = 0;

@@ -70,6 +70,10 @@ struct ColliderProxy {
     // Compound: a solid part of its body (a compound child; the body's whole shape when alone).
     enum class Host : uint8_t { None, Own, Compound };
 
+    // Kept in the pool with the components: a level built again takes the last one's proxies.
+    static void* operator new(std::size_t bytes) { return pool::Allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) { pool::Release(p, bytes); }
+
     ObjectOwner owner;  // user pointer of `own`; owner.live mirrors `live`
     Collider* collider = nullptr;
     Handle handle;                          // the component's, to tell whether it still lives
@@ -103,6 +107,9 @@ struct BodySettings {
 };
 
 struct BodyProxy {
+    static void* operator new(std::size_t bytes) { return pool::Allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) { pool::Release(p, bytes); }
+
     ObjectOwner owner;  // user pointer of `body`; owner.body == this
     Rigidbody* rb = nullptr;
     Handle handle;                              // the component's
