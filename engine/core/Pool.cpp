@@ -22,8 +22,8 @@ constexpr bool kPassThrough = false;
 
 constexpr std::size_t kSlab = 64 * 1024;
 // 16..256 in steps of 16, then 384, 512, 768, 1024, 1536, 2048, 3072, 4096, 6144, 8192.
-constexpr std::array<std::size_t, 26> kSizes = {16,  32,  48,  64,  80,   96,   112,  128,  144,  160,  176,  192,  208,
-                                                224, 240, 256, 384, 512,  768,  1024, 1536, 2048, 3072, 4096, 6144, 8192};
+constexpr std::array<std::size_t, 26> kSizes = {16,  32,  48,  64,  80,  96,  112,  128,  144,  160,  176,  192,  208,
+                                                224, 240, 256, 384, 512, 768, 1024, 1536, 2048, 3072, 4096, 6144, 8192};
 
 std::size_t ClassOf(std::size_t bytes) {
     if (bytes <= 256) return bytes == 0 ? 0 : (bytes - 1) / 16;

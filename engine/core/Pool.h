@@ -15,11 +15,11 @@
 
 namespace tf::pool {
 
-void* Allocate(std::size_t bytes);               // a block of at least bytes, aligned to 16
-void Release(void* block, std::size_t bytes);    // bytes: as asked of Allocate
-std::size_t SlabBytes();                         // slab memory held so far
-bool Reuses();                                   // false with AddressSanitizer (every block from the heap)
-constexpr std::size_t kLargest = 8192;           // bigger blocks come from the heap
+void* Allocate(std::size_t bytes);             // a block of at least bytes, aligned to 16
+void Release(void* block, std::size_t bytes);  // bytes: as asked of Allocate
+std::size_t SlabBytes();                       // slab memory held so far
+bool Reuses();                                 // false with AddressSanitizer (every block from the heap)
+constexpr std::size_t kLargest = 8192;         // bigger blocks come from the heap
 
 // An allocator for the standard containers that keeps their storage in the pool.
 template <class T>
