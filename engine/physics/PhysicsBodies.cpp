@@ -19,6 +19,12 @@ namespace tf {
 
 using namespace detail;  // the proxies and the shared helpers
 
+namespace {
+// A kinematic body with no collider on it meets nothing and is moved by its transform alone:
+// Bullet has nothing to do with it, so it stays out of the Bullet world (and its broadphase).
+bool NeedsWorld(const BodyProxy& b) { return !b.applied.isKinematic || !b.solids.empty() || !b.followers.empty(); }
+}  // namespace
+
 // ---- Registration (from the components) ----
 
 void PhysicsSystem::ColliderAwake(Collider& col) {
@@ -169,7 +175,10 @@ void PhysicsSystem::Join(ColliderProxy& c, BodyProxy* body, const ColliderShape&
         body->solids.push_back(&c);
     } else {
         c.host = ColliderProxy::Host::Own;
-        if (body) body->followers.push_back(&c);
+        if (body) {
+            body->followers.push_back(&c);
+            PlaceBody(*body);
+        }
     }
     c.live = true;
     c.liveIndex = liveColliders_.size();
@@ -259,7 +268,10 @@ void PhysicsSystem::Park(ColliderProxy& c) {
         c.owner.body = nullptr;
         bullet_->RemoveObject(c.own.get());  // back in when it joins again
         c.own->forceActivationState(DISABLE_SIMULATION);
-        if (c.body) std::erase(c.body->followers, &c);
+        if (c.body) {
+            std::erase(c.body->followers, &c);
+            PlaceBody(*c.body);
+        }
     }
     c.watch.Stop();
     c.host = ColliderProxy::Host::None;
@@ -323,7 +335,7 @@ void PhysicsSystem::ApplySettings(BodyProxy& b, float dt) {
     const Rigidbody& rb = *b.rb;
     detail::BodySettings s{rb.mass,       rb.drag, rb.angularDrag, rb.useGravity, rb.isKinematic, int(rb.constraints),
                            settingsEpoch_};
-    if (b.inWorld && s == b.applied && !b.massDirty) return;
+    if ((b.inWorld || (b.live && s.isKinematic && !NeedsWorld(b))) && s == b.applied && !b.massDirty) return;
     btRigidBody& body = *b.body;
     // Bullet keeps kinematic and dynamic bodies in different lists: switching means leaving and coming back.
     if (b.inWorld && s.isKinematic != b.applied.isKinematic) {
@@ -357,7 +369,8 @@ void PhysicsSystem::ApplySettings(BodyProxy& b, float dt) {
     else flags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
     body.setFlags(flags);
     body.setGravity(rb.useGravity && !rb.isKinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
-    if (!b.inWorld && b.live && bullet_->AddBody(&body, !b.solids.empty())) {
+    b.applied = s;
+    if (!b.inWorld && b.live && NeedsWorld(b) && bullet_->AddBody(&body, !b.solids.empty())) {
         b.inWorld = true;
         body.forceActivationState(b.live ? DISABLE_DEACTIVATION : DISABLE_SIMULATION);
     }
@@ -365,9 +378,23 @@ void PhysicsSystem::ApplySettings(BodyProxy& b, float dt) {
     b.massDirty = false;
 }
 
+void PhysicsSystem::PlaceBody(BodyProxy& b) {
+    if (!b.live) return;
+    btRigidBody& body = *b.body;
+    if (b.inWorld && !NeedsWorld(b)) {
+        bullet_->RemoveBody(&body);
+        b.inWorld = false;
+    } else if (!b.inWorld && NeedsWorld(b) && b.applied.epoch != 0 && bullet_->AddBody(&body, !b.solids.empty())) {
+        b.inWorld = true;
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else if (b.inWorld && !bullet_->SetDetecting(&body, !b.solids.empty())) {
+        b.inWorld = false;
+    }
+}
+
 void PhysicsSystem::RefreshBodyShape(BodyProxy& b) {
     btRigidBody& body = *b.body;
-    if (b.live && b.inWorld && !bullet_->SetDetecting(&body, !b.solids.empty())) b.inWorld = false;
+    PlaceBody(b);
     bool direct = b.solids.size() == 1;
     btCollisionShape* shape = direct ? static_cast<btCollisionShape*>(b.solids.front()->shape.shape) : b.compound.get();
     btTransform offset = direct ? b.solids.front()->local : btTransform::getIdentity();

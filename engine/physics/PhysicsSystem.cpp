@@ -252,6 +252,10 @@ void PhysicsSystem::SyncBodies(float dt) {
             body.setLinearVelocity(ToBt(v));
         }
         rb.pendingAcceleration_ = Vector3(0);
+        // Bullet derives a kinematic body's velocity from its move, for bodies in its world only.
+        if (!b.inWorld && rb.isKinematic &&
+            (b.movedByCode || !body.getLinearVelocity().fuzzyZero() || !body.getAngularVelocity().fuzzyZero()))
+            body.saveKinematicState(dt);
         b.startVelocity = body.getLinearVelocity();
         const btTransform now = TransformFrame(b);
         for (ColliderProxy* f : b.followers) {

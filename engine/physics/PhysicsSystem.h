@@ -15,6 +15,9 @@
 //      moved further than their own size (so a fast body cannot skip a thin trigger), sorted by
 //      collider creation order and compared with the last step: Exit events first, then Enter
 //      events, each in that order, through World::Guard.
+// A kinematic body with no collider on it stays out of the Bullet world (nothing there needs it;
+// its velocity from MovePosition is derived all the same), so a troop of attackers whose colliders
+// join one by one costs the broadphase nothing until they do.
 // Bullet finds contacts at the poses the step starts from, so an event may come while the
 // transforms already show up to one more step of motion. Surfaces within Physics::kContactOffset
 // count as touching.
@@ -101,6 +104,7 @@ private:
     void ParkBody(detail::BodyProxy& b);
     void ApplySettings(detail::BodyProxy& b, float dt);
     void RefreshBodyShape(detail::BodyProxy& b);
+    void PlaceBody(detail::BodyProxy& b);  // in or out of the Bullet world, as it needs
     void FreeCollider(detail::ColliderProxy* c);
     void FreeBody(detail::BodyProxy* b);
 

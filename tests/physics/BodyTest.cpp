@@ -141,7 +141,8 @@ TEST_F(BodyTest, MovesByCode) {
         const char* name;
         bool kinematic;
         bool viaMovePosition;
-        float vz;  // velocity along z after the step
+        float vz;           // velocity along z after the step
+        bool bare = false;  // no collider on the body
     };
     // From z = 0 to z = 1 while moving at (0, 0, 0) (kinematic) or (0, 0, 3) (dynamic).
     const Case cases[] = {
@@ -149,10 +150,13 @@ TEST_F(BodyTest, MovesByCode) {
         {"kinematic SetPosition teleports", true, false, 0},
         {"dynamic MovePosition keeps velocity", false, true, 3},
         {"dynamic SetPosition keeps velocity", false, false, 3},
+        {"kinematic MovePosition, no collider", true, true, 1 / kStep, true},
+        {"kinematic SetPosition, no collider", true, false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rigidbody* rb = FreeBody();
+        if (c.bare) world().Destroy(rb->GetComponent<Collider>());
         rb->isKinematic = c.kinematic;
         Steps(1);
         if (!c.kinematic) rb->SetVelocity({0, 0, 3});
@@ -167,6 +171,10 @@ TEST_F(BodyTest, MovesByCode) {
         float expectZ = c.kinematic ? 1.f : 1.f + 3 * kStep;
         EXPECT_NEAR(rb->position().z, expectZ, 1e-5f);
         EXPECT_NEAR(rb->velocity().z, c.vz, 1e-2f);
+        if (c.kinematic) {
+            Steps(1);
+            EXPECT_NEAR(rb->velocity().z, 0, 1e-4f) << "a step without a move";
+        }
         world().Destroy(&rb->gameObject());
         Steps(1);
     }

@@ -149,5 +149,32 @@ TEST_F(FollowTest, AKinematicBodyGoesWithItsParent) {
     EXPECT_EQ(heard->triggerExits, 1);
 }
 
+// A kinematic body without a collider stays out of the simulation; once its collider joins it
+// meets what it stands in, and again after the collider went and came back.
+TEST_F(FollowTest, AKinematicBodyMeetsThingsOnceItsColliderJoins) {
+    GameObject* walker = Make("Walker", {-10, 0, 0});
+    AddBody(walker, false, /*kinematic=*/true);
+    CapsuleCollider* capsule = AddCapsule(walker);
+    capsule->SetEnabled(false);
+    EventRecorder* heard = Listen(walker);
+    GameObject* post = Make("Post", {-10, 0, 5});
+    AddBox(post, {2, 2, 2});
+    Steps(2);
+    walker->transform().SetPosition({-10, 0, 5});  // into the post with nothing to meet it with
+    Steps(2);
+    EXPECT_EQ(heard->collisionEnters, 0);
+    capsule->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(heard->collisionEnters, 1);
+    capsule->SetEnabled(false);
+    Steps(2);
+    walker->transform().SetPosition({-10, 0, 0});
+    Steps(1);
+    walker->transform().SetPosition({-10, 0, 5});
+    capsule->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(heard->collisionEnters, 2);
+}
+
 }  // namespace
 }  // namespace tf
