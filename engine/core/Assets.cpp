@@ -28,6 +28,9 @@ struct AssetState {
     std::map<std::string, const ValueType*, std::less<>> records;
     std::vector<Assets::Validator> validators;
     std::vector<std::string> loading;  // prefab paths being loaded (cycle detection)
+    // A prefab file read and parsed ahead of its build (ReadPrefabAhead), for the next LoadPrefab.
+    std::string aheadPath;
+    json ahead;
     // Loaded records by file, with their type: a folder may hold records of several types.
     std::map<std::string, std::pair<const ValueType*, std::shared_ptr<void>>, std::less<>> resources;
 };
@@ -87,6 +90,21 @@ int32_t Assets::StableId(std::string_view path) {
 void Assets::ClearCache() {
     St().prefabs.clear();
     St().prefabWorld = nullptr;
+    St().aheadPath.clear();
+    St().ahead = json();
+}
+
+void Assets::ReadPrefabAhead(std::string_view pathView) {
+    auto& s = St();
+    if (s.prefabWorld == &World::Current())
+        if (auto it = s.prefabs.find(pathView); it != s.prefabs.end() && it->second) return;  // built already
+    s.aheadPath.clear();
+    try {
+        s.ahead = ParseFile(std::string(pathView));
+        s.aheadPath = pathView;
+    } catch (const std::exception&) {
+        s.ahead = json();  // LoadPrefab reads it again and reports the problem where it is asked for
+    }
 }
 
 // ---- Prefabs and scenes ----
@@ -105,7 +123,14 @@ GameObject* Assets::LoadPrefab(std::string_view pathView) {
         for (auto& p : s.loading) chain += p + " -> ";
         throw AssetError({path + ": the prefab contains itself (" + chain + path + ")"});
     }
-    json doc = ParseFile(path);
+    json doc;
+    if (s.aheadPath == path) {
+        doc = std::move(s.ahead);
+        s.ahead = json();
+        s.aheadPath.clear();
+    } else {
+        doc = ParseFile(path);
+    }
     CheckType(doc, path, "Prefab");
     if (!doc.contains("root")) throw AssetError({path + ": expected a \"root\" object"});
 

@@ -53,6 +53,9 @@ public:
 
     // A prefab's template tree, loaded once per path and world. Throws AssetError.
     static GameObject* LoadPrefab(std::string_view path);
+    // Reads and parses a prefab file now for a LoadPrefab of it later (one file at a time), so a
+    // frame that builds a template does not also parse it. Problems wait for that LoadPrefab.
+    static void ReadPrefabAhead(std::string_view path);
     // Builds a scene's objects into the current world and runs their lifecycle. Throws AssetError.
     static std::vector<GameObject*> LoadScene(std::string_view path);
     // Reads a configuration record file ({"type": "<record name>", fields...}) into value.

@@ -1,5 +1,6 @@
 #include "game/core/LevelPrefabManagerBase.h"
 
+#include "engine/core/Assets.h"
 #include "game/core/GameConfig.h"
 #include "game/core/StorageManager.h"
 
@@ -40,26 +41,33 @@ void LevelPrefabManagerBase::CreateLevel(bool) {
 }
 
 void LevelPrefabManagerBase::Update() {
-    if (prepareIn_ == 0 || --prepareIn_ > 0) return;
+    if (prepareIn_ == 0 || --prepareIn_ > 1) return;
     // The template the next level will most likely be built from, made now rather than in the
     // frame that builds that level (a frame that already copies one level). After the last level
     // of a cycle the next one comes from a new shuffle of the list's first half, so those are
-    // made, one every few frames.
+    // made, one every few frames. The file is read and parsed a frame before its template is made,
+    // so neither frame does both.
     const LevelSystem& levels = GameConfig::Get().Levels;
     const bool replay = !levels.NewSortLevelPrefabs.empty();
     const auto& order = replay ? levels.NewSortLevelPrefabs : levels.LevelPrefabs;
     const size_t next =
         size_t(replay ? InstanceOf<StorageManager>().CurrentLevelSortIndex() : levels.CurrentLevelPrefabIndex) + 1;
-    if (next < order.size()) {
-        (void)order[next].Get();
+    const TemplateRef<LevelPrefab>* t = next < order.size() ? &order[next] : nullptr;
+    const bool firstHalf = !t;
+    for (size_t i = 0; !t && i < levels.LevelPrefabs.size() / 2; ++i) {
+        const TemplateRef<LevelPrefab>& candidate = levels.LevelPrefabs[i];
+        if (!candidate.IfBuilt() && !candidate.HasFailed()) t = &candidate;  // not built, nor unbuildable
+    }
+    if (!t) {
+        prepareIn_ = 0;
         return;
     }
-    for (size_t i = 0; i < levels.LevelPrefabs.size() / 2; ++i) {
-        const TemplateRef<LevelPrefab>& t = levels.LevelPrefabs[i];
-        if (t.IfBuilt() || !t.Get()) continue;  // built already, or cannot be built (logged once)
-        prepareIn_ = kPrepareAfterFrames;       // one made: the next a few frames later
+    if (prepareIn_ == 1) {
+        if (!t->IfBuilt() && !t->asset.empty()) Assets::ReadPrefabAhead(t->asset);
         return;
     }
+    (void)t->Get();
+    if (firstHalf) prepareIn_ = kPrepareAfterFrames;  // one made: the next a few frames later
 }
 
 void LevelPrefabManagerBase::HoldNextBuild(bool hold) { holdNext_ = hold; }

@@ -60,6 +60,8 @@ public:
     T* operator->() const { return Get(); }
     // The template's T if it is built already; never builds.
     T* IfBuilt() const { return loadedPath_ == asset ? loaded_.Get() : nullptr; }
+    // A build of this file was tried and failed (its problems are logged); never builds.
+    bool HasFailed() const { return loadedPath_ == asset && failed_; }
 
     static void Reflect(RecordBuilder<TemplateRef>& r) { r.Field("asset", &TemplateRef::asset); }
 

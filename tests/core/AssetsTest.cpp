@@ -115,6 +115,34 @@ TEST_F(AssetsTest, PrefabLoadsAsTemplateAndInstancesCopyIt) {
     EXPECT_EQ(copy->tag, "Enemy");
 }
 
+// A file read ahead is built from what was read then; a broken one still fails where it is built,
+// naming the file; another file's load leaves the one read ahead for its own build.
+TEST_F(AssetsTest, APrefabReadAheadBuildsLaterAsIfReadThen) {
+    Write("prefabs/foe.json", kFoe);
+    const size_t objects = world().ObjectCount();
+    Assets::ReadPrefabAhead("prefabs/foe.json");
+    EXPECT_EQ(world().ObjectCount(), objects) << "reading ahead builds nothing";
+    Write("prefabs/foe.json", "{ not json");  // what was read ahead is what gets built
+    GameObject* tmpl = Assets::LoadPrefab("prefabs/foe.json");
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_EQ(tmpl->GetComponent<Foe>()->value, 8);
+
+    Write("prefabs/broken.json", "{ not json");
+    Assets::ReadPrefabAhead("prefabs/broken.json");
+    try {
+        Assets::LoadPrefab("prefabs/broken.json");
+        ADD_FAILURE() << "a broken file read ahead must still fail its build";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("prefabs/broken.json"), std::string::npos) << e.what();
+    }
+
+    Write("prefabs/a.json", R"({"type": "Prefab", "root": {"name": "A"}})");
+    Write("prefabs/b.json", R"({"type": "Prefab", "root": {"name": "B"}})");
+    Assets::ReadPrefabAhead("prefabs/a.json");
+    EXPECT_EQ(Assets::LoadPrefab("prefabs/b.json")->name, "B");
+    EXPECT_EQ(Assets::LoadPrefab("prefabs/a.json")->name, "A");
+}
+
 TEST_F(AssetsTest, SceneWithPrefabInstancesOverridesAndCrossReferences) {
     Write("prefabs/foe.json", kFoe);
     Write("scene.json", R"({"type": "Scene", "objects": [
