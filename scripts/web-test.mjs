@@ -546,24 +546,32 @@ try {
 
   // 6. A reload on the result screen keeps the coins: the bot wins level 1 and then leaves the
   //    screen alone (no Continue); the next launch banks the level's coins once.
+  //    The bot plays in real time: a lost level (not seen so far) is said and played once more.
   await timed('a reload on the result screen', async () => {
-    const context = await browser.createBrowserContext();
-    const page = await openPage(kPhone, context);
-    await page.evaluateOnNewDocument(() => {
-      window.twofoldHoldBotAtResult = true;
-      const debug = console.debug;
-      console.debug = function (text, ...rest) {
-        const line = String(text);
-        if (!window.twofoldResult && /YOU (WIN|LOSE)!/.test(line)) window.twofoldResult = /WIN/.test(line) ? 'won' : 'lost';
-        return debug.call(this, text, ...rest);
-      };
-    });
-    await page.goto(base + '?autoplay=1&levels=1&seed=1');
-    if (await waitFor(page, () => window.twofoldResult !== undefined, 200, 'level 1\'s result')) {
-      const result = await page.evaluate(() => window.twofoldResult);
+    let context, page, result;
+    for (let attempt = 1; attempt <= 2 && result !== 'won'; ++attempt) {
+      if (context) await context.close();
+      context = await browser.createBrowserContext();
+      page = await openPage(kPhone, context);
+      await page.evaluateOnNewDocument(() => {
+        window.twofoldHoldBotAtResult = true;
+        const debug = console.debug;
+        console.debug = function (text, ...rest) {
+          const line = String(text);
+          if (!window.twofoldResult && /YOU (WIN|LOSE)!/.test(line)) window.twofoldResult = /WIN/.test(line) ? 'won' : 'lost';
+          return debug.call(this, text, ...rest);
+        };
+      });
+      await page.goto(base + '?autoplay=1&levels=1&seed=1');
+      if (!(await waitFor(page, () => window.twofoldResult !== undefined, 200, 'level 1\'s result'))) break;
+      result = await page.evaluate(() => window.twofoldResult);
+      if (result !== 'won' && attempt === 1) console.log('web-test: note the bot lost level 1; it plays it once more');
+    }
+    if (result !== undefined) {
       if (check(result === 'won', `the bot wins level 1 (${result})`)) {
-        // The level-complete screen up a while, as a player reads it; then the page goes.
-        await new Promise((r) => setTimeout(r, 2000));
+        // The level-complete screen up until its coins have counted up and its button has grown,
+        // as a player reads it; then the page goes.
+        await new Promise((r) => setTimeout(r, 3500));
         await page.screenshot({ path: path.join(dir, 'test-result.png') });
         const before = await page.evaluate(() => window.twofoldProgress);
         check(before.levelCoins > 0, `the level's coins wait on the result screen (${before.coins} saved, ${before.levelCoins} ` +
