@@ -8,7 +8,16 @@ const T* MemoryPreferences::Find(std::string_view key) const {
     return it == values_.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
+void MemoryPreferences::Remember(std::string_view key) {
+    if (!inBatch_) return;
+    for (const auto& entry : undo_)
+        if (entry.first == key) return;  // its value before the batch is kept already
+    auto it = values_.find(key);
+    undo_.emplace_back(std::string(key), it == values_.end() ? std::nullopt : std::optional<Value>(it->second));
+}
+
 void MemoryPreferences::Put(std::string_view key, Value value) {
+    Remember(key);
     auto it = values_.find(key);
     if (it == values_.end()) values_.emplace(std::string(key), std::move(value));
     else it->second = std::move(value);
@@ -36,17 +45,30 @@ void MemoryPreferences::SetString(std::string_view key, std::string_view value) 
 bool MemoryPreferences::HasKey(std::string_view key) { return values_.find(key) != values_.end(); }
 
 void MemoryPreferences::DeleteKey(std::string_view key) {
+    Remember(key);
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
 }
 
-void MemoryPreferences::DeleteAll() { values_.clear(); }
+void MemoryPreferences::DeleteAll() {
+    if (inBatch_)
+        for (const auto& entry : values_) Remember(entry.first);
+    values_.clear();
+}
 
-void MemoryPreferences::BeginBatch() { beforeBatch_ = values_; }
+void MemoryPreferences::BeginBatch() {
+    inBatch_ = true;
+    undo_.clear();
+}
 
 void MemoryPreferences::EndBatch(bool commit) {
-    if (!commit) values_ = std::move(beforeBatch_);
-    beforeBatch_.clear();
+    if (!commit)
+        for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+            if (it->second) values_.insert_or_assign(it->first, std::move(*it->second));
+            else values_.erase(it->first);
+        }
+    undo_.clear();
+    inBatch_ = false;
 }
 
 std::vector<std::pair<std::string, std::string>> MemoryPreferences::Contents() const {

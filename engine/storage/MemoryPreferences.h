@@ -3,6 +3,7 @@
 // as the fallback when no store was installed.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -26,7 +27,7 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
-    void BeginBatch() override;  // remembers the values, to put them back if the batch is dropped
+    void BeginBatch() override;  // from now on each key's value before its first write is kept, to put back if dropped
     void EndBatch(bool commit) override;
 
     // Every key with its value as text ("int 3", "float 0.5", "string x"), in key order: what
@@ -41,7 +42,11 @@ private:
     void Put(std::string_view key, Value value);
 
     std::map<std::string, Value, std::less<>> values_;  // transparent: look up by string_view
-    std::map<std::string, Value, std::less<>> beforeBatch_;
+    void Remember(std::string_view key);                // in a batch: the key's value before its first write
+    // What the open batch changed: each key written once, with its value before (none: absent).
+    // Kept instead of a copy of every value, so a batch costs what it writes.
+    std::vector<std::pair<std::string, std::optional<Value>>> undo_;
+    bool inBatch_ = false;
 };
 
 }  // namespace tf

@@ -66,6 +66,39 @@ TEST_F(PreferencesFacade, SqliteStoreBehindTheFrontPersists) {
     EXPECT_EQ(Preferences::GetInt("HighScoreLevelIndex"), 5);
 }
 
+// A dropped batch puts back exactly what was there before it: a key written twice takes its value
+// from before the first write, a key the batch made is gone again, and DeleteAll is undone.
+TEST_F(PreferencesFacade, ADroppedBatchPutsBackWhatWasThereBeforeIt) {
+    testing::TempFolder folder;
+    std::string path = folder / "prefs.sqlite";
+    for (bool sqlite : {false, true}) {
+        SCOPED_TRACE(sqlite ? "sqlite" : "memory");
+        if (sqlite) Preferences::Install(SqlitePreferences::Open(path, nullptr));
+        else Preferences::Install(std::make_unique<MemoryPreferences>());
+        Preferences::DeleteAll();
+        Preferences::SetInt("ScoreMoneyKey", 130);
+        Preferences::SetString("Name", "kept");
+        {
+            Preferences::Batch batch;
+            Preferences::SetInt("ScoreMoneyKey", 1);
+            Preferences::SetInt("ScoreMoneyKey", 2);
+            Preferences::SetInt("HighScoreLevelIndex", 9);  // new in the batch
+            Preferences::DeleteAll();
+            Preferences::SetString("Name", "changed");
+        }
+        EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 130);
+        EXPECT_EQ(Preferences::GetString("Name"), "kept");
+        EXPECT_FALSE(Preferences::HasKey("HighScoreLevelIndex"));
+        {
+            Preferences::Batch batch;  // the next batch starts from a clean slate
+            Preferences::SetInt("ScoreMoneyKey", 5);
+            batch.Commit();
+        }
+        EXPECT_EQ(Preferences::GetInt("ScoreMoneyKey"), 5);
+        Preferences::Install(nullptr);
+    }
+}
+
 // A batch's writes land together or not at all, in every store.
 TEST_F(PreferencesFacade, BatchesCommitOrDropAllTheirWrites) {
     testing::TempFolder folder;
