@@ -165,9 +165,11 @@ public:
             Problem(where, "expected an object, got " + Describe(j));
             return;
         }
+        std::string at;  // one buffer for every field's place
         for (auto& [key, value] : j.items()) {
             if (key == "type" || key.starts_with("//")) continue;  // "//": a designer's comment
-            std::string at = where.empty() ? key : where + "." + key;
+            if (where.empty()) at.assign(key);
+            else at.assign(where).append(".").append(key);
             if (type) {
                 // A component: the field may belong to a base class.
                 const TypeInfo* owning = nullptr;
@@ -207,26 +209,29 @@ public:
         if (!why.empty()) Problem(at, why);
     }
 
-    bool ReadFloats(const json& j, float* out, int n, const std::string& where) {
+    // suffix: the key under where (".position"); the place is spelled out only for a problem.
+    bool ReadFloats(const json& j, float* out, int n, const std::string& base, std::string_view suffix = {}) {
+        auto place = [&] { return suffix.empty() ? base : base + std::string(suffix); };
         if (!j.is_array() || int(j.size()) != n) {
+            const std::string where = place();
             Problem(where, "expected a list of " + std::to_string(n) + " numbers, got " + Describe(j));
             return false;
         }
         float v[4];
         for (int i = 0; i < n; ++i) {
             if (!j[i].is_number()) {
-                Problem(where, "expected a list of " + std::to_string(n) + " numbers, got " + Describe(j));
+                Problem(place(), "expected a list of " + std::to_string(n) + " numbers, got " + Describe(j));
                 return false;
             }
             if (!ToFloat(j[i], v[i])) {
-                Problem(where + "[" + std::to_string(i) + "]",
+                Problem(place() + "[" + std::to_string(i) + "]",
                         "expected a number within the range of a float, got " + Describe(j[i]));
                 return false;
             }
             // Positions, sizes and angles far beyond any level: physics and the camera lose all
             // precision there (a collider a 1e38 away never meets anything, and a fight never ends).
             if (std::fabs(v[i]) > kMaxVectorComponent) {
-                Problem(where + "[" + std::to_string(i) + "]",
+                Problem(place() + "[" + std::to_string(i) + "]",
                         "expected a number from -1000000 to 1000000, got " + Describe(j[i]));
                 return false;
             }
@@ -398,15 +403,15 @@ public:
         Transform& t = go.transform();
         Vector3 v;
         if (auto it = j.find("position"); it != j.end())
-            if (ReadFloats(*it, &v.x, 3, where + ".position")) t.SetLocalPosition(v);
+            if (ReadFloats(*it, &v.x, 3, where, ".position")) t.SetLocalPosition(v);
         if (auto it = j.find("rotation"); it != j.end())
-            if (ReadFloats(*it, &v.x, 3, where + ".rotation")) t.SetLocalEulerAngles(v);
+            if (ReadFloats(*it, &v.x, 3, where, ".rotation")) t.SetLocalEulerAngles(v);
         if (auto it = j.find("scale"); it != j.end()) {
             float f = 0;
             if (it->is_number() && ToFloat(*it, f)) t.SetLocalScale(Vector3(f));
             else if (it->is_number())
                 Problem(where + ".scale", "expected a number within the range of a float, got " + Describe(*it));
-            else if (ReadFloats(*it, &v.x, 3, where + ".scale")) t.SetLocalScale(v);
+            else if (ReadFloats(*it, &v.x, 3, where, ".scale")) t.SetLocalScale(v);
         }
         if (auto it = j.find("rect"); it != j.end()) {
             if (!t.Type().IsA(TypeOf<RectTransform>())) {
