@@ -26,6 +26,20 @@ void RunHud::Show(GameObject* part, bool on) {
     if (part && part->activeSelf() != on) part->SetActive(on);
 }
 
+namespace {
+// The first collider on a goal volume in the tree (self, then depth first, inactive ones too),
+// found without collecting every collider of the level.
+Collider* FindGoal(const GameObject& o) {
+    const bool goal = o.CompareTag("StartBossCollider") || o.CompareTag("Finish") || o.CompareTag("BonusFinish");
+    if (goal)
+        for (auto& c : o.components())
+            if (c->Type().IsA(TypeOf<Collider>())) return static_cast<Collider*>(c.get());
+    for (Transform* child : o.transform().children())
+        if (Collider* c = FindGoal(child->gameObject())) return c;
+    return nullptr;
+}
+}  // namespace
+
 void RunHud::FollowLevel(LevelPrefab* level) {
     if (level == level_.Get() && (goal_ || !level)) return;
     level_ = level;
@@ -35,12 +49,7 @@ void RunHud::FollowLevel(LevelPrefab* level) {
     boss_ = level->gameObject().GetComponentInChildren<Boss>(true);
     // The arena's start volume on a boss level, the finish line on a bonus level (found once: a
     // level searched again every frame costs a walk over all its objects).
-    for (Collider* c : level->gameObject().GetComponentsInChildren<Collider>(true))
-        if (c->gameObject().CompareTag("StartBossCollider") || c->gameObject().CompareTag("Finish") ||
-            c->gameObject().CompareTag("BonusFinish")) {
-            goal_ = c;
-            break;
-        }
+    goal_ = FindGoal(level->gameObject());
 }
 
 void RunHud::LateUpdate() {
