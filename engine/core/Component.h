@@ -30,6 +30,7 @@ class Component : public Object {
     TF_OBJECT(Component, void)
 public:
     GameObject& gameObject() const { return *gameObject_; }
+    bool HasGameObject() const { return gameObject_ != nullptr; }  // false for one made on its own
     Transform& transform() const;
     const std::string& name() const;
     bool CompareTag(std::string_view tag) const;

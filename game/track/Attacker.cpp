@@ -10,8 +10,13 @@
 #include "game/track/AttackerAnimation.h"
 #include "game/track/Boss.h"
 #include "game/track/CombatAreaCentre.h"
+#include "game/track/FightReach.h"
 
 namespace twofold {
+
+std::string Attacker::Validate() const {
+    return HasGameObject() ? FightReach::Problem(gameObject(), "an attacker") : "";
+}
 
 void Attacker::OnEnable() {
     boss = Singleton<Boss>::Instance();
@@ -19,6 +24,7 @@ void Attacker::OnEnable() {
     if (auto* body = gameObject().GetComponentInChildren<SkinnedMeshRenderer>()) body->material = playersMaterial;
     capsuleCollider = GetComponent<CapsuleCollider>();
     attackersAmount += 1;
+    lastMoveTime = Time::time;
 }
 
 void Attacker::Start() { moveSpeed = Random::Range(kMinSpeed, kMaxSpeed); }
@@ -32,6 +38,7 @@ void Attacker::Update() {
         Vector3 from = t.position();
         t.SetPosition(MoveTowards(from, centre, moveSpeed * Time::deltaTime));
         walked = glm::distance(from, t.position());
+        if (walked > 0) lastMoveTime = Time::time;
         Quaternion face = LookRotation(target.transform().position() - t.position());
         t.SetRotation(NLerp(t.rotation(), face, std::min(kTurnRate * Time::deltaTime, 1.f)));
     } else if (target.health <= 0) {

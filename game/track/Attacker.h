@@ -2,6 +2,8 @@
 // Attacker: one member of the troop the runner turns into at the boss fight. Taken from the
 // ObjectPool, placed in the formation by a tween, then (once its collider is enabled) it walks to
 // the arena centre facing the boss. Each attacker that touches the boss costs it one health point.
+#include <string>
+
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/Common.h"
@@ -15,6 +17,9 @@ class Attacker : public Behaviour {
 public:
     // Attackers activated since the last reset and not yet spent on the boss (one for the game).
     static inline int attackersAmount = 0;
+    // Game time at which a counted attacker last moved (activated or walked): the boss ends a
+    // fight in which nothing has moved for a while.
+    static inline float lastMoveTime = 0;
 
     // ---- Layout fields ----
     Ref<Rigidbody> attackerRb;             // the body; its speed drives the run animation
@@ -26,6 +31,8 @@ public:
     static constexpr float kMinSpeed = 4;  // walking speed range
     static constexpr float kMaxSpeed = 6;
     static constexpr float kTurnRate = 5;  // rotation blend per second toward the boss
+
+    std::string Validate() const;  // "" when its collider can meet the boss (FightReach)
 
     void OnEnable() override;  // every activation: boss, material, collider, counted
     void Start() override;

@@ -17,6 +17,8 @@
 #include "game/track/AttackerAnimation.h"
 #include "game/track/CombatAreaCentre.h"
 #include "game/track/EnemyAnimation.h"
+#include "game/track/FightReach.h"
+#include "game/track/ObjectPool.h"
 #include "game/ui/LvlUI.h"
 
 namespace twofold {
@@ -24,7 +26,7 @@ namespace twofold {
 std::string Boss::Validate() const {
     if (moveSpeed < 0) return "moveSpeed must be 0 or more";
     if (health < 1) return "health must be at least 1";
-    return "";
+    return HasGameObject() ? FightReach::Problem(gameObject(), "the boss") : "";
 }
 
 void Boss::Awake() {
@@ -56,7 +58,8 @@ void Boss::ShowBar() {
 void Boss::Update() {
     Transform& t = transform();
     Vector3 centre = InstanceOf<CombatAreaCentre>().transform().position();
-    const float d = glm::distance(t.position(), centre);  // measured before moving
+    const Vector3 from = t.position();
+    const float d = glm::distance(from, centre);  // measured before moving
     const bool walking = needToRun;
     if (needToRun && capsuleCollider && capsuleCollider->enabled() && health > 0)
         t.SetPosition(MoveTowards(t.position(), centre, moveSpeed * Time::deltaTime));
@@ -73,12 +76,29 @@ void Boss::Update() {
         needToRun = false;
         // No attacker left to decide the fight (the runner came at 2, or every attacker went):
         // the boss holds the centre and the level is lost, once.
-        if (walking && health > 0 && Attacker::attackersAmount <= 0 && !lost_) {
-            lost_ = true;
-            LvlUI::NoteBossLoss(health);
-            InstanceOf<LevelManager>().Lose();
-        }
+        if (walking && health > 0 && Attacker::attackersAmount <= 0 && !lost_) LoseTheFight();
     }
+    // Nobody left who can decide the fight: the troop and the boss stand still without meeting
+    // (colliders that never touch, a boss that cannot walk to the centre). Without this the
+    // level would wait for ever.
+    if (walking && !fighting_) {
+        fighting_ = true;
+        stillSince_ = Time::time;
+    }
+    if (fighting_ && health > 0 && !lost_) {
+        if (glm::distance(from, t.position()) > kMinWalkSpeed * Time::deltaTime) stillSince_ = Time::time;
+        // (A time ahead of the clock is another world's, left over: a test's, say.)
+        if (Attacker::lastMoveTime <= Time::time) stillSince_ = std::max(stillSince_, Attacker::lastMoveTime);
+        if (Time::time - stillSince_ >= kStallSeconds) LoseTheFight();
+    }
+}
+
+void Boss::LoseTheFight() {
+    lost_ = true;
+    LvlUI::NoteBossLoss(health);
+    // Attackers still standing go back, as after a win: a later fight takes them from the pool.
+    if (Attacker::attackersAmount > 0) InstanceOf<ObjectPool>().DisableAttackers();
+    InstanceOf<LevelManager>().Lose();
 }
 
 void Boss::OnCollisionEnter(const Collision& collision) {
@@ -98,11 +118,8 @@ void Boss::OnCollisionEnter(const Collision& collision) {
     if (auto* bar = gameObject().GetComponentInChildren<Slider>()) bar->SetValue(bar->value() - 1);
     if (auto* anim = GetComponent<EnemyAnimation>()) anim->Punch();
     Attacker::attackersAmount -= 1;
-    if (Attacker::attackersAmount <= 0 && health > 0) {
-        lost_ = true;
-        LvlUI::NoteBossLoss(health);
-        InstanceOf<LevelManager>().Lose();
-    }
+    stillSince_ = Time::time;
+    if (Attacker::attackersAmount <= 0 && health > 0) LoseTheFight();
     other.SetActive(false);
 }
 

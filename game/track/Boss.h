@@ -3,7 +3,9 @@
 // every attacker that touches it costs one health point (shown on its health bar) and is spent.
 // Health at 0 wins the level five seconds later; a contact that spends the last attacker while
 // health is left loses it. A fight with no attacker at all (the runner arrived at 2) is lost when
-// the boss reaches the centre. One per level, reached as Singleton<Boss>.
+// the boss reaches the centre. A fight that can no longer be decided (the troop and the boss stand
+// still, kStallSeconds without a contact: their colliders never meet) is lost too, and the troop
+// goes back to the pool. One per level, reached as Singleton<Boss>.
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/ui/Slider.h"
@@ -34,8 +36,10 @@ public:
 
     static constexpr float kArrivalDistance = 2;  // the boss stops this close to the centre
     static constexpr float kWinDelay = 5;         // seconds from the last hit to the win
+    static constexpr float kStallSeconds = 5;     // game seconds of a fight with nothing moving
+    static constexpr float kMinWalkSpeed = 0.1f;  // slower than this the boss counts as standing
 
-    std::string Validate() const;  // "" when speed and health make sense
+    std::string Validate() const;  // "" when speed, health and its collider (FightReach) make sense
 
     void Awake() override;
     void Update() override;
@@ -45,9 +49,12 @@ public:
 
 private:
     Transform* BarRoot() const;
-    bool lost_ = false;   // this boss has already lost the level (the loss is reported once)
-    float crowd_ = 0;     // blows heard lately, fading with kCrowdSeconds
-    double crowdAt_ = 0;  // when crowd_ was last brought up to date
+    void LoseTheFight();     // the level is lost once: reported, the troop back in the pool
+    bool lost_ = false;      // this boss has already lost the level (the loss is reported once)
+    bool fighting_ = false;  // the troop has formed (needToRun was set)
+    float stillSince_ = 0;   // game time since which neither the boss nor an attacker has moved
+    float crowd_ = 0;        // blows heard lately, fading with kCrowdSeconds
+    double crowdAt_ = 0;     // when crowd_ was last brought up to date
     static constexpr float kCrowdSeconds = 0.3f;
     Vector3 barScale_{1, 1, 1};
 };

@@ -1,4 +1,11 @@
 // The boss fight: the troop per number and its formation, the pool, and who wins.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "PlayerTestScene.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
@@ -7,6 +14,7 @@
 #include "game/track/BossFight.h"
 #include "game/track/BossFightCameraView.h"
 #include "game/track/CombatAreaCentre.h"
+#include "game/track/FightReach.h"
 #include "game/track/ObjectPool.h"
 
 namespace twofold {
@@ -157,6 +165,70 @@ TEST_F(BossFightTest, LayoutsThatCannotHoldAFightAreRefused) {
     EXPECT_NE(pool.Validate(), "") << "a runner at 2048 needs 100 attackers";
 }
 
+TEST_F(BossFightTest, FightersWhoseCollidersCannotMeetAreRefused) {
+    // An attacker's and the boss's capsule must take in a point of their axis within the first
+    // unit above their feet: that is where the fight's contacts happen.
+    struct Case {
+        Vector3 center;
+        float radius, height;
+        int direction;
+        bool fine;
+    } cases[] = {
+        {{0, 0.7f, 0}, 0.3f, 1.2f, 1, true},      // the shipped attacker
+        {{0, 2.7f, 0}, 1.8f, 5.4f, 1, true},      // the shipped boss
+        {{0, 0.7f, 0}, 0.0001f, 1.2f, 1, true},   // thin, but at its feet (the fight's stall rule ends it)
+        {{0, 1.2f, 0}, 0.3f, 0.2f, 1, true},      // a ball touching the band's top
+        {{0, 1.31f, 0}, 0.3f, 0.6f, 1, false},    // a ball just above it
+        {{0, 2048, 0}, 0.3f, 1.2f, 1, false},     // floating over the arena (found by the play fuzz)
+        {{0, -1, 0}, 0.3f, 1.2f, 1, false},       // under the ground
+        {{2048, 0.7f, 0}, 0.3f, 1.2f, 1, false},  // far to a side
+        {{0, 0.5f, 2}, 0.3f, 1.2f, 1, false},     // ahead of its feet, out of reach
+        {{0, 0.5f, 2}, 0.3f, 4.2f, 2, true},      // ... but lying along z back over them
+    };
+    for (const Case& c : cases) {
+        for (const char* prefab : {"prefabs/attacker.json", "prefabs/boss.json"}) {
+            GameObject* fighter = Spawn(prefab);
+            auto* capsule = fighter->GetComponent<CapsuleCollider>();
+            capsule->center = c.center;
+            capsule->radius = c.radius;
+            capsule->height = c.height;
+            capsule->direction = c.direction;
+            std::string problem = fighter->GetComponent<Attacker>() ? fighter->GetComponent<Attacker>()->Validate()
+                                                                    : fighter->GetComponent<Boss>()->Validate();
+            EXPECT_EQ(problem.empty(), c.fine) << prefab << " center y " << c.center.y << ": " << problem;
+            if (!c.fine) {
+                EXPECT_NE(problem.find("CapsuleCollider (center ["), std::string::npos) << problem;
+            }
+        }
+    }
+    GameObject* bare = world().CreateObject("Bare");
+    EXPECT_NE(FightReach::Problem(*bare, "an attacker").find("needs a CapsuleCollider"), std::string::npos);
+}
+
+TEST_F(BossFightTest, AFloatingAttackerPrefabIsRefusedWithItsFileAndField) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("twofold-floating-attacker-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(Assets::Root(), dir, fs::copy_options::recursive);
+    const fs::path original = Assets::Root();
+    auto doc = nlohmann::json::parse(Assets::ReadText("prefabs/attacker.json"));
+    bool moved = false;
+    for (auto& c : doc["root"]["components"])
+        if (c["type"] == "CapsuleCollider") {
+            c["center"] = {0, 2048, 0};
+            moved = true;
+        }
+    ASSERT_TRUE(moved) << "the attacker prefab has no CapsuleCollider";
+    std::ofstream(dir / "prefabs/attacker.json", std::ios::trunc) << doc.dump(2);
+    Assets::SetRoot(dir);
+    auto problems = Assets::CheckFiles({"prefabs/attacker.json"}, false);
+    Assets::SetRoot(original);
+    fs::remove_all(dir);
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_EQ(problems[0].rfind("prefabs/attacker.json: root.components[", 0), 0u) << problems[0];
+    EXPECT_NE(problems[0].find("center [0, 2048, 0]"), std::string::npos) << problems[0];
+}
+
 // ---- Outcomes ----
 
 TEST_F(BossFightTest, HealthGoneFirstWinsFiveSecondsLater) {
@@ -202,6 +274,35 @@ TEST_F(BossFightTest, NoAttackersLoseWhenTheBossReachesTheCentre) {
     ASSERT_TRUE(RunUntil([&] { return Lost(); }, 5));
     EXPECT_FALSE(boss().needToRun);
     EXPECT_EQ(boss().health, 5);
+    RunFor(3.f);
+    EXPECT_EQ(log().Count(LogLevel::Info, LevelManager::kLoseLine), 1);
+}
+
+TEST_F(BossFightTest, AFightNobodyCanDecideIsLostOnceNothingHasMovedForAWhile) {
+    // Colliders that never meet (here the troop's, lifted far over the arena): the troop walks to
+    // the centre and stands there, the boss stands in front of it, and no contact can ever come.
+    Fight(8, 5);
+    for (auto& a : pool().pool) a->GetComponent<CapsuleCollider>()->center = {0, 2048, 0};
+    ASSERT_TRUE(RunToFormation());
+    EXPECT_EQ(ActiveAttackers(), 20);
+    RunFor(Boss::kStallSeconds);
+    EXPECT_FALSE(Lost()) << "the troop and the boss are still walking in";
+    ASSERT_TRUE(RunUntil([&] { return Lost(); }, 3 * Boss::kStallSeconds)) << Errors();
+    EXPECT_EQ(boss().health, 5);
+    EXPECT_EQ(ActiveAttackers(), 0) << "the troop goes back to the pool";
+    for (auto& a : pool().pool) EXPECT_FALSE(a->GetComponent<CapsuleCollider>()->enabled());
+    RunFor(2 * Boss::kStallSeconds);
+    EXPECT_FALSE(Won());
+    EXPECT_EQ(log().Count(LogLevel::Info, LevelManager::kLoseLine), 1) << "lost once";
+}
+
+TEST_F(BossFightTest, ABossThatCannotWalkToTheCentreStillEndsAFightWithoutAttackers) {
+    Fight(2, 5);
+    boss().moveSpeed = 0;
+    ASSERT_TRUE(RunToFormation());
+    RunFor(Boss::kStallSeconds - 0.5f);
+    EXPECT_FALSE(Lost());
+    ASSERT_TRUE(RunUntil([&] { return Lost(); }, 1)) << Errors();
     RunFor(3.f);
     EXPECT_EQ(log().Count(LogLevel::Info, LevelManager::kLoseLine), 1);
 }
