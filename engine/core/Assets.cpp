@@ -1,6 +1,9 @@
 #include "engine/core/Assets.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 
@@ -183,7 +186,8 @@ std::vector<std::string> Assets::CheckAll() {
     return CheckFiles(files);
 }
 
-std::vector<std::string> Assets::CheckLayoutFiles(std::string_view path, std::set<std::string>& seen) {
+std::vector<std::string> Assets::CheckLayoutFiles(std::string_view path, std::set<std::string>& seen,
+                                                  const KnownLayouts& known) {
     std::vector<std::string> problems;
     std::vector<std::string> todo{std::string(path)};
     while (!todo.empty()) {
@@ -191,14 +195,63 @@ std::vector<std::string> Assets::CheckLayoutFiles(std::string_view path, std::se
         todo.pop_back();
         if (!seen.insert(file).second) continue;
         try {
+            const std::string text = ReadText(file);
+            const std::vector<std::string>* vouched = known ? known(file, text) : nullptr;
             std::vector<std::string> named;
-            detail::ScanNamedLayouts(file, named);
+            if (vouched) named = *vouched;
+            else detail::ScanNamedLayouts(file, text, named);
             for (auto it = named.rbegin(); it != named.rend(); ++it) todo.push_back(std::move(*it));
         } catch (const AssetError& e) {
             problems.insert(problems.end(), e.problems().begin(), e.problems().end());
         }
     }
     return problems;
+}
+
+namespace {
+
+constexpr uint64_t kHashPrime = (uint64_t(1) << 61) - 1;
+
+// x mod 2^61 - 1 for x below 2^123.
+uint64_t Mod61(unsigned __int128 x) {
+    uint64_t r = uint64_t(x & kHashPrime) + uint64_t(x >> 61);  // below 2^63
+    r = (r & kHashPrime) + (r >> 61);
+    return r >= kHashPrime ? r - kHashPrime : r;
+}
+
+// The 7 bytes at p as a little-endian number; p + 8 must still be readable.
+uint64_t Chunk7(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w & ((uint64_t(1) << 56) - 1);
+}
+
+}  // namespace
+
+uint64_t Assets::ContentHash(std::string_view bytes) {
+    static_assert(std::endian::native == std::endian::little);
+    using u128 = unsigned __int128;
+    const uint64_t b1 = kHashBase, b2 = Mod61(u128(b1) * b1), b3 = Mod61(u128(b2) * b1), b4 = Mod61(u128(b3) * b1);
+    const char* p = bytes.data();
+    const size_t n = bytes.size();
+    uint64_t h = 0;
+    size_t i = 0;
+    // Four chunks a step (the same polynomial, in fewer dependent multiplications).
+    for (; i + 28 + 1 <= n; i += 28)
+        h = Mod61(u128(h) * b4 + u128(Chunk7(p + i)) * b3 + u128(Chunk7(p + i + 7)) * b2 +
+                  u128(Chunk7(p + i + 14)) * b1 + Chunk7(p + i + 21));
+    for (; i < n; i += 7) {
+        char last[8] = {};
+        std::memcpy(last, p + i, std::min<size_t>(7, n - i));
+        h = Mod61(u128(h) * b1 + Chunk7(last));
+    }
+    return Mod61(u128(h) * b1 + n);
+}
+
+std::string Assets::ContentHashText(std::string_view bytes) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(ContentHash(bytes)));
+    return text;
 }
 
 std::vector<std::string> Assets::CheckFiles(const std::vector<std::string>& files, bool crossChecks) {

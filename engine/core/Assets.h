@@ -73,7 +73,24 @@ public:
     // every layout it places or names ("prefab" and "asset" paths ending in .json, followed
     // through), reads and parses. Problems as the loader words them; seen holds the files checked
     // already (shared across calls, so a prefab placed by every level is read once).
-    static std::vector<std::string> CheckLayoutFiles(std::string_view path, std::set<std::string>& seen);
+    //
+    // known (optional) vouches for files a tool has checked already: given a file's path and its
+    // bytes, it returns the layouts that file names when those are exactly the bytes the tool
+    // checked, and nullptr otherwise (the file is then parsed). Reading and hashing a file is many
+    // times cheaper than parsing it.
+    using KnownLayouts =
+        std::function<const std::vector<std::string>*(const std::string& path, std::string_view bytes)>;
+    static std::vector<std::string> CheckLayoutFiles(std::string_view path, std::set<std::string>& seen,
+                                                     const KnownLayouts& known = nullptr);
+
+    // A fast hash of a file's bytes, to tell whether a file is still the one a tool wrote (scripts/
+    // levels computes the same in Python): the bytes, cut into 7-byte little-endian numbers (the
+    // last one padded with zero bytes), are the coefficients of a polynomial evaluated at
+    // kHashBase modulo 2^61 - 1, first chunk highest, then the byte count as one more coefficient.
+    // Any two different files of the same size collide with a chance below 10^-12.
+    static uint64_t ContentHash(std::string_view bytes);
+    static std::string ContentHashText(std::string_view bytes);  // the same as 16 hex digits
+    static constexpr uint64_t kHashBase = 0x0C3A5F1E9D7B2A47;
 
     // ---- Extension points ----
     // A checker for a file "type" of another module (e.g. "AnimatorController"): returns problems.

@@ -16,7 +16,7 @@ struct IndexCache {
     std::string root;  // the assets folder the index was read from, and the file's time then
     std::filesystem::file_time_type written{};
     bool read = false;
-    std::map<std::string, bool, std::less<>> bonus;
+    std::map<std::string, LevelIndexEntry, std::less<>> levels;
 };
 
 IndexCache& Cache() {
@@ -35,9 +35,8 @@ std::filesystem::file_time_type IndexWritten() {
     return ec ? std::filesystem::file_time_type{} : t;
 }
 
-}  // namespace
-
-std::optional<bool> IndexedBonusLevel(std::string_view asset) {
+// The index's entry for the file (nullptr when none), the index read again when it has changed.
+const LevelIndexEntry* Indexed(std::string_view asset) {
     IndexCache& cache = Cache();
     std::string root = Assets::Root().generic_string();
     auto written = IndexWritten();  // a rewritten index (scripts/levels while the game runs) is read again
@@ -47,15 +46,32 @@ std::optional<bool> IndexedBonusLevel(std::string_view asset) {
             LevelIndex index;
             try {
                 Assets::LoadRecord(LevelIndex::kPath, *ValueTypeOf<LevelIndex>(), &index);
-                for (auto& e : index.levels) cache.bonus[e.asset] = e.bonus;
+                for (auto& e : index.levels) cache.levels[e.asset] = std::move(e);
             } catch (const AssetError& e) {
                 for (auto& p : e.problems()) Log::Error(p);
             }
         }
     }
-    auto it = cache.bonus.find(asset);
-    if (it == cache.bonus.end()) return std::nullopt;
-    return it->second;
+    auto it = cache.levels.find(asset);
+    return it == cache.levels.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+std::optional<bool> IndexedBonusLevel(std::string_view asset) {
+    const LevelIndexEntry* e = Indexed(asset);
+    if (!e) return std::nullopt;
+    return e->bonus;
+}
+
+const std::vector<std::string>* IndexedLayouts(std::string_view asset, std::string_view bytes) {
+    const LevelIndexEntry* e = Indexed(asset);
+    if (!e || e->bytes < 0 || e->hash.empty() || size_t(e->bytes) != bytes.size()) return nullptr;
+    // The hash covers the list too: an index edited by hand (a layout left out) vouches for nothing.
+    std::string vouched = Assets::ContentHashText(bytes);
+    for (const std::string& layout : e->layouts) vouched += "\n" + layout;
+    if (Assets::ContentHashText(vouched) != e->hash) return nullptr;
+    return &e->layouts;
 }
 
 std::vector<std::string> LevelIndexProblems() {

@@ -16,9 +16,19 @@ struct LevelIndexEntry {
 
     std::string asset;   // the level file's path under assets/ ("levels/level01.json")
     bool bonus = false;  // its root has a LevelControl: a bonus level
+    // The file as scripts/levels wrote it: its size, the layouts it places or names (each once, in
+    // document order) and a hash of both: Assets::ContentHashText of the file's
+    // ContentHashText followed by "\n" and each layout, "\n" between. -1 / "": not recorded.
+    int bytes = -1;
+    std::string hash;
+    std::vector<std::string> layouts;
 
     static void Reflect(RecordBuilder<LevelIndexEntry>& r) {
-        r.Field("asset", &LevelIndexEntry::asset).Field("bonus", &LevelIndexEntry::bonus);
+        r.Field("asset", &LevelIndexEntry::asset)
+            .Field("bonus", &LevelIndexEntry::bonus)
+            .Field("bytes", &LevelIndexEntry::bytes)
+            .Field("hash", &LevelIndexEntry::hash)
+            .Field("layouts", &LevelIndexEntry::layouts);
     }
 };
 
@@ -35,6 +45,12 @@ struct LevelIndex {
 // does not name the file (the caller then builds the level to see). The index is read once per
 // assets folder (again when the file changes); a broken one is logged once and counts as missing.
 std::optional<bool> IndexedBonusLevel(std::string_view asset);
+
+// The layouts the level file names, when the index records exactly these bytes for it (its size
+// and content hash as scripts/levels wrote them): scripts/levels parsed them, so the start-up
+// check need not. nullptr when the index does not name the file, records nothing, or the file has
+// changed since (the caller then parses it).
+const std::vector<std::string>* IndexedLayouts(std::string_view asset, std::string_view bytes);
 
 // twofold --check: the index names files that are there, each once, and says of each what its
 // built root says (a stale index would misplace bonus levels in the replay order).

@@ -48,12 +48,16 @@ bool IsBonusLevel(const TemplateRef<LevelPrefab>& level) {
 namespace {
 
 // Each level file and every layout it places parse: a level that cannot even be read would leave
-// the player at an empty track when it comes up.
+// the player at an empty track when it comes up. A level file still as scripts/levels wrote it
+// (the level index holds its size and content hash) was parsed there: hashing it is enough.
 void CheckLevelLayouts(const std::vector<TemplateRef<LevelPrefab>>& list, std::set<std::string>& seen,
                        std::vector<std::string>& problems) {
+    const Assets::KnownLayouts known = [](const std::string& file, std::string_view bytes) {
+        return IndexedLayouts(file, bytes);
+    };
     for (const auto& level : list) {
         if (level.asset.empty()) continue;
-        auto found = Assets::CheckLayoutFiles(level.asset, seen);
+        auto found = Assets::CheckLayoutFiles(level.asset, seen, known);
         problems.insert(problems.end(), found.begin(), found.end());
     }
 }

@@ -253,6 +253,41 @@ TEST_F(AssetsTest, TheDepthCountSkipsStringsAndComments) {
     EXPECT_EQ(problems[0], "deep.json: nested deeper than 64 levels of lists and objects");
 }
 
+// The content hash is the polynomial its comment defines, whatever the length (the fast path takes
+// four chunks a step, the tail one at a time), and the values scripts/levels computes.
+TEST_F(AssetsTest, TheContentHashIsThePolynomialScriptsLevelsComputes) {
+    const uint64_t p = (uint64_t(1) << 61) - 1;
+    auto reference = [&](std::string_view bytes) {
+        unsigned __int128 h = 0;
+        for (size_t i = 0; i < bytes.size(); i += 7) {
+            uint64_t w = 0;
+            for (size_t k = 0; k < 7 && i + k < bytes.size(); ++k) w |= uint64_t(uint8_t(bytes[i + k])) << (8 * k);
+            h = (h * Assets::kHashBase + w) % p;
+        }
+        return uint64_t((h * Assets::kHashBase + bytes.size()) % p);
+    };
+    std::string bytes;
+    for (int n = 0; n < 300; ++n) {
+        EXPECT_EQ(Assets::ContentHash(bytes), reference(bytes)) << n << " bytes";
+        bytes.push_back(char(n * 37 + 11));
+    }
+    // As scripts/levels' content_hash gives them.
+    EXPECT_EQ(Assets::ContentHashText(""), "0000000000000000");
+    EXPECT_EQ(Assets::ContentHashText("a"), "021e0a99abab050d");
+    EXPECT_EQ(Assets::ContentHashText(R"({"type": "Prefab"})"), "13ab576af6cd8d7c");
+    std::string all;
+    for (int i = 0; i < 3 * 256; ++i) all.push_back(char(i % 256));
+    EXPECT_EQ(Assets::ContentHashText(all), "1052185a8d9e2799");
+    // A byte changed, two bytes swapped, a zero byte added at the end: each changes the hash.
+    const uint64_t h = Assets::ContentHash(all);
+    std::string changed = all, swapped = all;
+    changed[100] ^= 1;
+    std::swap(swapped[100], swapped[101]);
+    EXPECT_NE(Assets::ContentHash(changed), h);
+    EXPECT_NE(Assets::ContentHash(swapped), h);
+    EXPECT_NE(Assets::ContentHash(all + std::string(1, '\0')), h);
+}
+
 TEST_F(AssetsTest, OnlyBoundedRegularFilesInsideTheFolderAreRead) {
     ASSERT_EQ(::mkfifo((root_ / "prefabs/fifo.json").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", root_ / "prefabs/zero.json");

@@ -61,21 +61,32 @@ TEST(StartUp, AMissingLaterLevelStopsTheProgramAndABrokenOneFailsTheCheck) {
 // the start-up with the message --check gives; a level that reads but cannot be built is
 // reported when it comes up and another level is played in its place.
 TEST(StartUp, ABrokenLevelOrPrefabNeverStrandsThePlayer) {
+    enum How { Cut, Remove, SameSize };
     struct Case {
         std::string breaks;  // the file made unusable
-        bool remove;         // removed, not cut short
+        How how;             // cut short, removed, or broken keeping its size (its last brace a space)
         std::string says;
     };
     const Case cases[] = {
-        {"levels/level04.json", false, "levels/level04.json: line "},
-        {"prefabs/finish_line.json", false, "prefabs/finish_line.json: line "},
-        {"resources/GameConfig.json", true, "resources/: no GameConfig asset"},
+        {"levels/level04.json", Cut, "levels/level04.json: line "},
+        {"levels/level09.json", SameSize, "levels/level09.json: line "},
+        {"prefabs/finish_line.json", Cut, "prefabs/finish_line.json: line "},
+        {"resources/GameConfig.json", Remove, "resources/: no GameConfig asset"},
     };
     for (const Case& c : cases) {
         Folder dir;
         fs::copy(fs::path(TWOFOLD_SOURCE_DIR) / "assets", dir / "assets", fs::copy_options::recursive);
-        if (c.remove) fs::remove(dir / ("assets/" + c.breaks));
-        else fs::resize_file(dir / ("assets/" + c.breaks), 1000);
+        const fs::path file = dir / ("assets/" + c.breaks);
+        if (c.how == Remove) {
+            fs::remove(file);
+        } else if (c.how == Cut) {
+            fs::resize_file(file, 1000);
+        } else {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+            f.seekp(std::streamoff(text.rfind('}')));
+            f.put(' ');
+        }
         const Outcome check = Twofold({"--check", "--assets", dir / "assets"});
         EXPECT_NE(check.output.find(c.says), std::string::npos) << c.breaks << ":\n" << check.output;
         const Outcome r = Twofold({"--headless", "--autoplay", "--levels", "6", "--seed", "1", "--assets",

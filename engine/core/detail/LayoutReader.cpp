@@ -610,7 +610,10 @@ json ParseFile(const std::string& path) {
 }
 
 void ScanNamedLayouts(const std::string& path, std::vector<std::string>& named) {
-    const std::string text = Assets::ReadText(path);
+    ScanNamedLayouts(path, Assets::ReadText(path), named);
+}
+
+void ScanNamedLayouts(const std::string& path, const std::string& text, std::vector<std::string>& named) {
     Guarded(path, text, [&] {
         NamedLayoutsScan scan;
         scan.named = &named;

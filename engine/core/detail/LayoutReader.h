@@ -20,6 +20,8 @@ json ParseFile(const std::string& path);
 // The same checks and errors without building the document (far cheaper for a large level): adds
 // to `named` the .json paths its "prefab" and "asset" keys name, in document order.
 void ScanNamedLayouts(const std::string& path, std::vector<std::string>& named);
+// The same over the file's text, read already.
+void ScanNamedLayouts(const std::string& path, const std::string& text, std::vector<std::string>& named);
 
 // Throws unless `doc` is an object whose "type" is `expected`.
 void CheckType(const json& doc, const std::string& path, const char* expected);

@@ -11,9 +11,11 @@
 #include "GameTestWorld.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
+#include "engine/core/detail/LayoutReader.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/ABManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelIndex.h"
 #include "game/core/LevelPrefabManager.h"
 #include "game/core/LevelSystem.h"
 #include "game/core/StorageManager.h"
@@ -228,6 +230,56 @@ TEST_F(CoreLevelOrderTest, CheckFindsAStaleLevelIndex) {
     EXPECT_TRUE(has("levels[2]: \"levels/bonus01.json\" is named twice"));
     EXPECT_TRUE(has("levels[3]: \"levels/nowhere.json\" cannot be built"));
     EXPECT_FALSE(has("levels[1]"));
+}
+
+// The start-up check reads every level file: one still as scripts/levels wrote it (its size and
+// hash in the index) is only hashed, anything else is parsed, so a broken file is refused however
+// it was broken.
+TEST_F(CoreLevelOrderTest, TheStartUpCheckTrustsOnlyLevelFilesAsTheIndexRecordsThem) {
+    // Every shipped level is vouched for, with the layouts the file names (scripts/levels and the
+    // game hash alike).
+    std::vector<std::string> list;  // the level files (the configuration goes with the copy below)
+    for (const auto& level : Config().Levels.LevelPrefabs) list.push_back(level.asset);
+    ASSERT_GE(list.size(), 4u);
+    for (const std::string& level : list) {
+        const std::string text = Assets::ReadText(level);
+        const std::vector<std::string>* layouts = IndexedLayouts(level, text);
+        ASSERT_NE(layouts, nullptr) << level << " (run scripts/levels)";
+        std::vector<std::string> named, unique;
+        tf::detail::ScanNamedLayouts(level, text, named);
+        for (const std::string& n : named)
+            if (std::find(unique.begin(), unique.end(), n) == unique.end()) unique.push_back(n);
+        EXPECT_EQ(*layouts, unique) << level;
+    }
+    EXPECT_EQ(LevelFileProblems(), std::vector<std::string>{});
+
+    UseAssetCopy();
+    const std::string asset = list[3];
+    std::string text = Assets::ReadText(asset);
+    // Broken without changing its size: its last brace made a space.
+    std::string broken = text;
+    broken[broken.rfind('}')] = ' ';
+    EXPECT_EQ(IndexedLayouts(asset, broken), nullptr);
+    WriteAsset(asset, broken);
+    auto problems = LevelFileProblems();
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_EQ(problems[0].rfind(asset + ": line ", 0), 0u) << problems[0];
+
+    // Changed but fine (a space added): parsed, and passes.
+    WriteAsset(asset, text + " ");
+    EXPECT_EQ(IndexedLayouts(asset, text + " "), nullptr);
+    EXPECT_EQ(LevelFileProblems(), std::vector<std::string>{});
+    WriteAsset(asset, text);
+
+    // An index whose layout list was edited vouches for nothing: the list is hashed with the file.
+    std::string index = Assets::ReadText(LevelIndex::kPath);
+    const std::string layout = "\"prefabs/arena.json\",";
+    ASSERT_NE(index.find(layout), std::string::npos);
+    index.replace(index.find(layout), layout.size(), "\"prefabs/enemy.json\",");
+    WriteAsset(LevelIndex::kPath, index);
+    int vouched = 0;
+    for (const std::string& level : list) vouched += IndexedLayouts(level, Assets::ReadText(level)) != nullptr;
+    EXPECT_EQ(vouched, int(list.size()) - 1) << "the edited entry";
 }
 
 TEST_F(CoreLevelOrderTest, ABonusLevelHasItsNumberLikeAnyOtherInTheCounterAndTheReports) {
