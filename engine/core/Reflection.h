@@ -123,7 +123,11 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     std::function<std::string(Object*)> validate;  // "" when the loaded values make sense
     uint32_t callbacks = ~0u;                      // which per-frame callbacks a behaviour overrides (kCalls* bits)
-    bool IsA(const TypeInfo& other) const;
+    bool IsA(const TypeInfo& other) const {        // inline: every component search asks it of each component
+        for (const TypeInfo* t = this; t; t = t->base)
+            if (t == &other) return true;
+        return false;
+    }
     const FieldInfo* FindField(std::string_view field) const;  // this class, then bases
     const MethodInfo* FindMethod(std::string_view method) const;
     // Calls fn(field, address) for every field of obj, base classes first.

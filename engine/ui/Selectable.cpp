@@ -22,7 +22,10 @@ bool Selectable::IsInteractable() const { return interactable && groupInteractab
 
 Graphic* Selectable::TargetGraphic() const {
     if (Graphic* g = targetGraphic.Get()) return g;
-    return gameObject().GetComponent<Graphic>();
+    if (Graphic* g = ownGraphic_.Get(); g && &g->gameObject() == &gameObject()) return g;
+    Graphic* found = gameObject().GetComponent<Graphic>();
+    ownGraphic_ = found;
+    return found;
 }
 
 void Selectable::ApplyTint() {

@@ -42,6 +42,11 @@ private:
     friend class UILayout;
     bool pressed_ = false;
     bool groupInteractable_ = true;  // set by the layout pass
+    // The Graphic on this object last found for an empty targetGraphic: each layout pass tints
+    // every selectable, and a component search per pass adds up. It is the object's first Graphic
+    // as long as it lives (components are only appended), so the search is made again only when
+    // it is gone or belongs to another object (a copy).
+    mutable Ref<Graphic> ownGraphic_;
 };
 
 }  // namespace tf

@@ -1,5 +1,7 @@
 #include "game/track/Pickup.h"
 
+#include <cmath>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "game/audio/GameSounds.h"
@@ -50,8 +52,18 @@ void Pickup::Collect() {
 }
 
 void Pickup::Update() {
-    if (look && spinSpeed != 0)
-        look->SetLocalRotation(Transform::FromEuler({0, spinSpeed * Time::deltaTime, 0}) * look->localRotation());
+    Transform* turned = look.Get();
+    if (!turned || spinSpeed == 0) return;
+    // Every coin of a track turns by the same angle in a frame: the turn is worked out once per
+    // angle, not once per coin (the same value either way).
+    static float lastAngle = 0;
+    static Quaternion lastTurn = Transform::FromEuler({0, 0, 0});
+    const float angle = spinSpeed * Time::deltaTime;
+    if (angle != lastAngle || std::signbit(angle) != std::signbit(lastAngle)) {
+        lastAngle = angle;
+        lastTurn = Transform::FromEuler({0, angle, 0});
+    }
+    turned->SetLocalRotation(lastTurn * turned->localRotation());
 }
 
 void Pickup::Reflect(TypeBuilder<Pickup>& t) {

@@ -237,7 +237,9 @@ TEST_F(AssetsTest, DeepNestingIsRefusedBeforeAnyReaderRecurses) {
 // (escaped quotes included) and comments do not count, and one past the limit is refused.
 TEST_F(AssetsTest, TheDepthCountSkipsStringsAndComments) {
     auto nest = [](int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); };
-    const std::string noise = R"("name": "[[[[{{{{ \" [[[[", /* [[[[[[ */ // {{{{{{{{
+    // Strings ending in an escaped backslash, and escaped backslashes before an escaped quote.
+    const std::string noise = R"("name": "[[[[{{{{ \" [[[[", "path": "c:\\", "odd": "\\\" [[[[", "":"",
+        /* [[[[[[ */ // {{{{{{{{
 )";
     // The document and its list of objects are two levels; a component's list field takes the rest.
     auto scene = [&](int depth) {

@@ -2,6 +2,8 @@
 // every problem with its JSON path instead of stopping at the first.
 #include "engine/core/detail/LayoutReader.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -509,10 +511,21 @@ void CheckDepth(std::string_view text) {
     int open = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         switch (text[i]) {
-            case '"':
-                for (++i; i < text.size() && text[i] != '"'; ++i)
-                    if (text[i] == '\\') ++i;
+            case '"': {
+                // To the closing quote: the first quote after an even run of backslashes (memchr
+                // skips the string's bytes much faster than a byte loop).
+                const size_t open_at = i;
+                for (;;) {
+                    const void* q =
+                        i + 1 < text.size() ? std::memchr(text.data() + i + 1, '"', text.size() - i - 1) : nullptr;
+                    if (!q) return;  // unterminated: the parser reports it
+                    i = size_t(static_cast<const char*>(q) - text.data());
+                    size_t slashes = 0;
+                    while (i - slashes - 1 > open_at && text[i - slashes - 1] == '\\') ++slashes;
+                    if (slashes % 2 == 0) break;
+                }
                 break;
+            }
             case '/':
                 if (i + 1 < text.size() && text[i + 1] == '/') {
                     i = text.find('\n', i);
