@@ -7,11 +7,7 @@
 namespace tf {
 
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-    uint32_t nextFree = 0;
-};
+using Slot = detail::HandleSlot;
 struct Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 is the null handle
     uint32_t freeHead = 0;
@@ -33,6 +29,8 @@ Object::Object() {
     } else {
         slot = uint32_t(t.slots.size());
         t.slots.emplace_back();
+        detail::gHandleSlots = t.slots.data();
+        detail::gHandleSlotCount = uint32_t(t.slots.size());
     }
     t.slots[slot].object = this;
     handle_ = {slot, t.slots[slot].generation};
@@ -49,13 +47,6 @@ Object::~Object() {
     s.nextFree = t.freeHead;
     t.freeHead = handle_.slot;
     --t.live;
-}
-
-Object* Object::Resolve(Handle h) {
-    auto& t = GetTable();
-    if (h.slot == 0 || h.slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[h.slot];
-    return s.generation == h.generation ? s.object : nullptr;
 }
 
 size_t Object::LiveCount() { return GetTable().live; }

@@ -42,7 +42,7 @@ public:
 
     virtual const TypeInfo& Type() const = 0;  // the reflected type (set by TF_OBJECT)
 
-    // Resolves a handle to a live object or nullptr.
+    // Resolves a handle to a live object or nullptr (inline: every Ref read comes here).
     static Object* Resolve(Handle h);
     static size_t LiveCount();  // objects alive in the process (leak checks in tests)
 
@@ -50,5 +50,22 @@ private:
     Handle handle_;
     int32_t instanceId_;
 };
+
+namespace detail {
+// The handle table's slots as Resolve reads them (kept by Object.cpp; empty before the first object).
+struct HandleSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+    uint32_t nextFree = 0;
+};
+inline const HandleSlot* gHandleSlots = nullptr;
+inline uint32_t gHandleSlotCount = 0;
+}  // namespace detail
+
+inline Object* Object::Resolve(Handle h) {
+    if (h.slot == 0 || h.slot >= detail::gHandleSlotCount) return nullptr;
+    const detail::HandleSlot& s = detail::gHandleSlots[h.slot];
+    return s.generation == h.generation ? s.object : nullptr;
+}
 
 }  // namespace tf

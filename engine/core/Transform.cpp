@@ -107,10 +107,10 @@ glm::mat4 Transform::localToWorldMatrix() const { return Derived().matrix; }
 glm::mat4 Transform::worldToLocalMatrix() const { return DerivedInverse(); }
 
 Vector3 Transform::position() const {
-    return parent_ ? Vector3(parent_->Derived().matrix * glm::vec4(localPosition_, 1)) : localPosition_;
+    return parent_ ? MulPoint(parent_->Derived().matrix, localPosition_) : localPosition_;
 }
 void Transform::SetPosition(const Vector3& p) {
-    SetLocalPosition(parent_ ? Vector3(parent_->DerivedInverse() * glm::vec4(p, 1)) : p);
+    SetLocalPosition(parent_ ? MulPoint(parent_->DerivedInverse(), p) : p);
 }
 Quaternion Transform::rotation() const { return parent_ ? Derived().rotation : localRotation_; }
 void Transform::SetRotation(const Quaternion& q) {
@@ -122,8 +122,8 @@ Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() *
 Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
 Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
 Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(Derived().matrix * glm::vec4(p, 1)); }
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return Vector3(DerivedInverse() * glm::vec4(p, 1)); }
+Vector3 Transform::TransformPoint(const Vector3& p) const { return MulPoint(Derived().matrix, p); }
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return MulPoint(DerivedInverse(), p); }
 Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
 

@@ -19,6 +19,16 @@
 
 namespace tf {
 
+// m * (p, 1) as a point, computed as glm computes a matrix times a vector, to the bit: (c0 x + c1 y)
+// + (c2 z + c3). Inline: pose reads go through this every frame, and glm's own product is often
+// left out of line.
+inline Vector3 MulPoint(const glm::mat4& m, const Vector3& p) {
+    const glm::vec4 a = m[0] * p.x + m[1] * p.y;
+    const glm::vec4 b = m[2] * p.z + m[3] * 1.f;
+    const glm::vec4 r = a + b;
+    return {r.x, r.y, r.z};
+}
+
 class UILayout;
 
 enum class Space { Self, World };

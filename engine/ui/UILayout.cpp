@@ -433,7 +433,7 @@ bool UILayout::IsRoot(Canvas& c) {
 std::array<Vector3, 4> UILayout::WorldCorners(const RectTransform& rt) {
     Rect r = rt.rect();
     glm::mat4 m = rt.localToWorldMatrix();
-    auto at = [&](float x, float y) { return Vector3(m * glm::vec4(x, y, 0, 1)); };
+    auto at = [&](float x, float y) { return MulPoint(m, {x, y, 0}); };
     return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
 }
 
