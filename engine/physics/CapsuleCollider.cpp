@@ -1,5 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/physics/detail/ColliderScale.h"
+
 #include <cstdio>
 
 namespace tf {
@@ -29,7 +31,7 @@ std::string CapsuleCollider::Validate() const {
         std::snprintf(text, sizeof text, "direction must be 0 (x), 1 (y) or 2 (z), got %d", direction);
         return text;
     }
-    return "";
+    return detail::ColliderScaleProblem(*this);
 }
 
 }  // namespace tf

@@ -1,5 +1,7 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/physics/detail/ColliderScale.h"
+
 #include <cstdio>
 
 namespace tf {
@@ -14,7 +16,7 @@ ColliderShape SphereCollider::Describe() const {
 }
 
 std::string SphereCollider::Validate() const {
-    if (radius > 0 && radius <= kMaxExtent) return "";
+    if (radius > 0 && radius <= kMaxExtent) return detail::ColliderScaleProblem(*this);
     char text[96];
     std::snprintf(text, sizeof text, "radius must be positive and at most %g, got %g", double(kMaxExtent), radius);
     return text;

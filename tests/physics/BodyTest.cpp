@@ -271,6 +271,27 @@ TEST(PhysicsValidation, BadSizesAndMassesAreLoadErrors) {
     ASSERT_TRUE(TypeOf<Rigidbody>().validate);
 }
 
+TEST_F(BodyTest, ACollidersObjectMustHaveAPositiveScale) {
+    // A collider whose object is scaled to nothing or mirrored on an axis has no proper volume (a
+    // ground box scaled so let the runner fall through for good); a positive scale is fine.
+    const std::pair<Vector3, bool> scales[] = {
+        {{10, 0.5f, 196}, true}, {{10, 0.5f, 0}, false}, {{-1, 0.5f, 196}, false}};
+    for (const auto& [scale, fine] : scales) {
+        GameObject* go = world().CreateObject("Ground");
+        go->transform().SetLocalScale(scale);
+        const std::string box = go->AddComponent<BoxCollider>()->Validate();
+        const std::string ball = go->AddComponent<SphereCollider>()->Validate();
+        const std::string capsule = go->AddComponent<CapsuleCollider>()->Validate();
+        for (const std::string& message : {box, ball, capsule}) {
+            if (fine) EXPECT_EQ(message, "") << scale.z;
+            else
+                EXPECT_NE(message.find("its object's scale must be positive on every axis"), std::string::npos)
+                    << message;
+        }
+        world().Destroy(go);
+    }
+}
+
 TEST_F(BodyTest, BadValuesSetByCodeWarnOnceAndKeepStepping) {
     Rigidbody* rb = FreeBody();
     auto* sphere = rb->GetComponent<SphereCollider>();
