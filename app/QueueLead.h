@@ -1,8 +1,8 @@
 #pragma once
 // QueueLead: how far ahead of what plays a sound queue is kept. 60 ms (and a device block) once
 // running smoothly, three times that while the first (slow) frames run, and more for good each
-// time the queue ran dry (a gap the player hears as a crackle), up to a fifth of a second; two
-// calm seconds bring it halfway back to its floor (a shorter wait from tap to sound).
+// time the queue ran dry between blocks (a gap the player hears as a crackle), up to a fifth of a
+// second; two calm seconds bring it halfway back to its floor (a shorter wait from tap to sound).
 #include <algorithm>
 #include <cstdint>
 
@@ -18,10 +18,12 @@ public:
     void Queued(int frames, bool dry, uint64_t nowMs) {
         if (started_ && dry) {
             // This machine's frames are slower than the lead covers. The wait since the last
-            // block is how slow: the floor covers that from now on (or half as much again).
+            // block is how slow: the floor covers that from now on (or half as much again). A
+            // wait longer than any lead covers (a load, a first draw) is a one-off: no lead would
+            // have bridged it, so the floor stays.
             ++dry_;
             const int stalled = int(std::min<uint64_t>(nowMs - lastQueued_, 1000) * uint64_t(rate_) / 1000);
-            floor_ = std::min(std::max(floor_ * 3 / 2, stalled + floor_ / 2), most_);
+            if (stalled <= most_) floor_ = std::min(std::max(floor_ * 3 / 2, stalled + floor_ / 2), most_);
             lead_ = std::max(lead_, floor_);
             calm_ = 0;
         }

@@ -122,6 +122,11 @@ public:
         tf::RendererDesc look;
 #if defined(__EMSCRIPTEN__)
         look.atlasPath = "/prepared/sprites.atlas";  // drawn by the build, in the page's data
+#elif defined(__linux__) && !defined(__ANDROID__)
+        // Drawn by the build beside the program (twofold-atlas); without it the pictures are drawn.
+        std::error_code noPath;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", noPath);
+        if (!noPath) look.atlasPath = (self.parent_path() / "sprites.atlas").string();
 #endif
         if (!renderer_->Init(look, &error)) {
             std::fprintf(stderr, "twofold: %s\n", error.c_str());

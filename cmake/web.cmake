@@ -51,7 +51,7 @@ endfunction()
 
 # The sprite atlas, drawn once by the build (web_atlas.js under node) into the data the page loads (/prepared/sprites.atlas).
 function(twofold_web_atlas)
-  add_executable(web_atlas ${PROJECT_SOURCE_DIR}/app/web/WebAtlas.cpp ${PROJECT_SOURCE_DIR}/render/SpriteAtlas.cpp
+  add_executable(web_atlas ${PROJECT_SOURCE_DIR}/app/SpriteAtlasMaker.cpp ${PROJECT_SOURCE_DIR}/render/SpriteAtlas.cpp
     ${PROJECT_SOURCE_DIR}/render/SpriteArt.cpp ${PROJECT_SOURCE_DIR}/render/SpriteCanvas.cpp)
   target_include_directories(web_atlas PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(web_atlas PRIVATE glm::glm)

@@ -323,6 +323,8 @@ try {
   if (await quietWait('window.twofoldFirstFrame !== undefined', 60) || check(false, 'the first frame within 60 s')) {
     const first = await quiet('window.twofoldFirstFrame');
     console.log(`web-test: first frame ${(first / 1000).toFixed(2)} s after the page was asked for; aim < 3 s`);
+    const atlas = log.find((line) => /sprite atlas (loaded|drawn)/.test(line)) || 'no line';
+    check(/sprite atlas loaded from/.test(atlas), `the sprite atlas comes with the page's data, not drawn at start (${atlas})`);
     const box = await quiet(`(() => { const r = document.getElementById('canvas').getBoundingClientRect();
       return { x: r.x, y: r.y, width: r.width, height: r.height, loading: getComputedStyle(document.getElementById('loading')).display }; })()`);
     check(box.width === kPhone.width && box.height === kPhone.height && box.x === 0 && box.y === 0,

@@ -29,7 +29,8 @@ TEST(QueueLead, ADryQueueRaisesTheFloorByTheStallAndCalmBringsItBack) {
     const Case cases[] = {
         {"a short stall: half as much again", 20, kFloor * 3 / 2},
         {"a 150 ms stall: covered, and half the floor more", 150, kRate * 150 / 1000 + kFloor / 2},
-        {"a long stall: a fifth of a second at most", 900, kMost},
+        {"a 190 ms stall: a fifth of a second at most", 190, kMost},
+        {"a stall no lead covers (a load): the floor stays", 900, kFloor},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,7 +43,7 @@ TEST(QueueLead, ADryQueueRaisesTheFloorByTheStallAndCalmBringsItBack) {
         EXPECT_NEAR(lead.lead(), kFloor, kFloor / 100);
         lead.Queued(735, true, now += c.stallMs);
         EXPECT_EQ(lead.underruns(), 1);
-        EXPECT_EQ(lead.lead(), c.floorAfter);
+        EXPECT_NEAR(lead.lead(), c.floorAfter, c.floorAfter / 100);
         for (int i = 0; i < 60 * 20; ++i) lead.Queued(735, false, now += 16);
         EXPECT_NEAR(lead.lead(), c.floorAfter, c.floorAfter / 100) << "the raised floor stays";
     }
