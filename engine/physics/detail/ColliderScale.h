@@ -15,8 +15,8 @@ inline std::string ColliderScaleProblem(const Component& collider) {
     const Vector3 s = collider.transform().localScale();
     if (s.x > 0 && s.y > 0 && s.z > 0) return "";
     char text[160];
-    std::snprintf(text, sizeof text, "its object's scale must be positive on every axis, got [%g, %g, %g]",
-                  double(s.x), double(s.y), double(s.z));
+    std::snprintf(text, sizeof text, "its object's scale must be positive on every axis, got [%g, %g, %g]", double(s.x),
+                  double(s.y), double(s.z));
     return text;
 }
 
