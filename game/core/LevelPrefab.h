@@ -13,6 +13,9 @@ public:
     // "snow", "night"); the level's own scenery carries it out, reports name it.
     std::string theme;
 
+    // "" when the runner can get from its start to the level's goal (see TrackPath).
+    std::string Validate() const;
+
     static void Reflect(TypeBuilder<LevelPrefab>& t) { t.Field("theme", &LevelPrefab::theme); }
 };
 
