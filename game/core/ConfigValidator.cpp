@@ -1,6 +1,8 @@
 #include "game/core/ConfigValidator.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <numeric>
 #include <set>
@@ -138,6 +140,14 @@ void CheckAbManagers(const json& node, const std::string& where, const std::stri
 
 }  // namespace
 
+// The runner only ever gets to a level's end by running forward.
+std::string ConfigValidator::ForwardSpeedProblem(float speedMotion) {
+    if (speedMotion > 0 && std::isfinite(speedMotion)) return "";
+    char got[32];
+    std::snprintf(got, sizeof got, "%g", double(speedMotion));
+    return std::string("expected a forward speed above 0 (units per second), got ") + got;
+}
+
 std::vector<std::string> ConfigValidator::CheckGameConfig(const GameConfig& config, const std::string& file) {
     Lines l{file, {}, {}};
     const auto& powers = config.settings.powersList;
@@ -157,6 +167,9 @@ std::vector<std::string> ConfigValidator::CheckGameConfig(const GameConfig& conf
     if (bank.coinReward < 1 || bank.coinReward > kMaxCoins)
         l.Add("PiggyBankSettings.coinReward",
               "expected from 1 to " + std::to_string(kMaxCoins) + ", got " + std::to_string(bank.coinReward));
+
+    if (auto speed = ForwardSpeedProblem(config.InputSystem.speedMotion); !speed.empty())
+        l.Add("InputSystem.speedMotion", speed);
 
     const LevelSystem& levels = config.Levels;
     Templates(l, "Levels.LevelPrefabs", levels.LevelPrefabs);

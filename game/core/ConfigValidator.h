@@ -23,6 +23,8 @@ public:
 
     // The rules for one loaded configuration; file names it in the lines.
     static std::vector<std::string> CheckGameConfig(const GameConfig& config, const std::string& file);
+    // "" when the runner's forward speed can take it to a level's end; also checked at start-up.
+    static std::string ForwardSpeedProblem(float speedMotion);
     // The rules for one loaded variant.
     static std::vector<std::string> CheckVariant(const GameConfigVar& variant, const std::string& file);
     // The weights of variantCount variants; where names the ABManager ("scenes/main.json: objects[0]...").

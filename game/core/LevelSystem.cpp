@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/ConfigValidator.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameConfigVar.h"
 #include "game/core/LevelIndex.h"
@@ -69,6 +70,9 @@ std::vector<std::string> LevelFileProblems() {
     GameConfig* config = GameConfig::Instance();
     if (!config) problems.push_back("resources/: no GameConfig asset (the game needs exactly one)");
     else CheckTemplateFiles(config->Levels.LevelPrefabs, "resources/GameConfig.json: Levels.LevelPrefabs", problems);
+    if (config)
+        if (auto speed = ConfigValidator::ForwardSpeedProblem(config->InputSystem.speedMotion); !speed.empty())
+            problems.push_back("resources/GameConfig.json: InputSystem.speedMotion: " + speed);
     const auto variants = Resources::LoadAll<GameConfigVar>("variants");
     for (const auto& variant : variants)
         CheckTemplateFiles(variant->LevelsVarient.LevelPrefabs, "a variant's LevelsVarient.LevelPrefabs", problems);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "game/track/Boss.h"
 
 namespace twofold {
 
@@ -62,6 +63,9 @@ std::string TrackPath::Problem(const tf::GameObject& level) {
         if (!goal || b.lo.z < goalBox.lo.z) goal = c, goalBox = b;
     }
     if (!goal) return "";
+    // The arena's volume starts the boss fight, and only a boss ends it.
+    if (goal->gameObject().CompareTag("StartBossCollider") && level.GetComponentsInChildren<Boss>(true).empty())
+        return "the level has a boss arena but no Boss: the fight could never end";
     if (goalBox.lo.x > -kLaneHalfWidth || goalBox.hi.x < kLaneHalfWidth)
         return "the goal volume \"" + goal->gameObject().name + "\" spans x = " + Num(goalBox.lo.x) + " to " +
                Num(goalBox.hi.x) + " but the lanes run from x = " + Num(-kLaneHalfWidth) + " to " +
@@ -83,7 +87,8 @@ std::string TrackPath::Problem(const tf::GameObject& level) {
         started = true;
         reached = std::max(reached, to);
     }
-    if (!started) return "no ground under the lanes at the runner's start (z = " + Num(kStartZ) + "): the runner would fall";
+    if (!started)
+        return "no ground under the lanes at the runner's start (z = " + Num(kStartZ) + "): the runner would fall";
     if (reached < goalBox.hi.z)
         return "the ground under the lanes (solid, its top at y = 0) stops at z = " + Num(reached) +
                " but the goal \"" + goal->gameObject().name + "\" ends at z = " + Num(goalBox.hi.z) +
@@ -98,8 +103,8 @@ std::string TrackPath::Problem(const tf::GameObject& level) {
         if (b.hi.x <= -reach || b.lo.x >= reach) continue;
         if (b.hi.y <= kSurface || b.lo.y >= kRunnerHeight) continue;
         if (b.hi.z <= kStartZ || b.lo.z >= clearTo) continue;
-        return "the solid collider of \"" + c->gameObject().name + "\" stands in the lanes from z = " +
-               Num(b.lo.z) + " to " + Num(b.hi.z) + ", before the runner is through the goal at z = " + Num(clearTo) +
+        return "the solid collider of \"" + c->gameObject().name + "\" stands in the lanes from z = " + Num(b.lo.z) +
+               " to " + Num(b.hi.z) + ", before the runner is through the goal at z = " + Num(clearTo) +
                ": the runner would be held there";
     }
     return "";

@@ -1,6 +1,6 @@
 // The track check: a level whose runner can never reach the goal (the ground stops short, the
 // arena is moved away or raised, a solid wall stands across the lanes, the goal volume leaves part
-// of the lanes out) is refused naming what is wrong; every shipped level passes.
+// of the lanes out, no boss to fight) is refused naming what is wrong; every shipped level passes.
 #include <filesystem>
 
 #include "PlayerTestScene.h"
@@ -24,10 +24,10 @@ protected:
 TEST_F(TrackPathTest, ALevelWhoseRunnerCannotReachTheGoalIsRefused) {
     struct Case {
         const char* what;
-        Vector3 arena;                  // where the arena stands
-        float groundFrom, groundTo;     // the track's ground along z (a gap from 40 to 45 if gap)
-        bool gap, wall;                 // a gap in the ground; a wall across the arena's entrance
-        const char* expected;           // "" or a part of the line
+        Vector3 arena;               // where the arena stands
+        float groundFrom, groundTo;  // the track's ground along z (a gap from 40 to 45 if gap)
+        bool gap, wall;              // a gap in the ground; a wall across the arena's entrance
+        const char* expected;        // "" or a part of the line
     };
     const Case cases[] = {
         {"a fine track", {0, 0, 100}, -10, 100, false, false, ""},
@@ -37,6 +37,7 @@ TEST_F(TrackPathTest, ALevelWhoseRunnerCannotReachTheGoalIsRefused) {
         {"the ground after the start", {0, 0, 100}, 5, 100, false, false, "no ground under the lanes"},
         {"the arena raised", {0, 1, 100}, -10, 100, false, false, "stops at z = 100"},
         {"the arena to a side", {3, 0, 100}, -10, 100, false, false, "spans x = -2 to 8"},
+        {"no boss", {0, 0, 100}, -10, 100, false, false, "no Boss"},
         {"a wall across the entrance", {0, 0, 100}, -10, 100, false, true, "\"Block\" stands in the lanes"},
     };
     for (const Case& c : cases) {
@@ -57,6 +58,8 @@ TEST_F(TrackPathTest, ALevelWhoseRunnerCannotReachTheGoalIsRefused) {
         if (c.wall) Box(level, "Block", {0, 0.5f, c.arena.z}, {27, 1, 0.5f});
         GameObject* arena = Place("prefabs/arena.json", c.arena);
         arena->transform().SetParent(&level->transform());
+        if (std::string(c.what) != "no boss")
+            Place("prefabs/boss.json", c.arena + Vector3(0, 0, 22))->transform().SetParent(&level->transform());
         const std::string problem = TrackPath::Problem(*level);
         if (*c.expected == 0) EXPECT_EQ(problem, "");
         else EXPECT_NE(problem.find(c.expected), std::string::npos) << problem;
