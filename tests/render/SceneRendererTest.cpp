@@ -77,6 +77,20 @@ protected:
         rt.SetSizeDelta(size);
         return go;
     }
+    // A runner at (1, 0, 6) with a 150x70 world-space plate 2.5 above it, at 0.01 units a pixel,
+    // and the plate's background element.
+    std::pair<GameObject*, GameObject*> NumberPlate() {
+        GameObject* runner = world().CreateObject("Runner");
+        runner->transform().SetLocalPosition({1, 0, 6});
+        GameObject* plate = world().CreateObject("Plate", &runner->transform(), true);
+        plate->transform().SetLocalPosition({0, 2.5f, 0});
+        plate->transform().SetLocalScale(Vector3(0.01f));
+        plate->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
+        static_cast<RectTransform&>(plate->transform()).SetSizeDelta({150, 70});
+        GameObject* back = world().CreateObject("Back", &plate->transform(), true);
+        static_cast<RectTransform&>(back->transform()).SetSizeDelta({150, 70});
+        return {plate, back};
+    }
     Canvas* ScreenCanvas(float scale = 1) {
         auto* c = world().CreateObject("Canvas", nullptr, true)->AddComponent<Canvas>();
         c->scaleMode = CanvasScaleMode::ConstantPixelSize;
@@ -485,15 +499,7 @@ TEST_F(SceneRendererTest, AHeldButtonIsDrawnPushedIn) {
 }
 
 TEST_F(SceneRendererTest, WorldCanvasesBecomeItemsAnchoredInTheScene) {
-    GameObject* runner = world().CreateObject("Runner");
-    runner->transform().SetLocalPosition({1, 0, 6});
-    GameObject* plate = world().CreateObject("Plate", &runner->transform(), true);
-    plate->transform().SetLocalPosition({0, 2.5f, 0});
-    plate->transform().SetLocalScale(Vector3(0.01f));
-    plate->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
-    static_cast<RectTransform&>(plate->transform()).SetSizeDelta({150, 70});
-    GameObject* back = world().CreateObject("Back", &plate->transform(), true);
-    static_cast<RectTransform&>(back->transform()).SetSizeDelta({150, 70});
+    auto [plate, back] = NumberPlate();
     auto* image = back->AddComponent<Image>();
     image->cornerRadius = 18;
     image->color = {0.3f, 0.6f, 1, 1};
@@ -534,15 +540,7 @@ TEST_F(SceneRendererTest, WorldCanvasesBecomeItemsAnchoredInTheScene) {
 TEST_F(SceneRendererTest, AWorldCanvasIsDrawnFacingTheViewerWhateverItsRotation) {
     // Number plates are not turned toward the camera by their transforms: the picture of a
     // world-space canvas is the same at any rotation of it.
-    GameObject* runner = world().CreateObject("Runner");
-    runner->transform().SetLocalPosition({1, 0, 6});
-    GameObject* plate = world().CreateObject("Plate", &runner->transform(), true);
-    plate->transform().SetLocalPosition({0, 2.5f, 0});
-    plate->transform().SetLocalScale(Vector3(0.01f));
-    plate->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
-    static_cast<RectTransform&>(plate->transform()).SetSizeDelta({150, 70});
-    GameObject* back = world().CreateObject("Back", &plate->transform(), true);
-    static_cast<RectTransform&>(back->transform()).SetSizeDelta({150, 70});
+    auto [plate, back] = NumberPlate();
     back->AddComponent<Image>()->cornerRadius = 18;
     GameObject* label = Element("Text", back->transform(), {10, 5}, {100, 50});
     label->AddComponent<Text>()->text = "16";

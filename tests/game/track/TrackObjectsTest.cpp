@@ -36,6 +36,23 @@ protected:
         return r;
     }
     const Power& Row(int k) { return At(Config().settings.powersList, k); }
+    // Runs until the runner passes untilZ (or the level is lost): the flight's highest point and
+    // where the runner was first down again after it.
+    struct Flight {
+        float highest = 0, landedAt = -1;
+    };
+    Flight Fly(PlayerControl& r, float untilZ, float maxSeconds) {
+        Flight f;
+        RunUntil(
+            [&] {
+                const Vector3 p = r.transform().position();
+                f.highest = std::max(f.highest, p.y);
+                if (f.highest > 1 && p.y < 0.02f && f.landedAt < 0) f.landedAt = p.z;
+                return p.z > untilZ || Lost();
+            },
+            maxSeconds);
+        return f;
+    }
 };
 
 // ---- Spikes ----
@@ -203,15 +220,7 @@ TEST_F(TrackObjectsTest, AJumpPadCarriesTheRunnerOverWhatStandsBehindItAndItLand
     Place("prefabs/jump_platform.json", {0, 0, 6});
     PlaceEnemy(16, {0, 0, 12});
     Place("prefabs/spikes.json", {0, 0, 15});
-    float highest = 0, landedAt = -1;
-    RunUntil(
-        [&] {
-            const Vector3 p = r.transform().position();
-            highest = std::max(highest, p.y);
-            if (highest > 1 && p.y < 0.02f && landedAt < 0) landedAt = p.z;
-            return p.z > 30;
-        },
-        5);
+    const auto [highest, landedAt] = Fly(r, 30, 5);
     EXPECT_FALSE(Lost()) << "the enemy and the spikes behind the pad are flown over";
     EXPECT_EQ(r.playerValue, 2);
     EXPECT_GT(highest, 3.f);
@@ -320,15 +329,7 @@ TEST_F(TrackObjectsTest, AJumpPadInALowGravityZoneFliesOverTheNextRowToo) {
         PlaceEnemy(16, {0, 0, 12});
         PlaceEnemy(16, {0, 0, 26.5f});
         PlaceEnemy(32, {2.7f, 0, 41});
-        float highest = 0, landedAt = -1;
-        RunUntil(
-            [&] {
-                const Vector3 p = r.transform().position();
-                highest = std::max(highest, p.y);
-                if (highest > 1 && p.y < 0.02f && landedAt < 0) landedAt = p.z;
-                return p.z > 38 || Lost();
-            },
-            8);
+        const auto [highest, landedAt] = Fly(r, 38, 8);
         EXPECT_EQ(Lost(), c.lost);
         EXPECT_GT(landedAt, c.landFrom);
         EXPECT_LT(landedAt, c.landTo);
