@@ -2,13 +2,9 @@
 
 namespace twofold {
 
-void LookAtCamera::Awake() {
-    my_camera = Camera::main();
-    canvas_ = GetComponent<Canvas>();
-}
+void LookAtCamera::Awake() { my_camera = Camera::main(); }
 
 void LookAtCamera::Update() {
-    if (const Canvas* canvas = canvas_.Get(); canvas && canvas->IsWorldSpace()) return;  // drawn facing
     // A camera built after this object (later in the scene) is picked up on the first frame.
     if (!my_camera) my_camera = Camera::main();
     if (!my_camera) return;

@@ -3,13 +3,7 @@
 // face the viewer (number plates, health bars): the object's forward axis points back at the
 // camera (opposite to its viewing direction) and its up axis is the camera's down axis, so the
 // object also rolls with the camera. Its position does not change.
-//
-// A world-space canvas (a number plate) is not turned: the renderer draws such a canvas facing
-// the viewer at its place, whatever its transform's rotation, and no game logic reads a plate's
-// rotation (plates take no pointer and have no colliders). So a plate costs no transform write
-// and no turn a frame; the component only says that the canvas is meant to face the camera.
 #include "engine/motion/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "game/core/Common.h"
 
 namespace twofold {
@@ -20,12 +14,11 @@ public:
     Ref<Camera> my_camera;  // the camera to turn toward: the scene's main camera, whatever the layout says
 
     void Awake() override;   // my_camera := the main camera
-    void Update() override;  // the turn (none on a world-space canvas)
+    void Update() override;  // the turn
 
     static void Reflect(TypeBuilder<LookAtCamera>& t);
 
 private:
-    Ref<Canvas> canvas_;  // on its object, if any (Awake)
     // The last turn: the camera's rotation it was made for and the world rotation it gave.
     Quaternion cameraRotation_{1, 0, 0, 0};
     Quaternion turnedTo_{1, 0, 0, 0};

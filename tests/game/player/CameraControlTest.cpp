@@ -101,24 +101,6 @@ TEST_F(CameraControlTest, ThePlateFacesBackAlongTheViewAndRollsWithTheCamera) {
     EXPECT_EQ(plate->GetComponent<LookAtCamera>()->my_camera.Get(), mainCamera);
 }
 
-// A number plate (a world-space canvas) is drawn facing the viewer by the renderer: it is never
-// written, however the camera turns.
-TEST_F(CameraControlTest, APlateOnAWorldSpaceCanvasIsNotTurnedByItsTransform) {
-    rig->SetEnabled(false);
-    GameObject* plate = world().CreateObject("Plate", nullptr, true);
-    plate->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
-    plate->AddComponent<LookAtCamera>();
-    plate->transform().SetPosition({3, 2, 10});
-    Tick();
-    const uint32_t version = plate->transform().version();
-    for (Vector3 euler : {Vector3(24, 0, 0), Vector3(10, 40, 0), Vector3(-20, 120, 75)}) {
-        mainCamera->transform().SetEulerAngles(euler);
-        Tick();
-    }
-    EXPECT_EQ(plate->transform().version(), version);
-    EXPECT_EQ(plate->transform().rotation(), Quaternion(1, 0, 0, 0));
-}
-
 // The turn is skipped while nothing it depends on moved, and made again when the camera turns or
 // something else turns the plate (its parent, code).
 TEST_F(CameraControlTest, ThePlateIsTurnedAgainOnlyWhenTheCameraOrThePlateTurned) {
